@@ -1,0 +1,21 @@
+#pragma once
+
+#include "messages/MessageLines.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct AmmoEntry
+{
+    QString text;
+    int itemData;
+};
+
+// The entries of WDefaultAmmo: "None" (-1), then one entry for every message
+// line, in file order, whose number is one of the 25 ammunition name
+// messages. nullopt when a line breaks the rules (no "}" at its fourth
+// character or later; an ammunition line too short) or there are no lines:
+// start-up then fails with "Load error".
+std::optional<QList<AmmoEntry>> DefaultAmmoEntries(const MessageLines &lines);

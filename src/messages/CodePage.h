@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+
+// The system's 8-bit code page. Every byte decodes to exactly one character;
+// a character that the code page cannot hold encodes as "?".
+class CodePage
+{
+public:
+    // The Windows ANSI code page for the user's locale (LC_ALL, else LC_CTYPE,
+    // else LANG), as Windows would choose it; windows-1252 for C and POSIX.
+    static CodePage forLocale();
+    // A code page by its name ("windows-1252"); windows-1252 when unknown.
+    static CodePage named(const QString &name);
+    // The code page name for a locale text such as "pl_PL.UTF-8" or "sr_RS@latin".
+    static QString nameForLocale(const QString &locale);
+
+    QString name() const { return m_name; }
+    QString decode(QByteArrayView bytes) const;
+    QByteArray encode(QStringView text) const;
+
+private:
+    QString m_name;
+    std::array<char16_t, 256> m_toUnicode{};
+};

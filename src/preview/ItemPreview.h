@@ -1,0 +1,33 @@
+#pragma once
+
+#include "messages/MessageLines.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+// The file chooser's row for one file, and the item test.
+class ItemPreview
+{
+public:
+    static constexpr int NameColumnWidth = 20;
+
+    // What the preview says of a file that fails the item test.
+    static QString notItemFile() { return QStringLiteral("not .pro file type"); }
+
+    // The name lower-cased and padded with blanks to width; longer names whole.
+    static QString PadFileName(const QString &name, int width);
+
+    // From a file's first bytes (missing bytes count as 0): the item's name,
+    // empty text when no message line carries its text id, or notItemFile().
+    static QString PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines);
+
+    // The same for a file; nullopt when the file cannot be opened or read.
+    static std::optional<QString> PreviewItemName(const QString &path, const MessageLines &lines);
+
+    // The row text: PadFileName(fileName, 20) + the preview of the file.
+    // A file that cannot be read gives the name column and unreadableText().
+    static QString Row(const QString &fileName, const QString &path, const MessageLines &lines);
+    static QString unreadableText() { return QStringLiteral("(can not read file)"); }
+};

@@ -1,0 +1,22 @@
+#include "ui/BoundedLineEdit.h"
+
+#include <algorithm>
+
+BoundedLineEdit::BoundedLineEdit(int lengthLimit, QWidget *parent)
+    : QLineEdit(parent), m_limit(lengthLimit)
+{
+    setMaxLength(m_limit);
+    // Once the user has brought a longer text within the limit, the limit holds.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) { fitLimitTo(int(text.size())); });
+}
+
+void BoundedLineEdit::setProgramText(const QString &text)
+{
+    fitLimitTo(int(text.size()));
+    setText(text);
+}
+
+void BoundedLineEdit::fitLimitTo(int length)
+{
+    setMaxLength(std::max(m_limit, length));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// The description box: several rows with a vertical scroll bar, at most
+// lengthLimit characters typed or pasted. A description is one line of
+// pro_item.msg, so Enter is not taken and a line break that arrives otherwise
+// (a paste) becomes a blank. Texts put in by the program are kept whole.
+class DescriptionEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(int lengthLimit READ lengthLimit)
+
+public:
+    explicit DescriptionEdit(int lengthLimit, QWidget *parent = nullptr);
+
+    int lengthLimit() const { return m_limit; }
+
+    // Puts a text in from the program, whole.
+    void setProgramText(const QString &text);
+    QString text() const { return toPlainText(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+
+private:
+    int m_limit;
+};

@@ -1,0 +1,37 @@
+#include "ui/Dialogs.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+namespace {
+QString titleOrProgram(const QString &title)
+{
+    return title.isEmpty() ? QStringLiteral("Protowright") : title;
+}
+} // namespace
+
+void QtDialogs::notice(const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::NoIcon, titleOrProgram(title), text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+Dialogs::Answer QtDialogs::question(const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::Warning, titleOrProgram(title), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+void QtDialogs::runModal(QDialog &dialog)
+{
+    dialog.exec();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/Notifier.h"
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+// The one way the editor reaches message boxes and its modal windows, so that
+// tests can answer them and see what was asked.
+class Dialogs : public Notifier
+{
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    // A question with Yes, No and Cancel, Yes the default, and a warning icon.
+    // An empty title means "Protowright".
+    virtual Answer question(const QString &text, const QString &title = QString()) = 0;
+
+    // Shows a modal window (the file chooser, the About window) and returns
+    // when it has closed.
+    virtual void runModal(QDialog &dialog) = 0;
+};
+
+// The real message boxes and modal windows.
+class QtDialogs : public Dialogs
+{
+public:
+    explicit QtDialogs(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    void notice(const QString &text, const QString &title = QString()) override;
+    Answer question(const QString &text, const QString &title = QString()) override;
+    void runModal(QDialog &dialog) override;
+
+private:
+    QWidget *m_parent;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QComboBox>
+
+// A drop-down list that takes no typed text and keeps a Tag: the decimal text
+// of the position shown for the open record. Item data lives in Qt::UserRole.
+class TagComboBox : public QComboBox
+{
+    Q_OBJECT
+    Q_PROPERTY(QString tag READ tag WRITE setTag)
+
+public:
+    explicit TagComboBox(QWidget *parent = nullptr);
+
+    QString tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+
+    // Adds entries without raising a selection change per entry, and leaves
+    // the list without a selection.
+    void addEntries(const QStringList &texts);
+    void addEntries(const QStringList &texts, const QList<int> &itemData);
+
+    // The item data of the entry at position, as a 32-bit signed integer.
+    int itemDataAt(int position) const;
+
+signals:
+    // Raised when the user picks an entry, even the same one, and when code
+    // selects another position.
+    void picked();
+
+private:
+    QString m_tag;
+};
