@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <QHash>
+
 #include <array>
 
 // The system's 8-bit code page. Every byte decodes to exactly one character;
@@ -27,4 +29,5 @@ public:
 private:
     QString m_name;
     std::array<char16_t, 256> m_toUnicode{};
+    QHash<char16_t, char> m_fromUnicode;
 };

@@ -1,0 +1,122 @@
+#include "messages/CodePage.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+struct LanguagePage
+{
+    const char *language;
+    const char *page;
+};
+
+// The ANSI code page Windows uses for each language; every other is 1252.
+constexpr LanguagePage languagePages[] = {
+    {"cs", "windows-1250"}, {"hu", "windows-1250"}, {"pl", "windows-1250"}, {"ro", "windows-1250"},
+    {"sk", "windows-1250"}, {"sl", "windows-1250"}, {"hr", "windows-1250"}, {"sq", "windows-1250"},
+    {"bs", "windows-1250"},
+    {"ru", "windows-1251"}, {"uk", "windows-1251"}, {"be", "windows-1251"}, {"bg", "windows-1251"},
+    {"mk", "windows-1251"}, {"kk", "windows-1251"},
+    {"el", "windows-1253"},
+    {"tr", "windows-1254"}, {"az", "windows-1254"},
+    {"he", "windows-1255"},
+    {"ar", "windows-1256"}, {"fa", "windows-1256"}, {"ur", "windows-1256"},
+    {"et", "windows-1257"}, {"lt", "windows-1257"}, {"lv", "windows-1257"},
+    {"vi", "windows-1258"},
+    {"th", "windows-874"},
+};
+
+} // namespace
+
+QString CodePage::nameForLocale(const QString &locale)
+{
+    const qsizetype end = locale.indexOf(QRegularExpression(QStringLiteral("[_.@]")));
+    const QString language = locale.left(end).toLower();
+    const QString modifier = locale.contains(u'@') ? locale.mid(locale.indexOf(u'@') + 1).toLower() : QString();
+
+    // Serbian is written in both scripts; Windows picks by the script.
+    if (language == u"sr")
+        return modifier.startsWith(u"latin") ? QStringLiteral("windows-1250") : QStringLiteral("windows-1251");
+    for (const LanguagePage &entry : languagePages) {
+        if (language == QLatin1StringView(entry.language))
+            return QString::fromLatin1(entry.page);
+    }
+    return QStringLiteral("windows-1252");
+}
+
+CodePage CodePage::forLocale()
+{
+#ifdef Q_OS_WIN
+    return named(QStringLiteral("windows-%1").arg(GetACP()));
+#else
+    for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty())
+            return named(nameForLocale(value));
+    }
+    return named(QStringLiteral("windows-1252"));
+#endif
+}
+
+CodePage CodePage::named(const QString &name)
+{
+    CodePage page;
+    QByteArray all(256, '\0');
+    for (int byte = 0; byte < 256; ++byte)
+        all[byte] = char(byte);
+
+    QStringDecoder decoder(name.toLatin1().constData());
+    QString decoded;
+    if (decoder.isValid())
+        decoded = decoder.decode(all);
+    if (decoded.size() == 256) {
+        page.m_name = name;
+    } else if (name != u"windows-1252") {
+        return named(QStringLiteral("windows-1252"));
+    } else {
+        // Without a converter for 1252, Latin-1 is the closest stand-in.
+        decoded = QString::fromLatin1(all);
+        page.m_name = name;
+    }
+
+    for (int byte = 0; byte < 256; ++byte) {
+        const char16_t unit = decoded.at(byte).unicode();
+        page.m_toUnicode[std::size_t(byte)] = unit;
+        // Bytes the code page leaves undefined must not take a typed U+FFFD.
+        if (unit != 0xFFFD && !page.m_fromUnicode.contains(unit))
+            page.m_fromUnicode.insert(unit, char(byte));
+    }
+    return page;
+}
+
+QString CodePage::decode(QByteArrayView bytes) const
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(m_toUnicode[quint8(bytes[i])]);
+    return text;
+}
+
+QByteArray CodePage::encode(QStringView text) const
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            bytes.append('?'); // one character outside the code page
+            ++i;
+            continue;
+        }
+        const auto found = m_fromUnicode.constFind(ch.unicode());
+        bytes.append(found == m_fromUnicode.cend() ? '?' : found.value());
+    }
+    return bytes;
+}
