@@ -1,0 +1,35 @@
+#include "app/Startup.h"
+
+#include "app/AppState.h"
+#include "binding/ChoiceLists.h"
+#include "catalogues/FrameCatalogues.h"
+#include "messages/MessageFile.h"
+#include "ui/DescriptionEdit.h"
+#include "ui/Dialogs.h"
+#include "ui/FormLoad.h"
+#include "ui/FormMain.h"
+
+#include <QCoreApplication>
+
+bool RunStartup(AppState &state, FormMain &form, Dialogs &dialogs)
+{
+    FormLoad splash;
+    splash.show();
+    // The event loop has not started yet; paint the splash now so it is on
+    // screen while the files load.
+    splash.repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    if (!ReadMessageFile(state.programFolder, state.codePage, state.messageLines, dialogs))
+        return false;
+    if (!BuildFrameCatalogues(state.frames))
+        return false;
+    if (!FillChoiceLists(form.ui, state, dialogs))
+        return false;
+
+    form.DisableFrame();
+    form.ui.BaseDes->setEnabled(false);
+    form.DisableSave();
+    splash.close();
+    return true;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+struct AppState;
+class Dialogs;
+class FormMain;
+
+// The start-up sequence: the splash window, the three loads, and the window
+// put into its state without a record. False when a load failed; its message
+// has been shown and the main window must never be shown.
+bool RunStartup(AppState &state, FormMain &form, Dialogs &dialogs);

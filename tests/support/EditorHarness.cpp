@@ -1,0 +1,75 @@
+#include "EditorHarness.h"
+
+#include "app/Startup.h"
+
+#include <QDir>
+#include <QFile>
+
+QByteArray EditorHarness::defaultMessages()
+{
+    return QByteArray("{100}{}{Generic item}\r\n"
+                      "{500}{}{Knife}\r\n"
+                      "{501}{}{A plain knife.}\r\n"
+                      "{1200}{}{Knife}\r\n"
+                      "{1201}{}{A sharp blade.}\r\n"
+                      "{3100}{}{.45 ACP}\r\n"
+                      "{3400}{}{10mm JHP}\r\n");
+}
+
+EditorHarness::EditorHarness(const QByteArray &messages)
+{
+    state.programFolder = dir.path();
+    state.codePage = CodePage::named(QStringLiteral("windows-1252"));
+    if (!messages.isNull()) {
+        QFile file(messagePath());
+        if (file.open(QIODevice::WriteOnly))
+            file.write(messages);
+    }
+    form = std::make_unique<FormMain>(state, dialogs);
+    commands = std::make_unique<EditorCommands>(state, *form, dialogs);
+}
+
+bool EditorHarness::start()
+{
+    return RunStartup(state, *form, dialogs);
+}
+
+bool EditorHarness::show(const QByteArray &record)
+{
+    state.protoBuffer.assign(record);
+    state.edit.loadingRecord = true;
+    const bool shown = form->ShowRecord();
+    if (shown) {
+        form->DisableSave();
+        form->EnableFrame();
+    }
+    state.edit.loadingRecord = false;
+    return shown;
+}
+
+QString EditorHarness::messagePath() const
+{
+    return QDir(dir.path()).filePath(QStringLiteral("pro_item.msg"));
+}
+
+QByteArray EditorHarness::messageFileBytes() const
+{
+    QFile file(messagePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray makeRecord(int length, int itemType, int itemNumber)
+{
+    QByteArray record(length, '\0');
+    putField(record, 0x03, 2, quint32(itemNumber));
+    putField(record, 0x07, 2, quint32(itemNumber * 100));
+    if (length > 0x23)
+        record[0x23] = char(itemType);
+    return record;
+}
+
+void putField(QByteArray &record, int lastByte, int width, quint32 value)
+{
+    for (int i = 0; i < width; ++i)
+        record[lastByte - i] = char((value >> (8 * i)) & 0xFF);
+}
