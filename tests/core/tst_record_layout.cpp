@@ -12,7 +12,7 @@ constexpr int RecordLimit = 8000;
 
 // The record as the game documents it: the bytes each control shows and the
 // bytes it stores, written as byte ranges, independent of offset and width.
-struct DesignRow
+struct KnownField
 {
     const char *block;
     const char *control;
@@ -22,7 +22,7 @@ struct DesignRow
     const char *control2 = nullptr;
 };
 
-constexpr std::array<DesignRow, 59> designRows = {{
+constexpr std::array<KnownField, 59> knownFields = {{
     {"common", "BaseID", "02-03", "", Encoding::Caption},
     {"common", "BaseGround", "0a-0b", "0a-0b", Encoding::Position},
     {"common", "BaseWeight", "2e-2f", "2c-2f", Encoding::Number},
@@ -163,9 +163,9 @@ class TstRecordLayout : public QObject
     Q_OBJECT
 private slots:
     void offsetTextNamesLastByte();
-    void rowMatchesDesign_data();
-    void rowMatchesDesign();
-    void blocksHoldOnlyDesignedRows();
+    void rowMatchesRecordFormat_data();
+    void rowMatchesRecordFormat();
+    void blocksHoldOnlyKnownFields();
     void controlsAppearOnce();
     void blockForItemType_data();
     void blockForItemType();
@@ -189,7 +189,7 @@ void TstRecordLayout::offsetTextNamesLastByte()
     }
 }
 
-void TstRecordLayout::rowMatchesDesign_data()
+void TstRecordLayout::rowMatchesRecordFormat_data()
 {
     QTest::addColumn<QString>("block");
     QTest::addColumn<QString>("control");
@@ -198,14 +198,14 @@ void TstRecordLayout::rowMatchesDesign_data()
     QTest::addColumn<int>("encoding");
     QTest::addColumn<QString>("control2");
 
-    for (const DesignRow &d : designRows) {
+    for (const KnownField &d : knownFields) {
         QTest::addRow("%s %s", d.block, d.control)
             << d.block << d.control << d.shown << d.stored << int(d.encoding)
             << QString::fromLatin1(d.control2);
     }
 }
 
-void TstRecordLayout::rowMatchesDesign()
+void TstRecordLayout::rowMatchesRecordFormat()
 {
     QFETCH(QString, block);
     QFETCH(QString, control);
@@ -231,20 +231,20 @@ void TstRecordLayout::rowMatchesDesign()
     QCOMPARE(QString::fromLatin1(found->control2), control2);
 }
 
-void TstRecordLayout::blocksHoldOnlyDesignedRows()
+void TstRecordLayout::blocksHoldOnlyKnownFields()
 {
     for (const QString &name : blockNames) {
-        QStringList designed;
-        for (const DesignRow &d : designRows) {
+        QStringList known;
+        for (const KnownField &d : knownFields) {
             if (name == QLatin1String(d.block))
-                designed << QString::fromLatin1(d.control);
+                known << QString::fromLatin1(d.control);
         }
         QStringList actual;
         for (const FieldRow &row : blockNamed(name))
             actual << QString::fromLatin1(row.control);
-        designed.sort();
+        known.sort();
         actual.sort();
-        QCOMPARE(actual, designed);
+        QCOMPARE(actual, known);
     }
 }
 
@@ -419,7 +419,7 @@ void TstRecordLayout::bytesByItemType()
     QCOMPARE(describe(QSet<int>(shown).subtract(stored)), describe(readNotWritten));
 
     // Every byte is either left alone, read only, or stored: the store
-    // leaves no field of the design behind.
+    // leaves no known field behind.
     QSet<int> accounted = never;
     accounted.unite(stored).unite(readNotWritten).insert(ItemTypeLastByte);
     QSet<int> missing = bytesOf(QStringLiteral("00-"));
