@@ -1,0 +1,500 @@
+// The editing commands Open, Save, Save As and Reset on the real main window,
+// with the chooser and the message boxes answered through RecordingDialogs.
+#include "EditorHarness.h"
+
+#include "record/FieldAccess.h"
+#include "ui/BoundedLineEdit.h"
+#include "ui/DescriptionEdit.h"
+#include "ui/FormAbout.h"
+#include "ui/FormDlg.h"
+#include "ui/TagComboBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString question = QStringLiteral("Item attribute has been modified.\r\nWanna Save") + QChar(0xFF1F);
+
+// A misc item 12 ("Knife", "A sharp blade.") with weight 3 and price 100,
+// and bytes past the common block that no field binds.
+QByteArray miscRecord(int price = 100)
+{
+    QByteArray record = makeRecord(0x40, 5, 12);
+    putField(record, 0x2f, 4, 3);
+    putField(record, 0x33, 4, quint32(price));
+    putField(record, 0x0b, 2, 1);
+    putField(record, 0x37, 2, 2);
+    record[0x3f] = '\x5a';
+    return record;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+enum class ChooserAnswer { Accept, Cancel, CloseBox };
+
+} // namespace
+
+class TstCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EditorHarness> editor;
+    QString knifePath;  // item 12, misc
+    QString otherPath;  // item 5, misc
+    // What the chooser is answered with, in turn.
+    QList<QPair<ChooserAnswer, QString>> chooserAnswers;
+
+    QString path(const QString &name) const { return QDir(editor->folder()).filePath(name); }
+    BoundedLineEdit *price() const { return editor->control<BoundedLineEdit>("BasePrice"); }
+    bool saveButtonsEnabled() const
+    {
+        const bool save = editor->form->ui.CommandSave->isEnabled();
+        const bool saveAs = editor->form->ui.CommandSaveAs->isEnabled();
+        const bool reset = editor->form->ui.CommandReset->isEnabled();
+        Q_ASSERT(save == saveAs && save == reset);
+        return save;
+    }
+    void checkInvariant() const
+    {
+        const EditState &edit = editor->state.edit;
+        QCOMPARE(saveButtonsEnabled(), edit.recordDirty || edit.textDirty);
+    }
+    void typeInto(QWidget *box, const QString &keys)
+    {
+        box->setFocus();
+        QTest::keyClicks(box, keys);
+    }
+    void setPrice(const QString &text)
+    {
+        price()->selectAll();
+        QTest::keyClick(price(), Qt::Key_Backspace);
+        typeInto(price(), text);
+    }
+    void openFile(const QString &file)
+    {
+        chooserAnswers.append({ChooserAnswer::Accept, file});
+        editor->commands->Open();
+    }
+
+private slots:
+    void init()
+    {
+        editor = std::make_unique<EditorHarness>();
+        QVERIFY(editor->start());
+        knifePath = path(QStringLiteral("knife.pro"));
+        otherPath = path(QStringLiteral("other.pro"));
+        writeFile(knifePath, miscRecord());
+        QByteArray other = makeRecord(0x40, 5, 5);
+        putField(other, 0x33, 4, 7);
+        writeFile(otherPath, other);
+        chooserAnswers.clear();
+        editor->dialogs.onModal = [this](QDialog &dialog) {
+            auto *chooser = dynamic_cast<FormDlg *>(&dialog);
+            if (!chooser)
+                return;
+            QVERIFY(!chooserAnswers.isEmpty());
+            const auto [answer, file] = chooserAnswers.takeFirst();
+            switch (answer) {
+            case ChooserAnswer::Accept:
+                chooser->ui().Text1->setText(file);
+                chooser->ui().OKButton->click();
+                break;
+            case ChooserAnswer::Cancel:
+                chooser->ui().CancelButton->click();
+                break;
+            case ChooserAnswer::CloseBox:
+                chooser->close();
+                break;
+            }
+        };
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(chooserAnswers.isEmpty(), "the chooser was shown fewer times than expected");
+        editor.reset();
+    }
+
+    void openWithoutChangesAsksNothing()
+    {
+        openFile(knifePath);
+        QCOMPARE(editor->dialogs.messages.size(), 0);
+        QCOMPARE(editor->state.edit.currentPath, knifePath);
+        QCOMPARE(editor->control<QLabel>("BaseID")->text(), QStringLiteral("12"));
+        QCOMPARE(editor->control<QLineEdit>("BaseName")->text(), QStringLiteral("Knife"));
+        QVERIFY(!editor->state.edit.recordDirty && !editor->state.edit.textDirty);
+        QVERIFY(!editor->state.edit.loadingRecord);
+        QVERIFY(editor->control("BasePrice")->isEnabled());
+        checkInvariant();
+    }
+
+    // What the question's answer and the chooser's outcome leave behind.
+    void openAfterChange_data()
+    {
+        QTest::addColumn<Dialogs::Answer>("answer");
+        QTest::addColumn<int>("chooser"); // -1 not shown, else ChooserAnswer
+        QTest::addColumn<QString>("expectedPrice");
+        QTest::addColumn<QString>("expectedPath");
+        QTest::addColumn<bool>("stillDirty");
+        QTest::addColumn<QByteArray>("knifePriceBytes"); // bytes 0x30-0x33 on disk afterwards
+
+        const QByteArray saved = QByteArray::fromHex("000000fa");
+        const QByteArray unchanged = QByteArray::fromHex("00000064");
+        QTest::newRow("cancel at the question") << Dialogs::Answer::Cancel << -1 << "250" << "knife" << true << unchanged;
+        QTest::newRow("no, then chooser cancelled") << Dialogs::Answer::No << int(ChooserAnswer::Cancel) << "250" << "knife" << true << unchanged;
+        QTest::newRow("no, then close box") << Dialogs::Answer::No << int(ChooserAnswer::CloseBox) << "250" << "knife" << true << unchanged;
+        QTest::newRow("no, then another record") << Dialogs::Answer::No << int(ChooserAnswer::Accept) << "7" << "other" << false << unchanged;
+        QTest::newRow("yes, saved, then another record") << Dialogs::Answer::Yes << int(ChooserAnswer::Accept) << "7" << "other" << false << saved;
+        QTest::newRow("yes, saved, then chooser cancelled") << Dialogs::Answer::Yes << int(ChooserAnswer::Cancel) << "250" << "knife" << false << saved;
+    }
+
+    void openAfterChange()
+    {
+        QFETCH(Dialogs::Answer, answer);
+        QFETCH(int, chooser);
+        QFETCH(QString, expectedPrice);
+        QFETCH(QString, expectedPath);
+        QFETCH(bool, stillDirty);
+        QFETCH(QByteArray, knifePriceBytes);
+
+        openFile(knifePath);
+        setPrice(QStringLiteral("250"));
+        QVERIFY(editor->state.edit.recordDirty);
+
+        editor->dialogs.clear();
+        editor->dialogs.answers.enqueue(answer);
+        if (chooser >= 0)
+            chooserAnswers.append({ChooserAnswer(chooser), otherPath});
+        editor->commands->Open();
+
+        QCOMPARE(editor->dialogs.messages.size(), 1);
+        QCOMPARE(editor->dialogs.messages.first().text, question);
+        QCOMPARE(editor->dialogs.messages.first().title, QStringLiteral("Protowright"));
+        QCOMPARE(editor->dialogs.messages.first().kind, RecordingDialogs::Message::Question);
+        QCOMPARE(editor->dialogs.modalRuns, chooser >= 0 ? 1 : 0);
+        QCOMPARE(price()->text(), expectedPrice);
+        QCOMPARE(editor->state.edit.currentPath, path(expectedPath + QStringLiteral(".pro")));
+        QCOMPARE(editor->state.edit.recordDirty, stillDirty);
+        QCOMPARE(readFile(knifePath).mid(0x30, 4), knifePriceBytes);
+        checkInvariant();
+    }
+
+    void yesWithFailingSaveStopsBeforeTheChooser()
+    {
+        openFile(knifePath);
+        setPrice(QString());
+        editor->dialogs.clear();
+        editor->dialogs.answers.enqueue(Dialogs::Answer::Yes);
+        editor->commands->Open();
+        QCOMPARE(editor->dialogs.texts(), (QStringList{question, QStringLiteral("Error, unvalid value!")}));
+        QCOMPARE(editor->dialogs.modalRuns, 0);
+        QVERIFY(editor->state.edit.recordDirty);
+        QCOMPARE(readFile(knifePath), miscRecord());
+        checkInvariant();
+    }
+
+    void choosingTheOpenFileDoesNothing()
+    {
+        openFile(knifePath);
+        setPrice(QStringLiteral("9"));
+        editor->dialogs.clear();
+        editor->dialogs.answers.enqueue(Dialogs::Answer::No);
+        openFile(QStringLiteral("knife.pro"));
+        QCOMPARE(price()->text(), QStringLiteral("9"));
+        QVERIFY(editor->state.edit.recordDirty);
+        QCOMPARE(editor->state.edit.currentPath, knifePath);
+        checkInvariant();
+    }
+
+    void sizeLimit_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("8000 bytes") << 8000 << true;
+        QTest::newRow("8001 bytes") << 8001 << false;
+    }
+
+    void sizeLimit()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, opens);
+        QByteArray big = makeRecord(size, 5, 5);
+        const QString bigPath = path(QStringLiteral("big.pro"));
+        writeFile(bigPath, big);
+
+        openFile(knifePath);
+        setPrice(QStringLiteral("9"));
+        editor->dialogs.clear();
+        editor->dialogs.answers.enqueue(Dialogs::Answer::No);
+        openFile(bigPath);
+
+        if (opens) {
+            QCOMPARE(editor->state.edit.currentPath, bigPath);
+            QCOMPARE(editor->state.protoBuffer.size(), 8000);
+            QVERIFY(!editor->state.edit.recordDirty);
+        } else {
+            QCOMPARE(editor->dialogs.messages.last().text, QStringLiteral("This file is too Big to open!"));
+            QCOMPARE(editor->dialogs.messages.last().title, QString());
+            QCOMPARE(editor->state.edit.currentPath, knifePath);
+            QCOMPARE(editor->state.protoBuffer.bytes(), miscRecord());
+            QCOMPARE(price()->text(), QStringLiteral("9"));
+            QVERIFY(editor->state.edit.recordDirty);
+        }
+        checkInvariant();
+    }
+
+    // A refused or failing file leaves the open record, its bytes and the
+    // user's unsaved edits as they were, and Save still writes the old file.
+    void failedOpenLeavesNoTrace_data()
+    {
+        QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<QString>("message");
+        QByteArray unknownType = makeRecord(0x40, 7, 9);
+        QByteArray badFrame = makeRecord(0x80, 3, 9); // weapon, ground frame 192
+        putField(badFrame, 0x33, 4, 999);
+        putField(badFrame, 0x0b, 2, 192);
+        QByteArray badPrice = makeRecord(0x40, 0, 9); // armor, price 00 01 00 00
+        putField(badPrice, 0x33, 4, 0x10000);
+        QTest::newRow("unknown type") << unknownType << "Error, unknown file type!";
+        QTest::newRow("ground frame 192") << badFrame << "Open error!";
+        QTest::newRow("price past 16 bits") << badPrice << "Open error!";
+    }
+
+    void failedOpenLeavesNoTrace()
+    {
+        QFETCH(QByteArray, bad);
+        QFETCH(QString, message);
+        const QString badPath = path(QStringLiteral("bad.pro"));
+        writeFile(badPath, bad);
+
+        openFile(knifePath);
+        setPrice(QStringLiteral("321"));
+        typeInto(editor->control("BaseName"), QStringLiteral("!"));
+        editor->dialogs.clear();
+        editor->dialogs.answers.enqueue(Dialogs::Answer::No);
+        openFile(badPath);
+
+        QCOMPARE(editor->dialogs.messages.last().text, message);
+        QCOMPARE(editor->state.edit.currentPath, knifePath);
+        QCOMPARE(editor->state.edit.ItemType, qint16(5));
+        QCOMPARE(editor->state.protoBuffer.bytes(), miscRecord());
+        QCOMPARE(price()->text(), QStringLiteral("321"));
+        QCOMPARE(editor->control<QLineEdit>("BaseName")->text(), QStringLiteral("Knife!"));
+        QCOMPARE(editor->control<QLabel>("BaseID")->text(), QStringLiteral("12"));
+        QVERIFY(editor->form->ui.FrameAdv[5]->isVisibleTo(editor->form.get()));
+        QVERIFY(!editor->form->ui.FrameAdv[3]->isVisibleTo(editor->form.get()));
+        QVERIFY(editor->state.edit.recordDirty && editor->state.edit.textDirty);
+        QVERIFY(!editor->state.edit.loadingRecord);
+
+        editor->dialogs.clear();
+        editor->commands->Save();
+        QCOMPARE(editor->dialogs.messages.size(), 0);
+        QByteArray expected = miscRecord();
+        putField(expected, 0x33, 4, 321);
+        QCOMPARE(readFile(knifePath), expected);
+        QCOMPARE(readFile(badPath), bad);
+        QVERIFY(editor->messageFileBytes().contains("{1200}{}{Knife!}\r\n"));
+        checkInvariant();
+    }
+
+    void vanishedFileIsAFailedOpen()
+    {
+        openFile(knifePath);
+        const QString gone = path(QStringLiteral("gone.pro"));
+        writeFile(gone, makeRecord(0x40, 5, 5));
+        editor->dialogs.onModal = [gone](QDialog &dialog) {
+            auto &chooser = dynamic_cast<FormDlg &>(dialog);
+            chooser.ui().Text1->setText(QStringLiteral("gone.pro"));
+            chooser.ui().OKButton->click();
+            QFile::remove(gone);
+        };
+        editor->commands->Open();
+        QCOMPARE(editor->dialogs.texts(), QStringList{QStringLiteral("Can not load ") + QDir::toNativeSeparators(gone) + QStringLiteral(" !")});
+        QCOMPARE(editor->state.edit.currentPath, knifePath);
+        QCOMPARE(editor->state.protoBuffer.bytes(), miscRecord());
+    }
+
+    void saveWritesWhatTheMarksAskFor()
+    {
+        openFile(knifePath);
+        const QByteArray messagesBefore = editor->messageFileBytes();
+
+        typeInto(editor->control("BaseName"), QStringLiteral("s"));
+        editor->commands->Save();
+        QCOMPARE(readFile(knifePath), miscRecord()); // the record was not marked
+        QVERIFY(editor->messageFileBytes().contains("{1200}{}{Knifes}\r\n{1201}{}{A sharp blade.}\r\n"));
+        QCOMPARE(editor->messageFileBytes().size(), messagesBefore.size() + 1);
+        QVERIFY(!saveButtonsEnabled());
+
+        setPrice(QStringLiteral("32767"));
+        editor->commands->Save();
+        QByteArray expected = miscRecord();
+        putField(expected, 0x33, 4, 32767);
+        QCOMPARE(readFile(knifePath), expected);
+        checkInvariant();
+    }
+
+    void failedSaveKeepsTheMarks()
+    {
+        openFile(knifePath);
+        setPrice(QStringLiteral("-"));
+        editor->commands->Save();
+        QCOMPARE(editor->dialogs.texts(), QStringList{QStringLiteral("Error, unvalid value!")});
+        QVERIFY(editor->state.edit.recordDirty);
+        QVERIFY(saveButtonsEnabled());
+        QCOMPARE(readFile(knifePath), miscRecord());
+
+        setPrice(QStringLiteral("5"));
+        editor->commands->Save();
+        QVERIFY(!editor->state.edit.recordDirty);
+        checkInvariant();
+    }
+
+    void failedMessageWriteKeepsBothMarks()
+    {
+        openFile(knifePath);
+        setPrice(QStringLiteral("5"));
+        typeInto(editor->control("BaseName"), QStringLiteral("x"));
+        QFile::setPermissions(editor->messagePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        const QByteArray messagesBefore = editor->messageFileBytes();
+
+        editor->commands->Save();
+        QCOMPARE(editor->dialogs.texts(), QStringList{QStringLiteral("Can not save ") + QDir::toNativeSeparators(editor->messagePath()) + QStringLiteral(" !")});
+        QCOMPARE(editor->dialogs.messages.first().title, QStringLiteral("Save Error"));
+        QCOMPARE(editor->messageFileBytes(), messagesBefore);
+        QCOMPARE(readFile(knifePath), miscRecord()); // the record is not saved either
+        QVERIFY(editor->state.edit.textDirty && editor->state.edit.recordDirty);
+        checkInvariant();
+    }
+
+    void saveAsAfterPriceChange()
+    {
+        openFile(knifePath);
+        setPrice(QStringLiteral("77"));
+        chooserAnswers.append({ChooserAnswer::Accept, QStringLiteral("copy")});
+        editor->commands->SaveAs();
+
+        const QString copyPath = path(QStringLiteral("copy.pro"));
+        QCOMPARE(editor->state.edit.currentPath, copyPath);
+        QByteArray expected = miscRecord();
+        putField(expected, 0x33, 4, 77);
+        QCOMPARE(readFile(copyPath), expected);
+        QCOMPARE(readFile(knifePath), miscRecord());
+        QVERIFY(!saveButtonsEnabled());
+
+        setPrice(QStringLiteral("78"));
+        editor->commands->Save();
+        putField(expected, 0x33, 4, 78);
+        QCOMPARE(readFile(copyPath), expected);
+        QCOMPARE(readFile(knifePath), miscRecord());
+        checkInvariant();
+    }
+
+    void saveAsAfterDescriptionChangeOnly()
+    {
+        openFile(knifePath);
+        auto *description = editor->control<DescriptionEdit>("BaseDes");
+        description->moveCursor(QTextCursor::End);
+        typeInto(description, QStringLiteral(" Old."));
+        chooserAnswers.append({ChooserAnswer::Accept, QStringLiteral("newname")});
+        editor->commands->SaveAs();
+
+        QVERIFY(!QFile::exists(path(QStringLiteral("newname.pro"))));
+        QVERIFY(editor->messageFileBytes().contains("{1201}{}{A sharp blade. Old.}\r\n"));
+        QCOMPARE(editor->state.edit.currentPath, path(QStringLiteral("newname.pro")));
+        QVERIFY(!saveButtonsEnabled());
+        checkInvariant();
+    }
+
+    void failingSaveAsKeepsThePath()
+    {
+        openFile(knifePath);
+        setPrice(QString());
+        chooserAnswers.append({ChooserAnswer::Accept, QStringLiteral("copy")});
+        editor->commands->SaveAs();
+        QCOMPARE(editor->dialogs.texts(), QStringList{QStringLiteral("Error, unvalid value!")});
+        QCOMPARE(editor->state.edit.currentPath, knifePath);
+        QVERIFY(!QFile::exists(path(QStringLiteral("copy.pro"))));
+        QVERIFY(saveButtonsEnabled());
+        checkInvariant();
+    }
+
+    void saveAsCancelledSavesNothing()
+    {
+        openFile(knifePath);
+        setPrice(QStringLiteral("1"));
+        chooserAnswers.append({ChooserAnswer::Cancel, QString()});
+        editor->commands->SaveAs();
+        QCOMPARE(editor->state.edit.currentPath, knifePath);
+        QCOMPARE(readFile(knifePath), miscRecord());
+        QVERIFY(editor->state.edit.recordDirty);
+        checkInvariant();
+    }
+
+    void resetPutsBackTheRecord()
+    {
+        openFile(knifePath);
+        setPrice(QStringLiteral("1"));
+        typeInto(editor->control("BaseName"), QStringLiteral("zz"));
+        editor->control<TagComboBox>("BaseGround")->setCurrentIndex(7);
+        QVERIFY(saveButtonsEnabled());
+
+        editor->commands->Reset();
+        QCOMPARE(price()->text(), QStringLiteral("100"));
+        QCOMPARE(editor->control<QLineEdit>("BaseName")->text(), QStringLiteral("Knife"));
+        QCOMPARE(editor->control<TagComboBox>("BaseGround")->currentIndex(), 1);
+        QVERIFY(!editor->state.edit.recordDirty && !editor->state.edit.textDirty);
+        QVERIFY(!saveButtonsEnabled());
+        QCOMPARE(readFile(knifePath), miscRecord());
+    }
+
+    void exitAsksNothingAndSavesNothing()
+    {
+        openFile(knifePath);
+        editor->form->show();
+        setPrice(QStringLiteral("1"));
+        const QByteArray messagesBefore = editor->messageFileBytes();
+        editor->form->ui.CommandExit->click();
+        QVERIFY(!editor->form->isVisible());
+        QCOMPARE(editor->dialogs.messages.size(), 0);
+        QCOMPARE(readFile(knifePath), miscRecord());
+        QCOMPARE(editor->messageFileBytes(), messagesBefore);
+    }
+
+    void aboutIsModalAndChangesNothing()
+    {
+        openFile(knifePath);
+        setPrice(QStringLiteral("4"));
+        QString caption;
+        editor->dialogs.onModal = [&caption](QDialog &dialog) {
+            QVERIFY(dynamic_cast<FormAbout *>(&dialog));
+            caption = dialog.windowTitle();
+        };
+        editor->form->ui.CommandAbout->click();
+        QCOMPARE(caption, QStringLiteral("About Protowright"));
+        QCOMPARE(price()->text(), QStringLiteral("4"));
+        QVERIFY(editor->state.edit.recordDirty);
+        checkInvariant();
+    }
+};
+
+QTEST_MAIN(TstCommands)
+#include "tst_commands.moc"
