@@ -7,7 +7,7 @@
 #include "ui/FormMainLayout.h"
 #include "ui/TagComboBox.h"
 
-#include <QWidget>
+#include <QGroupBox>
 
 namespace {
 
