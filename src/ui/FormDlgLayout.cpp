@@ -1,0 +1,63 @@
+#include "ui/FormDlgLayout.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+template<typename Control>
+Control *place(Control *control, const char *name, int left, int top, int width, int height)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QLabel *label(QWidget *form, const char *name, const QString &text, int left, int top, QWidget *buddy)
+{
+    auto *l = new QLabel(text, form);
+    l->setObjectName(QLatin1String(name));
+    l->move(left, top);
+    l->adjustSize();
+    l->setBuddy(buddy);
+    return l;
+}
+} // namespace
+
+void FormDlgLayout::setupUi(QDialog *form)
+{
+    form->setObjectName(QStringLiteral("FormDlg"));
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSizeF(10.5);
+    form->setFont(font);
+    form->setFixedSize(534, 345);
+
+    // Created in tab order.
+    Drive1 = place(new QComboBox(form), "Drive1", 16, 24, 217, 23);
+    Dir1 = place(new QListWidget(form), "Dir1", 16, 56, 217, 186);
+
+    FileList = place(new QListWidget(form), "FileList", 240, 49, 281, 196);
+    FileList->setSortingEnabled(false);
+    FileList->setSelectionMode(QAbstractItemView::SingleSelection);
+    PreviewLabel = label(form, "PreviewLabel", QStringLiteral("Items Name Preview"), 328, 24, FileList);
+
+    Text1 = place(new QLineEdit(form), "Text1", 88, 264, 201, 23);
+    FileNameLabel = label(form, "FileNameLabel", QStringLiteral("File Name:"), 24, 264, Text1);
+
+    Combo1 = place(new QComboBox(form), "Combo1", 88, 296, 201, 23);
+    Combo1->setEditable(false);
+    QFont comboFont(font);
+    comboFont.setPointSizeF(9);
+    Combo1->setFont(comboFont);
+    Combo1->addItem(QStringLiteral("Vantrel2 Item Files  ( *.pro )"));
+    Combo1->addItem(QStringLiteral("All files  ( *.* )"));
+    FileTypeLabel = label(form, "FileTypeLabel", QStringLiteral("File Type:"), 24, 296, Combo1);
+
+    OKButton = place(new QPushButton(form), "OKButton", 408, 264, 81, 25);
+    OKButton->setDefault(true);
+    CancelButton = place(new QPushButton(QStringLiteral("&Cancel"), form), "CancelButton", 408, 296, 81, 25);
+}

@@ -1,0 +1,39 @@
+#include "RecordingDialogs.h"
+
+void RecordingDialogs::notice(const QString &text, const QString &title)
+{
+    messages.append({Message::Notice, text, title});
+}
+
+Dialogs::Answer RecordingDialogs::question(const QString &text, const QString &title)
+{
+    messages.append({Message::Question, text, title});
+    if (answers.isEmpty()) {
+        ++unansweredQuestions;
+        return Answer::Cancel;
+    }
+    return answers.dequeue();
+}
+
+void RecordingDialogs::runModal(QDialog &dialog)
+{
+    ++modalRuns;
+    if (onModal)
+        onModal(dialog);
+}
+
+QStringList RecordingDialogs::texts() const
+{
+    QStringList result;
+    for (const Message &message : messages)
+        result.append(message.text);
+    return result;
+}
+
+void RecordingDialogs::clear()
+{
+    messages.clear();
+    answers.clear();
+    unansweredQuestions = 0;
+    modalRuns = 0;
+}
