@@ -22,9 +22,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
 
 private:
+    // How many characters the user may put in place of the selection.
+    qsizetype room() const;
+
     int m_limit;
 };

@@ -1,0 +1,105 @@
+#include "ui/DescriptionEdit.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+
+#include <algorithm>
+
+namespace {
+
+// A description is one line of the message file: every line break becomes a blank.
+QString withoutLineBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar &c : text) {
+        if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return text;
+}
+
+// Cuts text to at most length code units without splitting a surrogate pair.
+QString leftWhole(const QString &text, qsizetype length)
+{
+    if (length <= 0)
+        return QString();
+    if (length >= text.size())
+        return text;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+} // namespace
+
+DescriptionEdit::DescriptionEdit(int lengthLimit, QWidget *parent)
+    : QPlainTextEdit(parent), m_limit(lengthLimit)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves on to the next control, as in the other boxes, instead of
+    // putting a tab into the message line.
+    setTabChangesFocus(true);
+}
+
+void DescriptionEdit::setProgramText(const QString &text)
+{
+    setPlainText(text);
+}
+
+qsizetype DescriptionEdit::room() const
+{
+    // Like BoundedLineEdit: a longer text put in by the program may be
+    // edited, but never made longer than it is, nor back over the limit once
+    // the user has brought it within.
+    const QTextCursor cursor = textCursor();
+    const qsizetype length = toPlainText().size();
+    const qsizetype selected = cursor.selectionEnd() - cursor.selectionStart();
+    return std::max<qsizetype>(m_limit, length) - (length - selected);
+}
+
+void DescriptionEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    const QString typed = event->text();
+    const bool insertsText = !typed.isEmpty()
+        && std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isPrint(); });
+    if (insertsText && typed.size() > room()) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void DescriptionEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString commit = withoutLineBreaks(event->commitString());
+    const qsizetype fits = room() + event->replacementLength();
+    if (commit == event->commitString() && commit.size() <= fits) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent fitted(event->preeditString(), event->attributes());
+    fitted.setCommitString(leftWhole(commit, fits), event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&fitted);
+}
+
+bool DescriptionEdit::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasText();
+}
+
+void DescriptionEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (!source->hasText())
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(leftWhole(withoutLineBreaks(source->text()), room()));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}

@@ -1,0 +1,70 @@
+#include "ui/FormAbout.h"
+
+#include "ui/ProgramInfo.h"
+#include "ui/ProgramPicture.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+QFont timesNewRoman(int pointSize)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSize(pointSize);
+    return font;
+}
+
+} // namespace
+
+FormAbout::FormAbout(QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FormAbout"));
+    setWindowTitle(QStringLiteral("About ") + ProgramInfo::title());
+    setFixedSize(377, 186);
+    setFont(timesNewRoman(9));
+
+    picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setFrameStyle(QFrame::Box | QFrame::Plain);
+    picture->setLineWidth(1);
+    picture->setScaledContents(true);
+    picture->setGeometry(40, 8, 109, 96);
+    picture->setPixmap(ProgramPicture::emblem(picture->contentsRect().size()));
+
+    lblTitle = new QLabel(ProgramInfo::title(), this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setFont(timesNewRoman(12));
+    QPalette black = lblTitle->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    lblTitle->setPalette(black);
+    lblTitle->move(184, 16);
+    lblTitle->adjustSize();
+
+    lblVersion = new QLabel(QStringLiteral("Vision %1.%2").arg(ProgramInfo::versionMajor).arg(ProgramInfo::versionMinor), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->move(200, 64);
+    lblVersion->adjustSize();
+
+    lblDescription = new QLabel(QStringLiteral("An editor for the item prototypes of Vantrel 2"), this);
+    lblDescription->setObjectName(QStringLiteral("lblDescription"));
+    QFont italic = timesNewRoman(12);
+    italic.setItalic(true);
+    lblDescription->setFont(italic);
+    lblDescription->setWordWrap(true);
+    lblDescription->setGeometry(32, 120, 169, 43);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(256, 136, 76, 23);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Centred on the screen rather than over the main window.
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}

@@ -1,0 +1,306 @@
+#include "ui/FormMainLayout.h"
+
+#include "ui/BoundedLineEdit.h"
+#include "ui/DescriptionEdit.h"
+#include "ui/MainWindowControls.h"
+#include "ui/ProgramInfo.h"
+#include "ui/TagComboBox.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+using Control = MainWindowControls::Control;
+using Kind = MainWindowControls::Kind;
+
+const QColor darkBlue(0, 0, 128);
+
+QFont timesNewRoman(qreal pointSize)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+struct CommandButton
+{
+    QPushButton *FormMainLayout::*member;
+    const char *objectName;
+    const char *caption;
+    const char *toolTip;
+    int top;
+    bool enabled;
+};
+
+const CommandButton commandButtons[] = {
+    {&FormMainLayout::CommandLoad, "CommandLoad", "&Open", "load .pro file", 16, true},
+    {&FormMainLayout::CommandSave, "CommandSave", "&Save", "save .pro file", 56, false},
+    {&FormMainLayout::CommandSaveAs, "CommandSaveAs", "Save &As", "save .pro file as new name", 96, false},
+    {&FormMainLayout::CommandReset, "CommandReset", "&Reset", "reset all attributes", 136, false},
+    {&FormMainLayout::CommandAbout, "CommandAbout", "A&bout", "", 208, true},
+    {&FormMainLayout::CommandExit, "CommandExit", "E&xit", "", 256, true},
+};
+
+const QRect panelArea(16, 184, 433, 250);
+
+// A numeric box just wide enough for its digits, so that the columns stay
+// narrow and a full box still shows every character.
+void fitToDigits(QLineEdit *box, int digits)
+{
+    const QString sample(std::max(digits, 2), u'0');
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(sample) + 12);
+}
+
+QGroupBox *makeFrame(QWidget *form, const char *objectName, const QString &caption, const QRect &geometry)
+{
+    auto *frame = new QGroupBox(caption, form);
+    frame->setObjectName(QLatin1String(objectName));
+    frame->setGeometry(geometry);
+    return frame;
+}
+
+QGridLayout *makeGrid()
+{
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(5);
+    return grid;
+}
+
+QWidget *makeControl(const Control &control, QWidget *frame)
+{
+    const QString name = QLatin1String(control.objectName);
+    QWidget *widget = nullptr;
+    switch (control.kind) {
+    case Kind::NumericBox: {
+        auto *box = new BoundedLineEdit(control.lengthLimit, frame);
+        if (control.panel == 0)
+            box->setFont(timesNewRoman(9));
+        box->setAlignment(Qt::AlignCenter);
+        fitToDigits(box, control.lengthLimit);
+        if (control.keyFlag != 0)
+            box->setProperty("keyFlag", control.keyFlag);
+        widget = box;
+        break;
+    }
+    case Kind::TextBox: {
+        auto *box = new BoundedLineEdit(control.lengthLimit, frame);
+        box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        widget = box;
+        break;
+    }
+    case Kind::DescriptionBox: {
+        auto *box = new DescriptionEdit(control.lengthLimit, frame);
+        box->document()->setDocumentMargin(2);
+        box->setFixedHeight(2 * box->fontMetrics().lineSpacing()
+                            + 2 * int(box->document()->documentMargin()) + 2 * box->frameWidth());
+        widget = box;
+        break;
+    }
+    case Kind::CaptionLabel: {
+        auto *caption = new QLabel(frame);
+        caption->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        caption->setAlignment(Qt::AlignCenter);
+        QPalette palette = caption->palette();
+        palette.setColor(QPalette::WindowText, darkBlue);
+        caption->setPalette(palette);
+        // Room for a six-digit item number and for the longest type name.
+        QString widest = QStringLiteral("Container");
+        if (name == QLatin1String("BaseID")) {
+            caption->setFont(timesNewRoman(12));
+            widest = QStringLiteral("000000");
+        }
+        caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(widest) + 12);
+        widget = caption;
+        break;
+    }
+    case Kind::List: {
+        auto *list = new TagComboBox(frame);
+        // The lists are filled after the window is laid out; their width
+        // must not follow their longest entry.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(3);
+        widget = list;
+        break;
+    }
+    }
+    widget->setObjectName(name);
+    widget->setToolTip(QLatin1String(control.toolTip));
+    return widget;
+}
+
+} // namespace
+
+void FormMainLayout::setupUi(QWidget *form)
+{
+    if (form->objectName().isEmpty())
+        form->setObjectName(QStringLiteral("FormMain"));
+    form->setWindowTitle(ProgramInfo::title());
+    form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    form->setFixedSize(545, 446);
+    form->setFont(timesNewRoman(10.5));
+
+    for (const CommandButton &command : commandButtons) {
+        auto *button = new QPushButton(QLatin1String(command.caption), form);
+        button->setObjectName(QLatin1String(command.objectName));
+        button->setToolTip(QLatin1String(command.toolTip));
+        button->setGeometry(464, command.top, 65, 25);
+        button->setEnabled(command.enabled);
+        this->*command.member = button;
+    }
+
+    Note = new QLabel(QStringLiteral("ALWAYS BUCKUP FIRST"), form);
+    Note->setObjectName(QStringLiteral("Note"));
+    QFont noteFont = timesNewRoman(10.5);
+    noteFont.setBold(true);
+    Note->setFont(noteFont);
+    Note->setAlignment(Qt::AlignCenter);
+    Note->setWordWrap(true);
+    Note->setGeometry(464, 320, 59, 55);
+
+    FrameBase = makeFrame(form, "FrameBase", QStringLiteral("&Base  Attributes"), QRect(16, 8, 433, 157));
+
+    EtchedLine = new QFrame(form);
+    EtchedLine->setObjectName(QStringLiteral("EtchedLine"));
+    EtchedLine->setFrameShape(QFrame::HLine);
+    EtchedLine->setFrameShadow(QFrame::Sunken);
+    EtchedLine->setGeometry(8, 176, 529, 2);
+
+    FrameEmpty = makeFrame(form, "FrameEmpty", QStringLiteral("Advance Attributes"), panelArea);
+    FrameEmpty->setEnabled(false);
+    for (int panel = 0; panel < int(FrameAdv.size()); ++panel) {
+        const QByteArray name = "FrameAdv" + QByteArray::number(panel);
+        FrameAdv[size_t(panel)] = makeFrame(form, name.constData(), QStringLiteral("Advance Attributes"), panelArea);
+        FrameAdv[size_t(panel)]->hide();
+    }
+
+    // One grid per frame; the drug panel has a second one below its line.
+    auto *baseGrid = makeGrid();
+    baseGrid->setContentsMargins(6, 2, 6, 4);
+    baseGrid->setVerticalSpacing(5);
+    // The spare width goes to the caption and list columns.
+    baseGrid->setColumnStretch(1, 1);
+    baseGrid->setColumnStretch(5, 1);
+    FrameBase->setLayout(baseGrid);
+    std::array<QGridLayout *, 7> panelGrids{};
+    QGridLayout *drugLowerGrid = nullptr;
+    for (int panel = 0; panel < int(FrameAdv.size()); ++panel) {
+        QGroupBox *frame = FrameAdv[size_t(panel)];
+        auto *column = new QVBoxLayout(frame);
+        column->setContentsMargins(6, 4, 6, 4);
+        const QString note = MainWindowControls::panelNote(panel);
+        if (!note.isEmpty()) {
+            auto *label = new QLabel(note, frame);
+            label->setObjectName(frame->objectName() + QStringLiteral("Note"));
+            label->setFont(timesNewRoman(14.25));
+            label->setAlignment(Qt::AlignCenter);
+            label->setWordWrap(true);
+            column->addWidget(label);
+            continue;
+        }
+        panelGrids[size_t(panel)] = makeGrid();
+        column->addLayout(panelGrids[size_t(panel)]);
+        if (panel == 2) {
+            auto *line = new QFrame(frame);
+            line->setObjectName(QStringLiteral("DrugLine"));
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            column->addSpacing(4);
+            column->addWidget(line);
+            column->addSpacing(4);
+            drugLowerGrid = makeGrid();
+            column->addLayout(drugLowerGrid);
+        }
+        column->addStretch(1);
+    }
+
+    const QStringList headings = MainWindowControls::drugColumnHeadings();
+    for (int i = 0; i < headings.size(); ++i) {
+        auto *heading = new QLabel(headings.at(i), FrameAdv[2]);
+        heading->setObjectName(QStringLiteral("DrugHeading%1").arg(i + 1));
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setWordWrap(true);
+        // As narrow as its longest word, so that the stat lists get the room.
+        int widestWord = 0;
+        for (const QString &word : headings.at(i).split(u' '))
+            widestWord = std::max(widestWord, heading->fontMetrics().horizontalAdvance(word));
+        heading->setFixedWidth(widestWord + 8);
+        panelGrids[2]->addWidget(heading, 0, 2 + i);
+    }
+
+    for (const Control &control : MainWindowControls::controls()) {
+        const bool base = control.panel == MainWindowControls::BaseFrame;
+        QGroupBox *frame = base ? FrameBase : FrameAdv[size_t(control.panel)];
+        QGridLayout *grid = base ? baseGrid : panelGrids[size_t(control.panel)];
+        if (control.panel == 2 && control.row >= 4)
+            grid = drugLowerGrid;
+
+        QWidget *widget = makeControl(control, frame);
+        // Spare width goes to a list alone in its column, so that more of its
+        // entries' texts shows, and after a "%", which keeps it by its box.
+        if (!base && control.kind == Kind::List && control.columnSpan == 1)
+            grid->setColumnStretch(control.column, 1);
+        if (!base && control.percentAfter)
+            grid->setColumnStretch(control.column + control.columnSpan, 1);
+        Qt::Alignment alignment;
+        if (control.kind == Kind::NumericBox)
+            alignment = control.label[0] != '\0' ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
+        grid->addWidget(widget, control.row, control.column, 1, control.columnSpan, alignment);
+
+        QLabel *label = nullptr;
+        if (control.label[0] != '\0') {
+            label = new QLabel(QLatin1String(control.label), frame);
+            label->setObjectName(widget->objectName() + QStringLiteral("Label"));
+            label->setBuddy(widget);
+            grid->addWidget(label, control.row, control.labelColumn, 1, control.column - control.labelColumn);
+        }
+        if (control.percentAfter) {
+            auto *percent = new QLabel(QStringLiteral("%"), frame);
+            percent->setObjectName(widget->objectName() + QStringLiteral("Percent"));
+            grid->addWidget(percent, control.row, control.column + control.columnSpan);
+        }
+        if (control.neverVisible) {
+            widget->hide();
+            if (label)
+                label->hide();
+        }
+
+        if (control.kind == Kind::NumericBox && control.keyFlag != 0)
+            numericBoxes.append(static_cast<BoundedLineEdit *>(widget));
+    }
+
+    // The amounts under the headings have no label of their own: name each by
+    // its row and column for assistive technology.
+    for (const Control &control : MainWindowControls::controls()) {
+        if (control.label[0] != '\0' || control.panel != 2)
+            continue;
+        const auto *rowLabel = FrameAdv[2]->findChild<QLabel *>(QStringLiteral("DID%1Label").arg(control.row));
+        auto *amount = FrameAdv[2]->findChild<QWidget *>(QLatin1String(control.objectName));
+        amount->setAccessibleName(rowLabel->text() + u' ' + headings.at(control.column - 2));
+    }
+
+    BaseID = FrameBase->findChild<QLabel *>(QStringLiteral("BaseID"));
+    BaseType = FrameBase->findChild<QLabel *>(QStringLiteral("BaseType"));
+    BaseWeight = FrameBase->findChild<BoundedLineEdit *>(QStringLiteral("BaseWeight"));
+    BaseName = FrameBase->findChild<BoundedLineEdit *>(QStringLiteral("BaseName"));
+    BasePrice = FrameBase->findChild<BoundedLineEdit *>(QStringLiteral("BasePrice"));
+    BaseDes = FrameBase->findChild<DescriptionEdit *>(QStringLiteral("BaseDes"));
+    BaseInven = FrameBase->findChild<TagComboBox *>(QStringLiteral("BaseInven"));
+    BaseGround = FrameBase->findChild<TagComboBox *>(QStringLiteral("BaseGround"));
+
+    BaseInven->setTag(QStringLiteral("1"));
+    for (QWidget *field : std::initializer_list<QWidget *>{BaseWeight, BaseName, BasePrice, BaseDes, BaseInven, BaseGround})
+        field->setEnabled(false);
+
+    for (const QString &name : MainWindowControls::choiceListFillOrder())
+        choiceLists.append(form->findChild<TagComboBox *>(name));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <span>
+
+// The text boxes, caption fields and lists of the main window as constant
+// data, one row per control in the order of their frames and rows. The window
+// is built from this table, and code that needs a control's limit, key flag
+// or label reads it here rather than keeping its own copy.
+class MainWindowControls
+{
+public:
+    enum class Kind {
+        NumericBox,     // digits only, centred
+        TextBox,        // free text, left-aligned
+        DescriptionBox, // several rows with a vertical scroll bar
+        CaptionLabel,   // a bordered caption that the program fills
+        List            // a drop-down list that takes no typing
+    };
+
+    static constexpr int BaseFrame = -1;
+
+    struct Control
+    {
+        const char *objectName;
+        int panel;       // BaseFrame, or the FrameAdv index (the item type code)
+        int row;         // row in its frame, from 1
+        int labelColumn; // grid column where the label starts; it reaches up to the control
+        int column;      // grid column of the control
+        int columnSpan;
+        const char *label; // empty for the drug amounts, which stand under column headings
+        Kind kind;
+        int lengthLimit; // 0 where there is none
+        const char *toolTip;
+        int keyFlag;     // 1 minus refused, 2 minus allowed, 0 no key filter
+        bool percentAfter;
+        bool neverVisible;
+    };
+
+    static std::span<const Control> controls();
+    static const Control *find(QStringView objectName);
+
+    // The 13 lists in the order they are filled at start-up.
+    static QStringList choiceListFillOrder();
+
+    // The headings above the three amount columns of the drug panel.
+    static QStringList drugColumnHeadings();
+
+    // The note that stands alone in a panel without fields; empty for the others.
+    static QString panelNote(int panel);
+};

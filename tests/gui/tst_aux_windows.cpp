@@ -1,0 +1,209 @@
+#include "ui/FormAbout.h"
+#include "ui/FormLoad.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+template <typename T>
+T *child(QWidget &window, const char *name)
+{
+    return window.findChild<T *>(QLatin1String(name));
+}
+
+// A drawn picture, not an empty or flat one.
+bool isPicture(const QPixmap &pixmap, const QSize &size)
+{
+    if (pixmap.isNull() || pixmap.size() != size)
+        return false;
+    const QImage image = pixmap.toImage();
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            if (image.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool centredOnScreen(const QWidget &window)
+{
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    const QPoint offset = window.geometry().center() - screenCentre;
+    return offset.manhattanLength() <= 2;
+}
+
+} // namespace
+
+class TstAuxWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splashWindow();
+    void splashLabel();
+
+    void aboutWindow();
+    void aboutLabels();
+    void aboutShownTwiceIsTheSame();
+    void aboutCloses_data();
+    void aboutCloses();
+};
+
+void TstAuxWindows::splashWindow()
+{
+    FormLoad splash;
+    QCOMPARE(splash.windowTitle(), QStringLiteral("Protowright"));
+    QCOMPARE(splash.size(), QSize(455, 237));
+    QCOMPARE(splash.minimumSize(), splash.maximumSize());
+    QVERIFY(splash.isWindow());
+    // Not in the task bar, and no close box.
+    QCOMPARE(splash.windowType(), Qt::Tool);
+    QVERIFY(!(splash.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(splash.windowFlags() & Qt::WindowMinMaxButtonsHint));
+    QVERIFY(centredOnScreen(splash));
+
+    auto *picture = child<QLabel>(splash, "picture");
+    QVERIFY(picture);
+    QCOMPARE(picture->geometry(), QRect(-8, -16, 592, 260));
+    QVERIFY(isPicture(picture->pixmap(), QSize(592, 260)));
+}
+
+void TstAuxWindows::splashLabel()
+{
+    FormLoad splash;
+    auto *label = child<QLabel>(splash, "lblLoading");
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("Loading files ... "));
+    QCOMPARE(label->pos(), QPoint(264, 112));
+    QCOMPARE(label->size(), label->sizeHint());
+    QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(label->font().pointSize(), 18);
+    QVERIFY(label->font().bold());
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(192, 192, 0));
+    QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::black));
+    QVERIFY(label->autoFillBackground());
+
+    // It stands over the picture.
+    auto *picture = child<QLabel>(splash, "picture");
+    const QList<QLabel *> order = splash.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(order.indexOf(label) > order.indexOf(picture));
+}
+
+void TstAuxWindows::aboutWindow()
+{
+    FormAbout about;
+    QCOMPARE(about.windowTitle(), QStringLiteral("About Protowright"));
+    QCOMPARE(about.size(), QSize(377, 186));
+    QCOMPARE(about.minimumSize(), about.maximumSize());
+    QCOMPARE(about.windowType(), Qt::Tool);
+    QVERIFY(about.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(about.windowFlags() & Qt::WindowMinMaxButtonsHint));
+    QCOMPARE(about.font().family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(about.font().pointSize(), 9);
+    QVERIFY(centredOnScreen(about));
+
+    auto *picture = child<QLabel>(about, "picture");
+    QVERIFY(picture);
+    QCOMPARE(picture->geometry(), QRect(40, 8, 109, 96));
+    QCOMPARE(picture->frameShape(), QFrame::Box);
+    QCOMPARE(picture->frameShadow(), QFrame::Plain);
+    QCOMPARE(picture->lineWidth(), 1);
+    QVERIFY(picture->hasScaledContents());
+    QVERIFY(isPicture(picture->pixmap(), picture->pixmap().size()));
+
+    auto *ok = child<QPushButton>(about, "cmdOK");
+    QVERIFY(ok);
+    QCOMPARE(ok->text(), QStringLiteral("&OK"));
+    QCOMPARE(ok->geometry(), QRect(256, 136, 76, 23));
+    QVERIFY(ok->isDefault());
+}
+
+void TstAuxWindows::aboutLabels()
+{
+    FormAbout about;
+    auto *title = child<QLabel>(about, "lblTitle");
+    auto *version = child<QLabel>(about, "lblVersion");
+    auto *description = child<QLabel>(about, "lblDescription");
+    QVERIFY(title && version && description);
+
+    QCOMPARE(title->text(), QStringLiteral("Protowright"));
+    QCOMPARE(title->pos(), QPoint(184, 16));
+    QCOMPARE(title->size(), title->sizeHint());
+    QCOMPARE(title->font().family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(title->font().pointSize(), 12);
+    QCOMPARE(title->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+    QCOMPARE(version->text(), QStringLiteral("Vision 1.1"));
+    QCOMPARE(version->pos(), QPoint(200, 64));
+    QCOMPARE(version->size(), version->sizeHint());
+
+    QCOMPARE(description->geometry(), QRect(32, 120, 169, 43));
+    QCOMPARE(description->font().pointSize(), 12);
+    QVERIFY(description->font().italic());
+    QVERIFY(!description->text().isEmpty());
+    const QRect needed = description->fontMetrics().boundingRect(description->contentsRect(), Qt::TextWordWrap,
+                                                                 description->text());
+    QVERIFY2(needed.height() <= description->height(), "the description does not fit");
+}
+
+void TstAuxWindows::aboutShownTwiceIsTheSame()
+{
+    for (int time = 0; time < 2; ++time) {
+        FormAbout about;
+        QTimer::singleShot(0, &about, &QDialog::accept);
+        about.exec();
+        QCOMPARE(about.windowTitle(), QStringLiteral("About Protowright"));
+        QCOMPARE(child<QLabel>(about, "lblTitle")->text(), QStringLiteral("Protowright"));
+        QCOMPARE(child<QLabel>(about, "lblVersion")->text(), QStringLiteral("Vision 1.1"));
+    }
+}
+
+void TstAuxWindows::aboutCloses_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("clickOk");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+    QTest::newRow("OK button") << 0 << true;
+}
+
+void TstAuxWindows::aboutCloses()
+{
+    QFETCH(int, key);
+    QFETCH(bool, clickOk);
+
+    QWidget owner;
+    owner.show();
+    FormAbout about(&owner);
+    bool wasModal = false;
+    QTimer::singleShot(0, &about, [&] {
+        wasModal = QApplication::activeModalWidget() == &about;
+        if (clickOk)
+            QTest::mouseClick(child<QPushButton>(about, "cmdOK"), Qt::LeftButton);
+        else
+            QTest::keyClick(&about, Qt::Key(key));
+    });
+    // Should a key be lost, close the window anyway so the test ends and fails.
+    bool timedOut = false;
+    QTimer::singleShot(2000, &about, [&] {
+        timedOut = true;
+        about.done(QDialog::Rejected);
+    });
+    about.exec();
+    QVERIFY(wasModal);
+    QVERIFY(!timedOut);
+    QVERIFY(!about.isVisible());
+}
+
+QTEST_MAIN(TstAuxWindows)
+#include "tst_aux_windows.moc"
