@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 
 qint16 FilterNumericKey(qint16 key, quint8 flag, const std::function<void()> &proEnableSave)
 {
@@ -27,11 +28,20 @@ NumericKeyFilter::NumericKeyFilter(std::function<void()> proEnableSave, QObject 
 
 bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
+    // On X11 the middle button pastes the selection into a line edit.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+         || event->type() == QEvent::MouseButtonDblClick)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton)
+        return true;
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     const QString text = key->text();
-    if (text.isEmpty()) {
+    // X11 gives Tab "\t" and Delete "\x7f", but they move the focus and edit
+    // in place: no character for the filter.
+    const bool noCharacter = text.isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
+        || key->key() == Qt::Key_Delete;
+    if (noCharacter) {
         return key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut)
             || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
     }

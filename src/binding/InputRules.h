@@ -15,8 +15,9 @@ qint16 FilterNumericKey(qint16 key, quint8 flag, const std::function<void()> &pr
 
 // Sits in front of a numeric text box and passes every key that produces a
 // character through FilterNumericKey with the box's "keyFlag" property.
-// Keys without a character go straight to the box, except the clipboard and
-// undo shortcuts, which would change the text without marking the record.
+// Keys without a character (Tab and Delete count among them) go straight to
+// the box, except the clipboard and undo shortcuts and the middle-button
+// paste, which would change the text without marking the record.
 class NumericKeyFilter : public QObject
 {
     Q_OBJECT

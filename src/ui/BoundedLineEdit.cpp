@@ -18,5 +18,11 @@ void BoundedLineEdit::setProgramText(const QString &text)
 
 void BoundedLineEdit::fitLimitTo(int length)
 {
-    setMaxLength(std::max(m_limit, length));
+    const int limit = std::max(m_limit, length);
+    if (limit == maxLength())
+        return;
+    // setMaxLength puts the text in again, which moves the cursor to the end.
+    const int cursor = cursorPosition();
+    setMaxLength(limit);
+    setCursorPosition(cursor);
 }
