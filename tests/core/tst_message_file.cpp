@@ -1,3 +1,4 @@
+#include "CoreTestSupport.h"
 #include "messages/ItemTexts.h"
 #include "messages/MessageFile.h"
 
@@ -15,32 +16,7 @@ namespace {
 
 const CodePage cp1252 = CodePage::named(QStringLiteral("windows-1252"));
 
-struct Notice
-{
-    QString text;
-    QString title;
-};
-
-class RecordingNotifier : public Notifier
-{
-public:
-    void notice(const QString &text, const QString &title) override { notices.append({text, title}); }
-    QList<Notice> notices;
-};
-
 enum class Place { File, Nothing, Folder, DanglingLink };
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Qt's flags for Unix mode bits. The user bits say what this process may do,
 // which for root is everything, so they are left out of comparisons.

@@ -1,3 +1,4 @@
+#include "CoreTestSupport.h"
 #include "core/Notifier.h"
 #include "record/ProtoFile.h"
 
@@ -8,32 +9,6 @@
 #include <QTest>
 
 namespace {
-
-class RecordingNotifier : public Notifier
-{
-public:
-    struct Notice
-    {
-        QString text;
-        QString title;
-    };
-
-    void notice(const QString &text, const QString &title) override { notices.append({text, title}); }
-
-    QList<Notice> notices;
-};
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 bool setMode(const QString &path, int mode)
 {

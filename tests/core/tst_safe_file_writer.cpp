@@ -1,3 +1,4 @@
+#include "CoreTestSupport.h"
 #include "core/SafeFileWriter.h"
 
 #include <QDir>
@@ -21,18 +22,6 @@ int modeOf(const QString &path)
 {
     const int qtBits = int(QFile::permissions(path).toInt());
     return (qtBits >> 6 & 0700) | (qtBits >> 1 & 0070) | (qtBits & 0007);
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 } // namespace
