@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   python3
   libbenchmark-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
