@@ -41,7 +41,10 @@ bool SafeFileWriter::replace(const QString &path, const QByteArray &content)
     // modes, and the content matters more.
     if (old.exists())
         file.setPermissions(old.permissions() & modeBits);
-    if (file.write(content) != content.size()) {
+    // QSaveFile::commit() misses a buffered write that fails only when it is
+    // flushed (a full disk) and would move the cut-short copy over the old
+    // file; flush here, where the failure is seen.
+    if (file.write(content) != content.size() || !file.flush()) {
         file.cancelWriting();
         file.commit();
         return false;

@@ -1,0 +1,113 @@
+// Replacing a file on a disk that is full, or that fills up part way through
+// the write, must fail and leave the old file whole, with nothing beside it.
+#include "core/SafeFileWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+
+namespace {
+
+constexpr int PageSize = 4096;
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                  QDir::Name);
+}
+
+} // namespace
+
+class TstFullDisk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replaceOnFullDisk_data();
+    void replaceOnFullDisk();
+};
+
+void TstFullDisk::replaceOnFullDisk_data()
+{
+    QTest::addColumn<int>("freePages");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<int>("size");
+
+    // Small writes are buffered and fail only when flushed; large ones fail
+    // in the write itself.
+    QTest::newRow("full, new file") << 0 << false << 100;
+    QTest::newRow("full, small file") << 0 << true << 100;
+    QTest::newRow("full, large file") << 0 << true << 40000;
+    QTest::newRow("fills up part way, 8000 bytes") << 1 << true << 8000;
+    QTest::newRow("fills up part way, large file") << 1 << true << 40000;
+}
+
+void TstFullDisk::replaceOnFullDisk()
+{
+    QFETCH(int, freePages);
+    QFETCH(bool, existing);
+    QFETCH(int, size);
+
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString disk = base.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkdir(disk));
+    const QByteArray mountPoint = QFile::encodeName(disk);
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP(qPrintable(QStringLiteral("a full disk needs a small tmpfs, and mounting one failed: ")
+                         + QString::fromLocal8Bit(std::strerror(errno))));
+    const auto unmount = qScopeGuard([&mountPoint] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+
+    const QString path = QDir(disk).filePath(QStringLiteral("pro_item.msg"));
+    const QByteArray old(300, 'o');
+    if (existing)
+        QVERIFY(writeFile(path, old));
+
+    const QString fillerPath = QDir(disk).filePath(QStringLiteral("filler"));
+    QFile filler(fillerPath);
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray chunk(PageSize, 'f');
+    while (filler.write(chunk) == chunk.size()) {
+    }
+    QCOMPARE(filler.write("f", 1), qint64(-1));
+    QVERIFY(filler.resize(filler.size() - qint64(freePages) * PageSize));
+    filler.close();
+    const QStringList entries = entriesOf(disk);
+
+    QByteArray content(size, '\0');
+    for (int i = 0; i < size; ++i)
+        content[i] = char('a' + i % 26);
+    QVERIFY(!SafeFileWriter::replace(path, content));
+    if (existing)
+        QCOMPARE(readFile(path), old);
+    else
+        QVERIFY(!QFile::exists(path));
+    QCOMPARE(entriesOf(disk), entries);
+
+    // With room again the same content is written whole.
+    QVERIFY(QFile::remove(fillerPath));
+    QVERIFY(SafeFileWriter::replace(path, content));
+    QCOMPARE(readFile(path), content);
+    QCOMPARE(entriesOf(disk), QStringList{QStringLiteral("pro_item.msg")});
+}
+
+QTEST_GUILESS_MAIN(TstFullDisk)
+#include "tst_full_disk.moc"
