@@ -73,6 +73,15 @@ struct Fixture
         // The message file has been read; leave nothing behind in /tmp.
         harness.dir.remove();
         empty = harness.form->binder().capture();
+        // A weapon with an entry picked in every list, so that a list whose
+        // value matches no entry keeps a selection to store.
+        QByteArray weapon = makeRecord(0x7a, int(ItemKind::Weapon), 9);
+        putField(weapon, 0x1b, 1, 0x76);
+        putField(weapon, 0x3c, 1, 6);
+        putField(weapon, 0x54, 2, 1);
+        putField(weapon, 0x74, 4, 36);
+        shownWeapon = harness.show(weapon);
+        afterWeapon = harness.form->binder().capture();
         for (const QByteArray &line : SplitLines(messageFile))
             lines.append(QString::fromLatin1(line));
 
@@ -89,6 +98,8 @@ struct Fixture
     EditorHarness harness;
     bool started = false;
     RecordBinder::Snapshot empty; // the window as start-up leaves it
+    bool shownWeapon = false;
+    RecordBinder::Snapshot afterWeapon; // and after showing a weapon
     QStringList lines;
     QList<const QLabel *> labels;
     QList<BoundedLineEdit *> boxes;
@@ -269,7 +280,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static QApplication app(argc, argv);
     static Fixture instance;
     fixture = &instance;
-    if (!instance.started)
+    if (!instance.started || !instance.shownWeapon)
         FuzzFail("start-up with the fuzzer's pro_item.msg");
     return 0;
 }
@@ -287,9 +298,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ~HandlePostedEvents() { QCoreApplication::sendPostedEvents(); }
     } handlePostedEvents;
 
-    // Every input starts from the window as start-up leaves it, so a run
-    // depends on its own input only.
-    harness.form->binder().restore(fixture->empty);
+    // Every input starts from the window as start-up leaves it, or as it is
+    // after a weapon was shown, so a run depends on its own input only.
+    harness.form->binder().restore(size % 2 == 0 ? fixture->empty : fixture->afterWeapon);
 
     const std::optional<QString> showMessage = expectedShowMessage(record);
     const bool shown = showAsOpened(record);

@@ -14,8 +14,10 @@ cd "$(dirname "$0")/.."
 seconds=${PW_FUZZ_SECONDS:-60}
 build=build-fuzz
 
+# A debug build keeps Qt's and our own assertions; -O1 makes it run many
+# more inputs a second than -O0.
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug \
-  -DPW_SANITIZE=ON -DPW_BUILD_FUZZ=ON -DPW_BUILD_TESTS=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DPW_SANITIZE=ON -DPW_BUILD_FUZZ=ON -DPW_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target record_fuzzer messages_fuzzer preview_fuzzer
 
 work=$(mktemp -d)
