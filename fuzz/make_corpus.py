@@ -128,6 +128,10 @@ def preview_seeds():
     seeds["item_382"] = bytes([8]) + b"\xff\xff\x01\x7e\xff\xff\x95\x38" + b"{38200}{}{Last}\r\n"
     seeds["text_id_501"] = bytes([8]) + b"\x00\x00\x00\x05\x00\x00\x01\xf5" + b"{501}{}{x}\r\n"
     seeds["short_file"] = bytes([3]) + b"\x00\x00\x00" + msg
+    # The highest item number that passes the test, and the first that fails.
+    for number in (531, 532):
+        first = b"\x00\x00" + number.to_bytes(2, "big") + b"\x00\x00" + (100 * number).to_bytes(2, "big")
+        seeds[f"item_{number}"] = bytes([8]) + first + b"{%d}{}{Item %d}\r\n" % (100 * number, number)
     return seeds
 
 
