@@ -4,6 +4,7 @@
 #include "binding/InputRules.h"
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
+#include "ui/OneLineValidator.h"
 #include "ui/TagComboBox.h"
 
 #include <QGroupBox>
@@ -24,6 +25,8 @@ FormMain::FormMain(AppState &state, Dialogs &dialogs, QWidget *parent)
     }
     for (TagComboBox *list : ui.choiceLists)
         connect(list, &TagComboBox::picked, this, [this, list] { onListPicked(list); });
+    // The name is written into one line of pro_item.msg.
+    ui.BaseName->setValidator(new OneLineValidator(ui.BaseName));
     connect(ui.BaseName, &QLineEdit::textChanged, this, &FormMain::onTextChanged);
     connect(ui.BaseDes, &QPlainTextEdit::textChanged, this, &FormMain::onTextChanged);
     connect(ui.CommandExit, &QPushButton::clicked, this, &QWidget::close);
