@@ -211,6 +211,13 @@ private:
     bool textDirtyBefore = false;
     QString pathBefore;
     bool savesNoted = false;
+    // The editor as the Open command's chooser found it: an open that ends
+    // without a new record must leave it so.
+    bool openChooserShown = false;
+    RecordBinder::Snapshot windowAtChooser;
+    QByteArray bufferAtChooser;
+    bool recordDirtyAtChooser = false;
+    bool textDirtyAtChooser = false;
     QString step;
     QString failure;
     QStringList log;
@@ -236,6 +243,10 @@ private:
     }
 
     EditState &edit() const { return editor->state.edit; }
+    static bool sameWindow(const RecordBinder::Snapshot &a, const RecordBinder::Snapshot &b)
+    {
+        return a.texts == b.texts && a.lists == b.lists && a.enabled == b.enabled && a.panelsVisible == b.panelsVisible;
+    }
     QString relative(const QString &path) const { return QDir(root).relativeFilePath(QDir::cleanPath(path)); }
     bool inRoot(const QString &path) const
     {
@@ -360,6 +371,7 @@ void TstRandomSession::randomSession()
         failure.clear();
         command = Command::Idle;
         savesNoted = false;
+        openChooserShown = false;
         recordDirtyBefore = edit().recordDirty;
         textDirtyBefore = edit().textDirty;
         pathBefore = edit().currentPath;
@@ -647,14 +659,14 @@ void TstRandomSession::runCommand(Command which)
     case Command::Reset:
         say(ui.CommandReset->isEnabled() ? QStringLiteral("Reset") : QStringLiteral("Reset (disabled)"));
         pressButton(ui.CommandReset);
+        if (edit().recordDirty || edit().textDirty)
+            fail(QStringLiteral("a change mark is still set after Reset"));
         break;
     case Command::About: {
         say(QStringLiteral("About"));
         const RecordBinder::Snapshot before = editor->form->binder().capture();
         pressButton(ui.CommandAbout);
-        const RecordBinder::Snapshot after = editor->form->binder().capture();
-        if (before.texts != after.texts || before.lists != after.lists || before.enabled != after.enabled
-            || before.panelsVisible != after.panelsVisible || edit().recordDirty != recordDirtyBefore
+        if (!sameWindow(before, editor->form->binder().capture()) || edit().recordDirty != recordDirtyBefore
             || edit().textDirty != textDirtyBefore)
             fail(QStringLiteral("the About window changed the main window"));
         break;
@@ -678,8 +690,14 @@ void TstRandomSession::runCommand(Command which)
 void TstRandomSession::runChooser(FormDlg &chooser)
 {
     ++counts.choosers;
-    if (command == Command::Open) // the answer to the question has saved, or not, by now
-        noteSaves();
+    if (command == Command::Open) {
+        noteSaves(); // the answer to the question has saved, or not, by now
+        openChooserShown = true;
+        windowAtChooser = editor->form->binder().capture();
+        bufferAtChooser = editor->state.protoBuffer.bytes();
+        recordDirtyAtChooser = edit().recordDirty;
+        textDirtyAtChooser = edit().textDirty;
+    }
     const bool saving = command == Command::SaveAs;
     if (edit().chooserMode != (saving ? QLatin1String("Save") : QLatin1String("Open")))
         fail(QStringLiteral("the chooser was shown in mode ") + edit().chooserMode);
@@ -993,8 +1011,15 @@ void TstRandomSession::noteRecordWrite()
 
 void TstRandomSession::noteOpen()
 {
-    if (edit().currentPath == pathBefore)
+    if (edit().currentPath == pathBefore) {
+        // Cancelled, refused or failed: no trace of the file chosen.
+        if (openChooserShown
+            && (!sameWindow(windowAtChooser, editor->form->binder().capture())
+                || editor->state.protoBuffer.bytes() != bufferAtChooser || edit().recordDirty != recordDirtyAtChooser
+                || edit().textDirty != textDirtyAtChooser))
+            fail(QStringLiteral("an Open that opened nothing changed the editor"));
         return;
+    }
     ++counts.opens;
     const QByteArray onDisk = readFile(edit().currentPath);
     if (editor->state.protoBuffer.bytes() != onDisk)
