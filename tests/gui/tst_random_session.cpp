@@ -255,6 +255,14 @@ private:
     }
     // A path as typed in the folder: "more.d/.." counts, although it names the folder above.
     bool typedInRoot(const QString &path) const { return QDir::fromNativeSeparators(path).startsWith(root + u'/'); }
+    // A name for the chooser's name box that names nothing outside the copy.
+    // ".." alone names the folder above the one shown, which no save can write.
+    bool staysInRoot(const QString &typed) const
+    {
+        if (typed == QLatin1String(".."))
+            return true;
+        return !typed.contains(QLatin1String("..")) && (!QDir::isAbsolutePath(typed) || typedInRoot(typed));
+    }
 
     void setUpFolder();
     void runAction();
@@ -867,6 +875,12 @@ void TstRandomSession::chooserAction(FormDlg &chooser)
     }
     case 8:
     case 9:
+        // Keys typed into the name box can make a path outside the copy ("/p",
+        // "../p"); the session must never save there.
+        if (!staysInRoot(ui.Text1->text())) {
+            say(QStringLiteral("name \"%1\" would leave the folder").arg(ui.Text1->text()));
+            ui.Text1->setText(randomName(chooser));
+        }
         say(QStringLiteral("OK with \"%1\"").arg(ui.Text1->text()));
         if (pick(2))
             QTest::mouseClick(ui.OKButton, Qt::LeftButton);
@@ -1199,10 +1213,15 @@ QString TstRandomSession::checkMessageFile(const QByteArray &bytes) const
 
 QString TstRandomSession::checkChooser(const FormDlg &chooser) const
 {
-    if (chooser.ui().FileList->count() != chooser.fileNames().size())
-        return QStringLiteral("the chooser shows %1 rows for %2 files")
-            .arg(chooser.ui().FileList->count())
-            .arg(chooser.fileNames().size());
+    const QListWidget *rows = chooser.ui().FileList;
+    const QStringList files = chooser.fileNames();
+    if (rows->count() != files.size())
+        return QStringLiteral("the chooser shows %1 rows for %2 files").arg(rows->count()).arg(files.size());
+    // A row pick copies the entry of its row, so row k must describe file k.
+    for (int k = 0; k < rows->count(); ++k) {
+        if (!rows->item(k)->text().startsWith(files.at(k).toLower()))
+            return QStringLiteral("row %1 \"%2\" stands for the file %3").arg(k).arg(rows->item(k)->text(), files.at(k));
+    }
     if (edit().currentPath != edit().previousPath)
         return QStringLiteral("currentPath changed while the chooser is open");
     if (!inRoot(chooser.folder()))
