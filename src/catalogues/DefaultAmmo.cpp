@@ -2,22 +2,66 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace {
 
 // The name message numbers of the ammunition items. The commas on both ends
 // let a number match only whole: 340 and 13400 are not 3400.
-constexpr QLatin1String ammoNameNumbers(
+constexpr QByteArrayView ammoNameNumbers(
     ",3400,11100,3100,35700,3000,2900,3300,35800,35900,3600,3500,36300,36000,"
     "12100,16300,1400,3200,38200,36200,36100,3900,27400,3700,9500,3800,");
 
+// Whether "," + num + "," occurs in the list above. Every line is tested, so
+// the plain case, a number of digits alone, is looked up among the list's
+// numbers instead of searching the list's text.
+bool isAmmoNameNumber(QByteArrayView num)
+{
+    static const QList<int> sorted = [] {
+        QList<int> numbers;
+        int number = 0;
+        for (char c : ammoNameNumbers.sliced(1)) {
+            if (c == ',') {
+                numbers.append(number);
+                number = 0;
+            } else {
+                number = number * 10 + (c - '0');
+            }
+        }
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    }();
+
+    bool digitsOnly = true;
+    int value = 0;
+    for (char c : num) {
+        if (c == ',')
+            digitsOnly = false;
+        else if (c < '0' || c > '9')
+            return false;
+        else if (num.size() <= 9)
+            value = value * 10 + (c - '0');
+    }
+    if (digitsOnly) {
+        // Written as the list writes its numbers: no leading zero, so that
+        // 03400 is not 3400; more digits than an int holds match none.
+        if (num.isEmpty() || num.size() > 9 || num.front() == '0')
+            return false;
+        return std::binary_search(sorted.begin(), sorted.end(), value);
+    }
+    // Digits and commas can still span several numbers of the list.
+    const QByteArray wanted = ',' + num.toByteArray() + ',';
+    return ammoNameNumbers.indexOf(wanted) >= 0;
+}
+
 // The value of the leading decimal digits, as the game reads a number.
-int leadingNumber(QStringView text)
+int leadingNumber(QByteArrayView text)
 {
     int value = 0;
-    for (QChar c : text) {
-        if (c.unicode() < u'0' || c.unicode() > u'9')
+    for (char c : text) {
+        if (c < '0' || c > '9')
             break;
-        value = value * 10 + (c.unicode() - u'0');
+        value = value * 10 + (c - '0');
     }
     return value;
 }
@@ -32,23 +76,20 @@ std::optional<QList<AmmoEntry>> DefaultAmmoEntries(const MessageLines &lines)
     QList<AmmoEntry> entries;
     entries.append({QStringLiteral("None"), -1});
 
+    // Every line is checked, so the test runs on the line's bytes; braces and
+    // digits are the same bytes in every code page, one byte per character.
     for (int i = 0; i < lines.count(); ++i) {
-        const QString &line = lines.text(i);
+        const QByteArrayView line = lines.bytes(i);
         // Positions below are 1-based, as the rules count them.
-        const qsizetype k = line.indexOf(u'}') + 1;
+        const qsizetype k = line.indexOf('}') + 1;
         // num is the k - 2 characters after the "{", head is num less its
         // last two digits; both need the "}" at character 4 or later.
         if (k < 4)
             return std::nullopt;
-        const QStringView num = QStringView(line).mid(1, k - 2);
-        const QStringView head = num.first(num.size() - 2);
-
-        QString wanted;
-        wanted += u',';
-        wanted += num;
-        wanted += u',';
-        if (!ammoNameNumbers.contains(wanted))
+        const QByteArrayView num = line.sliced(1, k - 2);
+        if (!isAmmoNameNumber(num))
             continue;
+        const QByteArrayView head = num.first(num.size() - 2);
 
         // The name is cut by counting from the end of "{nnnn}{}{", not by
         // looking for the closing brace.
@@ -56,7 +97,7 @@ std::optional<QList<AmmoEntry>> DefaultAmmoEntries(const MessageLines &lines)
         const qsizetype n = line.size() - start;
         if (n < 0)
             return std::nullopt;
-        entries.append({line.mid(start - 1, n), leadingNumber(head)});
+        entries.append({lines.text(i).mid(start - 1, n), leadingNumber(head)});
     }
     return entries;
 }

@@ -1,69 +1,116 @@
 #include "messages/MessageLines.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-// Calls found(start, length, followedByEmptyField) for every "{digits}" or
-// "{-digits}" group in text. Every occurrence of a key of that shape in a line
-// is one of these groups, so indexing them answers "contains" exactly.
-template <typename Found>
-void forEachNumberGroup(QStringView text, Found found)
+// More digits than this do not fit the index; such keys are searched for.
+// 10^17 takes 57 bits, leaving 7 for the count, the sign and "{}{".
+constexpr int MaxIndexedDigits = 17;
+constexpr quint64 EmptyFieldBit = 1;
+
+quint64 packedKey(quint64 value, qsizetype digits, bool negative, bool emptyField)
 {
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (text[i] != u'{')
+    return value << 7 | quint64(digits) << 2 | quint64(negative) << 1 | quint64(emptyField);
+}
+
+template <typename Char>
+bool isDigit(Char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+// Calls found(key) for every "{digits}" or "{-digits}" group in the line.
+// Every occurrence of a key of that shape in a line is one of these groups,
+// so indexing them answers "contains" exactly.
+template <typename Found>
+void MessageLines::forEachGroup(QByteArrayView line, Found found)
+{
+    if (line.isEmpty())
+        return;
+    const char *const end = line.data() + line.size();
+    for (const char *open = line.data(); open < end; ++open) {
+        open = static_cast<const char *>(std::memchr(open, '{', std::size_t(end - open)));
+        if (!open)
+            return;
+        const char *p = open + 1;
+        const bool negative = p < end && *p == '-';
+        if (negative)
+            ++p;
+        const char *const digitsStart = p;
+        quint64 value = 0;
+        while (p < end && isDigit(*p)) {
+            if (p - digitsStart < MaxIndexedDigits)
+                value = value * 10 + quint64(*p - '0');
+            ++p;
+        }
+        const qsizetype digits = p - digitsStart;
+        if (digits == 0 || digits > MaxIndexedDigits || p >= end || *p != '}')
             continue;
-        qsizetype j = i + 1;
-        if (j < size && text[j] == u'-')
-            ++j;
-        const qsizetype digitsStart = j;
-        while (j < size && text[j] >= u'0' && text[j] <= u'9')
-            ++j;
-        if (j == digitsStart || j >= size || text[j] != u'}')
-            continue;
-        const qsizetype length = j - i + 1;
-        const bool emptyField = text.sliced(i + length).startsWith(u"{}{");
-        found(i, length, emptyField);
+        const bool emptyField = end - p > 3 && p[1] == '{' && p[2] == '}' && p[3] == '{';
+        found(packedKey(value, digits, negative, emptyField));
     }
 }
 
-bool isIndexedKey(QStringView key)
+std::optional<MessageLines::GroupKey> MessageLines::keyOf(QStringView key)
 {
-    bool whole = false;
-    forEachNumberGroup(key, [&](qsizetype start, qsizetype length, bool emptyField) {
-        if (start != 0)
-            return;
-        whole = length == key.size() || (emptyField && length + 3 == key.size());
-    });
-    return whole;
+    if (key.isEmpty() || key[0] != u'{')
+        return std::nullopt;
+    qsizetype j = 1;
+    const bool negative = j < key.size() && key[j] == u'-';
+    if (negative)
+        ++j;
+    const qsizetype digitsStart = j;
+    quint64 value = 0;
+    while (j < key.size() && isDigit(key[j].unicode())) {
+        if (j - digitsStart < MaxIndexedDigits)
+            value = value * 10 + quint64(key[j].unicode() - u'0');
+        ++j;
+    }
+    const qsizetype digits = j - digitsStart;
+    if (digits == 0 || digits > MaxIndexedDigits || j >= key.size() || key[j] != u'}')
+        return std::nullopt;
+    const QStringView rest = key.sliced(j + 1);
+    if (rest.isEmpty())
+        return packedKey(value, digits, negative, false);
+    if (rest == u"{}{")
+        return packedKey(value, digits, negative, true);
+    return std::nullopt;
 }
-
-const QString emptyFieldSuffix = QStringLiteral("{}{");
-
-} // namespace
 
 std::optional<MessageLines> MessageLines::fromBytes(const QByteArray &bytes, const CodePage &codePage)
 {
     MessageLines lines;
     lines.m_codePage = codePage;
-    const char *data = bytes.constData();
-    const qsizetype size = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (data[i] != '\r' && data[i] != '\n')
-            continue;
+    // The lines point into the bytes as read; no copy is made of them.
+    lines.m_bytes = bytes;
+    const char *const data = bytes.constData();
+    const char *const end = data + bytes.size();
+    const char *start = data;
+    // The next LF, and the next CR before it, are each found with one memchr:
+    // most lines end in CR LF, and a scan per byte would cost far more.
+    while (start < end) {
+        const char *lf = static_cast<const char *>(std::memchr(start, '\n', std::size_t(end - start)));
+        const char *lineEnd = lf ? lf : end;
+        const char *cr = static_cast<const char *>(std::memchr(start, '\r', std::size_t(lineEnd - start)));
+        if (cr)
+            lineEnd = cr;
+        if (lineEnd == end)
+            break;
         if (lines.count() == MaxLines)
             return std::nullopt;
-        lines.append(bytes.mid(start, i - start));
-        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+        lines.m_lines.append(Span{start - data, lineEnd - start});
+        start = lineEnd + 1;
+        if (*lineEnd == '\r' && start < end && *start == '\n')
+            ++start;
     }
-    if (start < size) {
+    if (start < end) {
         if (lines.count() == MaxLines)
             return std::nullopt;
-        lines.append(bytes.mid(start));
+        lines.m_lines.append(Span{start - data, end - start});
     }
     return lines;
 }
@@ -71,67 +118,90 @@ std::optional<MessageLines> MessageLines::fromBytes(const QByteArray &bytes, con
 QByteArray MessageLines::toBytes() const
 {
     qsizetype total = 0;
-    for (const Line &line : m_lines)
-        total += line.raw.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(total);
-    for (const Line &line : m_lines) {
-        bytes.append(line.raw);
-        bytes.append("\r\n", 2);
+    for (const Span &line : m_lines)
+        total += line.size + 2;
+    QByteArray out;
+    out.reserve(total);
+    for (int i = 0; i < count(); ++i) {
+        out.append(bytes(i));
+        out.append("\r\n", 2);
     }
-    return bytes;
+    return out;
 }
 
 void MessageLines::append(const QByteArray &raw)
 {
-    m_lines.append(Line{raw, m_codePage.decode(raw)});
+    m_lines.append(Span{m_bytes.size(), raw.size()});
+    m_bytes.append(raw);
     indexLine(count() - 1, true);
 }
 
 void MessageLines::replace(int index, const QString &text)
 {
     indexLine(index, false);
-    Line &line = m_lines[index];
-    line.raw = m_codePage.encode(text);
-    // What the file will hold, so a later lookup shows what a reread would.
-    line.text = m_codePage.decode(line.raw);
+    const QByteArray raw = m_codePage.encode(text);
+    // The old bytes stay where they are, unused: a save replaces two lines.
+    m_lines[index] = Span{m_bytes.size(), raw.size()};
+    m_bytes.append(raw);
     indexLine(index, true);
+}
+
+void MessageLines::ensureIndex() const
+{
+    if (m_indexed)
+        return;
+    m_index.clear();
+    m_index.reserve(std::size_t(count()) + 16);
+    for (int i = 0; i < count(); ++i)
+        forEachGroup(bytes(i), [&](GroupKey key) { m_index.push_back(IndexEntry{key, i}); });
+    std::sort(m_index.begin(), m_index.end());
+    // A line holding the same group twice is indexed once.
+    m_index.erase(std::unique(m_index.begin(), m_index.end()), m_index.end());
+    m_indexed = true;
 }
 
 void MessageLines::indexLine(int index, bool add)
 {
-    const QString &text = m_lines.at(index).text;
-    auto update = [&](const QString &key) {
-        QList<int> &where = m_keyIndex[key];
-        const auto at = std::lower_bound(where.begin(), where.end(), index);
-        const bool present = at != where.end() && *at == index;
+    if (!m_indexed)
+        return;
+    forEachGroup(bytes(index), [&](GroupKey key) {
+        const IndexEntry entry{key, index};
+        const auto at = std::lower_bound(m_index.begin(), m_index.end(), entry);
+        const bool present = at != m_index.end() && *at == entry;
         if (add && !present)
-            where.insert(at, index);
+            m_index.insert(at, entry);
         else if (!add && present)
-            where.erase(at);
-        if (where.isEmpty())
-            m_keyIndex.remove(key);
-    };
-    forEachNumberGroup(text, [&](qsizetype start, qsizetype length, bool emptyField) {
-        const QString key = text.mid(start, length);
-        update(key);
-        if (emptyField)
-            update(key + emptyFieldSuffix);
+            m_index.erase(at);
     });
 }
 
-const QList<int> *MessageLines::linesFor(QStringView key) const
+int MessageLines::indexedLine(GroupKey key, bool last) const
 {
-    const auto found = m_keyIndex.constFind(key.toString());
-    return found == m_keyIndex.cend() ? nullptr : &found.value();
+    ensureIndex();
+    // Entries are sorted by key, so a key without "{}{" and the same key with
+    // it are neighbours; each range is in line order.
+    const GroupKey from = key;
+    const GroupKey to = key | EmptyFieldBit;
+    int found = -1;
+    for (GroupKey wanted = from; wanted <= to; ++wanted) {
+        const auto lower = std::lower_bound(m_index.begin(), m_index.end(), IndexEntry{wanted, -1});
+        if (lower == m_index.end() || lower->key != wanted)
+            continue;
+        int line = lower->line;
+        if (last) {
+            const auto upper = std::lower_bound(lower, m_index.end(), IndexEntry{wanted + 1, -1});
+            line = std::prev(upper)->line;
+        }
+        if (found < 0 || (last ? line > found : line < found))
+            found = line;
+    }
+    return found;
 }
 
 int MessageLines::firstLineContaining(QStringView key) const
 {
-    if (isIndexedKey(key)) {
-        const QList<int> *where = linesFor(key);
-        return where ? where->first() : -1;
-    }
+    if (const std::optional<GroupKey> group = keyOf(key))
+        return indexedLine(*group, false);
     for (int i = 0; i < count(); ++i) {
         if (text(i).contains(key))
             return i;
@@ -141,10 +211,8 @@ int MessageLines::firstLineContaining(QStringView key) const
 
 int MessageLines::lastLineContaining(QStringView key) const
 {
-    if (isIndexedKey(key)) {
-        const QList<int> *where = linesFor(key);
-        return where ? where->last() : -1;
-    }
+    if (const std::optional<GroupKey> group = keyOf(key))
+        return indexedLine(*group, true);
     for (int i = count() - 1; i >= 0; --i) {
         if (text(i).contains(key))
             return i;

@@ -3,20 +3,23 @@
 #include "messages/CodePage.h"
 
 #include <QByteArray>
-#include <QHash>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
+#include <vector>
 
-// The lines of pro_item.msg in file order. Each line keeps the bytes it was
-// read from beside its text, so a line that is never replaced is written back
-// byte for byte whatever its bytes are.
+// The lines of pro_item.msg in file order. The file's bytes are kept as read,
+// and each line is a span of them, so a line that is never replaced is
+// written back byte for byte whatever its bytes are. A line's text is decoded
+// from its bytes when asked for.
 //
-// The lines are indexed once by every "{digits}" group they contain (and by
-// those followed directly by "{}{"), so that the first and the last line that
-// contains a key is found without scanning the file.
+// The lines are indexed by every "{digits}" group they contain (and by those
+// followed directly by "{}{"), so that the first and the last line that
+// contains a key is found without scanning the file. The index is built at
+// the first lookup: start-up needs none.
 class MessageLines
 {
 public:
@@ -34,8 +37,16 @@ public:
     int count() const { return int(m_lines.size()); }
     bool isEmpty() const { return m_lines.isEmpty(); }
     // Lines are numbered from 0 here.
-    const QString &text(int index) const { return m_lines.at(index).text; }
-    const QByteArray &raw(int index) const { return m_lines.at(index).raw; }
+    QString text(int index) const { return m_codePage.decode(bytes(index)); }
+    QByteArray raw(int index) const { return bytes(index).toByteArray(); }
+    // The line's bytes, valid until the lines are next changed. Every byte
+    // is one character of the text, and ASCII bytes stand for themselves in
+    // every code page the editor reads.
+    QByteArrayView bytes(int index) const
+    {
+        const Span &line = m_lines.at(index);
+        return QByteArrayView(m_bytes.constData() + line.start, line.size);
+    }
     const CodePage &codePage() const { return m_codePage; }
 
     // The first (last) line that contains key anywhere, -1 when none does.
@@ -51,17 +62,43 @@ public:
     void append(const QByteArray &raw);
 
 private:
-    struct Line
+    struct Span
     {
-        QByteArray raw;
-        QString text;
+        qsizetype start;
+        qsizetype size;
     };
 
+    // A "{digits}" group packed into one number, ordered by its digits' value,
+    // their count (leading zeros count), its sign, and last whether "{}{"
+    // follows it: bit 0.
+    using GroupKey = quint64;
+    struct IndexEntry
+    {
+        GroupKey key;
+        int line;
+
+        friend bool operator<(const IndexEntry &a, const IndexEntry &b)
+        {
+            return a.key < b.key || (a.key == b.key && a.line < b.line);
+        }
+        friend bool operator==(const IndexEntry &, const IndexEntry &) = default;
+    };
+
+    static std::optional<GroupKey> keyOf(QStringView key);
+    template <typename Found>
+    static void forEachGroup(QByteArrayView line, Found found);
+
+    void ensureIndex() const;
     void indexLine(int index, bool add);
-    const QList<int> *linesFor(QStringView key) const;
+    // The lowest (highest) line with the key; -1 when none. A key without
+    // "{}{" is also found where "{}{" follows it.
+    int indexedLine(GroupKey key, bool last) const;
 
     CodePage m_codePage = CodePage::named(QStringLiteral("windows-1252"));
-    QList<Line> m_lines;
-    // Key text -> ascending line indexes that contain it.
-    QHash<QString, QList<int>> m_keyIndex;
+    // The file as read, and after it the bytes of replaced and appended lines.
+    QByteArray m_bytes;
+    QList<Span> m_lines;
+    // Sorted by key, then line.
+    mutable std::vector<IndexEntry> m_index;
+    mutable bool m_indexed = false;
 };

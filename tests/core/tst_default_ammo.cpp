@@ -46,6 +46,14 @@ void TstDefaultAmmo::entries_data()
     QTest::newRow("numbers compare whole")
         << QList<QByteArray>{"{340}{}{A}", "{13400}{}{B}", "{34000}{}{C}", "{3401}{}{D}"}
         << QStringList{} << QList<int>{};
+    QTest::newRow("leading zero") << QList<QByteArray>{"{03400}{}{A}", "{003400}{}{B}"} << QStringList{}
+                                  << QList<int>{};
+    // "," + num + "," is looked for in the list's text, so a num with a comma
+    // matches where it spans two neighbours of the list, and nowhere else.
+    QTest::newRow("two neighbours of the list") << QList<QByteArray>{"{3400,11100}{}{Two}"}
+                                                << QStringList{QStringLiteral("Two")} << QList<int>{3400};
+    QTest::newRow("two numbers out of list order") << QList<QByteArray>{"{11100,3400}{}{Two}"} << QStringList{}
+                                                   << QList<int>{};
     QTest::newRow("number elsewhere on the line") << QList<QByteArray>{"{100}{}{see {3400}}"}
                                                   << QStringList{} << QList<int>{};
     QTest::newRow("same number twice")

@@ -19,6 +19,8 @@ private slots:
     void replaceEncodesInCodePage();
     void indexMatchesScan_data();
     void indexMatchesScan();
+    void replacedBeforeFirstLookup_data();
+    void replacedBeforeFirstLookup();
     void indexMatchesScanOnRandomLines_data();
     void indexMatchesScanOnRandomLines();
 
@@ -31,20 +33,21 @@ namespace {
 
 const CodePage cp1252 = CodePage::named(QStringLiteral("windows-1252"));
 
-int scanFirst(const MessageLines &lines, const QString &key)
+// The texts are decoded once per comparison: text() decodes on every call.
+int scanFirst(const QStringList &texts, const QString &key)
 {
-    for (int i = 0; i < lines.count(); ++i) {
-        if (lines.text(i).contains(key))
+    for (int i = 0; i < texts.size(); ++i) {
+        if (texts.at(i).contains(key))
             return i;
     }
     return -1;
 }
 
-int scanLast(const MessageLines &lines, const QString &key)
+int scanLast(const QStringList &texts, const QString &key)
 {
     int last = -1;
-    for (int i = 0; i < lines.count(); ++i) {
-        if (lines.text(i).contains(key))
+    for (int i = 0; i < texts.size(); ++i) {
+        if (texts.at(i).contains(key))
             last = i;
     }
     return last;
@@ -77,15 +80,18 @@ MessageLines TstMessageLines::fromTexts(const QStringList &texts)
 
 void TstMessageLines::compareWithScan(const MessageLines &lines, const QStringList &keys, const QString &when)
 {
+    QStringList texts;
+    for (int i = 0; i < lines.count(); ++i)
+        texts << lines.text(i);
     for (const QString &key : keys) {
         const QByteArray what = (when + QStringLiteral(", key ") + key).toUtf8();
-        QVERIFY2(lines.firstLineContaining(key) == scanFirst(lines, key),
+        QVERIFY2(lines.firstLineContaining(key) == scanFirst(texts, key),
                  (what + " first: " + QByteArray::number(lines.firstLineContaining(key)) + " expected "
-                  + QByteArray::number(scanFirst(lines, key)))
+                  + QByteArray::number(scanFirst(texts, key)))
                      .constData());
-        QVERIFY2(lines.lastLineContaining(key) == scanLast(lines, key),
+        QVERIFY2(lines.lastLineContaining(key) == scanLast(texts, key),
                  (what + " last: " + QByteArray::number(lines.lastLineContaining(key)) + " expected "
-                  + QByteArray::number(scanLast(lines, key)))
+                  + QByteArray::number(scanLast(texts, key)))
                      .constData());
     }
 }
@@ -330,6 +336,24 @@ void TstMessageLines::indexMatchesScan()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+// The index is built at the first lookup; lines replaced before it count as
+// they are then.
+void TstMessageLines::replacedBeforeFirstLookup_data()
+{
+    indexMatchesScan_data();
+}
+
+void TstMessageLines::replacedBeforeFirstLookup()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QList<Replacement>, replacements);
+
+    MessageLines lines = fromTexts(texts);
+    for (const Replacement &replacement : std::as_const(replacements))
+        lines.replace(replacement.first, replacement.second);
+    compareWithScan(lines, trickyKeys, QStringLiteral("after all replacements"));
 }
 
 void TstMessageLines::indexMatchesScanOnRandomLines_data()
