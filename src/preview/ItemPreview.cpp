@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 constexpr int PreviewByteCount = 8;
@@ -12,6 +15,18 @@ constexpr int HighestItemNumber = 531;
 int byteAt(QByteArrayView bytes, qsizetype index)
 {
     return index < bytes.size() ? int(quint8(bytes.at(index))) : 0;
+}
+
+// A listing previews every file of the folder. QFile checks the type of a
+// file twice (two stat calls) on every open, which costs as much as the open
+// itself; C stdio opens, reads and closes, and no more.
+FILE *openForReading(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return _wfopen(reinterpret_cast<const wchar_t *>(path.utf16()), L"rb");
+#else
+    return std::fopen(QFile::encodeName(path).constData(), "rb");
+#endif
 }
 
 } // namespace
@@ -37,28 +52,41 @@ QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLin
         return QString();
 
     // The name starts after "{id}{}{" and runs to the last character but one.
-    const QString &line = lines.text(index);
+    // Only the name is decoded: one byte is one character.
+    const QByteArrayView line = lines.bytes(index);
     const qsizetype length = line.size() - key.size() - 4;
     if (length < 0)
         return QString();
-    return line.mid(key.size() + 3, length);
+    return lines.codePage().decode(line.sliced(key.size() + 3, length));
 }
 
 std::optional<QString> ItemPreview::PreviewItemName(const QString &path, const MessageLines &lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    FILE *file = openForReading(path);
+    if (!file)
         return std::nullopt;
+    // Unbuffered: one read of the eight bytes, and nothing else.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     char bytes[PreviewByteCount] = {};
-    const qint64 got = file.read(bytes, PreviewByteCount);
-    file.close();
-    if (got < 0)
+    const std::size_t got = std::fread(bytes, 1, PreviewByteCount, file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
         return std::nullopt;
-    return PreviewItemName(QByteArrayView(bytes, got), lines);
+    return PreviewItemName(QByteArrayView(bytes, qsizetype(got)), lines);
 }
 
 QString ItemPreview::Row(const QString &fileName, const QString &path, const MessageLines &lines)
 {
-    const std::optional<QString> name = PreviewItemName(path, lines);
-    return PadFileName(fileName, NameColumnWidth) + name.value_or(unreadableText());
+    const QString name = PreviewItemName(path, lines).value_or(unreadableText());
+    // PadFileName's column, built in the row's own string: a listing makes
+    // thousands of rows.
+    QString row;
+    row.reserve(std::max(fileName.size(), qsizetype(NameColumnWidth)) + name.size());
+    row += fileName;
+    row = std::move(row).toLower();
+    if (row.size() < NameColumnWidth)
+        row.resize(NameColumnWidth, u' ');
+    row += name;
+    return row;
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -45,6 +46,19 @@ QString nearestExistingFolder(const QString &path)
             return QString();
         folder = parent;
     }
+}
+
+// By name without regard to case; names that differ only in case in a
+// fixed order.
+void sortByName(QStringList &names)
+{
+    QList<std::pair<QString, QString>> keyed;
+    keyed.reserve(names.size());
+    for (const QString &name : std::as_const(names))
+        keyed.append({name.toLower(), name});
+    std::sort(keyed.begin(), keyed.end());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = keyed.at(i).second;
 }
 
 bool folderHolds(const QString &root, const QString &folder)
@@ -150,8 +164,10 @@ void FormDlg::setFolder(const QString &folder)
     if (clean == m_folder)
         return;
     m_folder = clean;
-    fillDirList();
-    listFiles();
+    // One pass over the folder gives both Dir1's subfolders and File1.
+    QStringList subfolders;
+    listFolder(&subfolders);
+    fillDirList(subfolders);
     RebuildPreviewList();
     showDriveOf(m_folder);
 }
@@ -197,7 +213,7 @@ void FormDlg::driveChange(int index)
         setFolder(m_driveRoots.at(index));
 }
 
-void FormDlg::fillDirList()
+void FormDlg::fillDirList(const QStringList &subfolders)
 {
     QString root = QDir::rootPath();
     for (const QString &candidate : std::as_const(m_driveRoots)) {
@@ -226,11 +242,9 @@ void FormDlg::fillDirList()
 
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QString indent(2 * int(chain.size()), QLatin1Char(' '));
-    const QFileInfoList subfolders = QDir(m_folder).entryInfoList(
-        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &info : subfolders) {
-        auto *item = new QListWidgetItem(closedIcon, indent + info.fileName(), m_ui.Dir1);
-        item->setData(Qt::UserRole, QDir::cleanPath(info.absoluteFilePath()));
+    for (const QString &name : subfolders) {
+        auto *item = new QListWidgetItem(closedIcon, indent + name, m_ui.Dir1);
+        item->setData(Qt::UserRole, filePathInFolder(name));
     }
     m_ui.Dir1->setCurrentRow(int(chain.size()) - 1);
 }
@@ -241,16 +255,38 @@ void FormDlg::openDirEntry(QListWidgetItem *item)
         setFolder(item->data(Qt::UserRole).toString());
 }
 
-// File1: the ordinary, visible files that match the pattern, by name.
 void FormDlg::listFiles()
 {
-    if (m_folder.isEmpty()) {
-        m_files.clear();
+    listFolder(nullptr);
+}
+
+// File1: the ordinary, visible files that match the pattern, by name; and,
+// when asked for, the folder's subfolders, hidden ones included, by name.
+// One QDirIterator pass: QDir's name filters and sorting cost several times
+// the listing itself in a folder of thousands of files.
+void FormDlg::listFolder(QStringList *subfolders)
+{
+    m_files.clear();
+    if (m_folder.isEmpty())
         return;
-    }
+    QDir::Filters filters = QDir::Files;
+    if (subfolders)
+        filters |= QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden;
     // "*.*" means every file, also one without a dot in its name.
-    const QString filter = m_pattern == AllPattern ? QStringLiteral("*") : m_pattern;
-    m_files = QDir(m_folder, filter, QDir::Name | QDir::IgnoreCase, QDir::Files).entryList();
+    const QString suffix = m_pattern == AllPattern ? QString() : m_pattern.mid(1);
+    QDirIterator it(m_folder, filters);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        const QString name = info.fileName();
+        if (info.isDir()) {
+            subfolders->append(name);
+        } else if (!info.isHidden() && name.endsWith(suffix, Qt::CaseInsensitive)) {
+            m_files.append(name);
+        }
+    }
+    sortByName(m_files);
+    if (subfolders)
+        sortByName(*subfolders);
 }
 
 void FormDlg::filterChoice()
@@ -281,6 +317,7 @@ void FormDlg::RebuildPreviewList()
     cache.pattern = m_pattern;
     cache.fileNames = m_files;
     cache.built = true;
+    cache.rows.reserve(m_files.size());
     for (const QString &name : std::as_const(m_files))
         cache.rows.append(ItemPreview::Row(name, filePathInFolder(name), m_state.messageLines));
 

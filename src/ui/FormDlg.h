@@ -51,8 +51,9 @@ private:
     void cancel();
 
     void fillDrives();
-    void fillDirList();
+    void fillDirList(const QStringList &subfolders);
     void listFiles();
+    void listFolder(QStringList *subfolders);
     void showDriveOf(const QString &folder);
     void RebuildPreviewList();
     bool cacheFitsListing() const;

@@ -43,6 +43,9 @@ void FormDlgLayout::setupUi(QDialog *form)
     FileList = place(new QListWidget(form), "FileList", 240, 49, 281, 196);
     FileList->setSortingEnabled(false);
     FileList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every row is one line in one font. Without this the list measures each
+    // of a folder's thousands of rows before it can show any of them.
+    FileList->setUniformItemSizes(true);
     PreviewLabel = label(form, "PreviewLabel", QStringLiteral("Items Name Preview"), 328, 24, FileList);
 
     Text1 = place(new QLineEdit(form), "Text1", 88, 264, 201, 23);
