@@ -56,8 +56,14 @@ RecordBinder::RecordBinder(AppState &state, FormMainLayout &ui, Dialogs &dialogs
 
 QWidget *RecordBinder::control(const char *name) const
 {
-    QWidget *form = m_ui.FrameBase->window();
-    auto *widget = form->findChild<QWidget *>(QLatin1StringView(name));
+    // Showing a record looks up some thirty controls, and findChild searches
+    // the whole window for each; the window's controls never change, so each
+    // is searched for once.
+    const QLatin1StringView key(name);
+    auto found = m_controls.constFind(key);
+    if (found == m_controls.cend())
+        found = m_controls.insert(key, m_ui.FrameBase->window()->findChild<QWidget *>(key));
+    QWidget *widget = found.value();
     Q_ASSERT_X(widget, "RecordBinder", name);
     return widget;
 }

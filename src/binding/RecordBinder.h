@@ -55,4 +55,6 @@ private:
     AppState &m_state;
     FormMainLayout &m_ui;
     Dialogs &m_dialogs;
+    // The window's controls by objectName, each found at its first look-up.
+    mutable QHash<QString, QWidget *> m_controls;
 };
