@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The inputs of a benchmark run, made afresh in a folder: message files of
+// 32,766 and 100 lines, folders of item files, and weapon records of 8000
+// bytes. Everything is made here from fixed seeds, so every run sees the
+// same bytes.
+class BenchInputs
+{
+public:
+    static constexpr int BigMessageLines = 32766;
+    static constexpr int SmallMessageLines = 100;
+
+    explicit BenchInputs(const QString &root) : m_root(root) {}
+
+    // Writes everything; false when a file could not be written.
+    bool make();
+
+    // A folder holding pro_item.msg of the given number of lines (two per item).
+    QString messageFolder(int lines) const;
+    QString messagePath(int lines) const;
+    // A folder of the given number of item files of mixed types, one in 20
+    // of them failing the item test.
+    QString itemFolder(int files) const;
+    QString emptyFolder() const;
+    // Two weapon records of 8000 bytes with different values, the file that
+    // saves are written to, and one that the floor of a save writes.
+    QString weaponPath(int which) const;
+    QString saveTarget() const;
+    QString floorTarget() const;
+
+    static QByteArray messageFile(int lines);
+    static QByteArray itemFile(int index);
+    static QByteArray weaponRecord(int variant);
+
+private:
+    bool writeFile(const QString &path, const QByteArray &bytes) const;
+
+    QString m_root;
+};

@@ -1,0 +1,48 @@
+#include "ProcessRun.h"
+
+#include <QFile>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+extern char **environ;
+
+ProcessRun::Result ProcessRun::run(const QString &launcher, const QString &program)
+{
+    Result result;
+    QByteArray launcherPath = QFile::encodeName(launcher);
+    QByteArray programPath = QFile::encodeName(program);
+    char *argv[] = {launcherPath.data(), programPath.data(), nullptr};
+
+    int out[2];
+    if (pipe(out) != 0)
+        return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return result;
+    }
+
+    QByteArray line;
+    char buffer[256];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        line.append(buffer, got);
+    close(out[0]);
+    int status = 0;
+    const bool launched = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+
+    int exitStatus = -1;
+    if (launched && std::sscanf(line.constData(), "%lf %ld %d", &result.seconds, &result.peakKiB, &exitStatus) == 3)
+        result.ok = exitStatus == 0;
+    return result;
+}

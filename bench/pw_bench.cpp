@@ -1,0 +1,635 @@
+// The editor's benchmarks, each beside its floor: the least the same work
+// costs when done with plain calls, measured in the same run. The run ends
+// with a table of the medians, their ratios and the targets.
+
+#include "BenchInputs.h"
+#include "FileOpenCounter.h"
+#include "MedianReporter.h"
+#include "PerformanceTable.h"
+#include "ProcessRun.h"
+#include "RecordingDialogs.h"
+
+#include "app/AppState.h"
+#include "app/EditorCommands.h"
+#include "app/Startup.h"
+#include "messages/MessageFile.h"
+#include "ui/FormDlg.h"
+#include "ui/FormMain.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <benchmark/benchmark.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+constexpr int BigMessages = BenchInputs::BigMessageLines;
+constexpr int SmallMessages = BenchInputs::SmallMessageLines;
+const int folderSizes[] = {100, 1000, 10000};
+
+// Every benchmark times its floor in the same iterations, one after the
+// other and in turn first, so that both see the same load on the machine.
+// The benchmark's own time is the iteration time; the floor's is a counter.
+using Clock = std::chrono::steady_clock;
+
+template <typename Work>
+double secondsOf(Work &&work)
+{
+    const Clock::time_point start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void setFloor(benchmark::State &state, const char *name, double totalSeconds)
+{
+    state.counters[name] = benchmark::Counter(totalSeconds, benchmark::Counter::kAvgIterations);
+}
+
+// Floor of a rebuild: list the folder and read the first eight bytes of
+// every file, with the system's own calls.
+bool readFolderPlainly(const QByteArray &folder, bool readFiles)
+{
+    DIR *dir = opendir(folder.constData());
+    if (!dir)
+        return false;
+    long long bytesRead = 0;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_type != DT_REG || !readFiles)
+            continue;
+        const int fd = openat(dirfd(dir), entry->d_name, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char bytes[8];
+        bytesRead += read(fd, bytes, sizeof bytes);
+        close(fd);
+    }
+    closedir(dir);
+    benchmark::DoNotOptimize(bytesRead);
+    return true;
+}
+
+// Files opened, or -1 when they could not be counted.
+void setOpened(benchmark::State &state, long long opened, bool counted)
+{
+    state.counters["files_opened"] = counted
+        ? benchmark::Counter(double(opened), benchmark::Counter::kAvgIterations)
+        : benchmark::Counter(-1.0);
+}
+
+// The chooser's rebuild as the user gets it by opening a folder in the
+// folder list: the folder is listed, a row built for every file, and the
+// list laid out and painted.
+void Rebuild(benchmark::State &state, AppState &app, const QString &folder, const QString &emptyFolder)
+{
+    RecordingDialogs dialogs;
+    app.edit.currentPath.clear();
+    FormDlg chooser(app, dialogs);
+    chooser.show();
+    QCoreApplication::processEvents();
+    const QByteArray plainFolder = QFile::encodeName(folder);
+    FileOpenCounter counter(folder);
+    bool counted = counter.isValid();
+    long long opened = 0;
+    double floorSeconds = 0;
+    bool floorFirst = false;
+    bool listed = true;
+    for (auto _ : state) {
+        // Leave the folder so that opening it again lists it again.
+        chooser.setFolder(emptyFolder);
+        QCoreApplication::processEvents();
+        counter.take();
+        if (floorFirst)
+            floorSeconds += secondsOf([&] { listed = readFolderPlainly(plainFolder, true) && listed; });
+        counter.take();
+        state.SetIterationTime(secondsOf([&] {
+            chooser.setFolder(folder);
+            QCoreApplication::processEvents();
+        }));
+        const long long got = counter.take();
+        counted = counted && got >= 0;
+        opened += got;
+        if (!floorFirst)
+            floorSeconds += secondsOf([&] { listed = readFolderPlainly(plainFolder, true) && listed; });
+        floorFirst = !floorFirst;
+    }
+    if (!dialogs.messages.isEmpty() || !listed)
+        state.SkipWithError("the chooser showed a message, or the floor could not list the folder");
+    setFloor(state, "floor_s", floorSeconds);
+    setOpened(state, opened, counted);
+    state.counters["rows"] = double(chooser.ui().FileList->count());
+}
+
+// Reopening the chooser after an accepted path, until it is on screen: the
+// rows come from the cache, and no file of the folder may be opened.
+// Floor: listing the folder.
+void Reopen(benchmark::State &state, const AppState &source, const QString &folder)
+{
+    AppState app = source;
+    app.programFolder = folder;
+    RecordingDialogs dialogs;
+    app.edit.currentPath.clear();
+    {
+        // The first opening of a run lists the program's folder and keeps its rows.
+        const FormDlg first(app, dialogs);
+    }
+    if (app.chooserRows.fileNames.isEmpty()) {
+        state.SkipWithError("the first opening listed no file");
+        return;
+    }
+    app.edit.currentPath = folder + u'/' + app.chooserRows.fileNames.first();
+
+    const QByteArray plainFolder = QFile::encodeName(folder);
+    FileOpenCounter counter(folder);
+    bool counted = counter.isValid();
+    long long opened = 0;
+    double floorSeconds = 0;
+    bool floorFirst = false;
+    bool listed = true;
+    int rows = 0;
+    std::optional<FormDlg> chooser;
+    for (auto _ : state) {
+        if (floorFirst)
+            floorSeconds += secondsOf([&] { listed = readFolderPlainly(plainFolder, false) && listed; });
+        counter.take();
+        state.SetIterationTime(secondsOf([&] {
+            chooser.emplace(app, dialogs);
+            chooser->show();
+            QCoreApplication::processEvents();
+        }));
+        const long long got = counter.take();
+        counted = counted && got >= 0;
+        opened += got;
+        rows = chooser->ui().FileList->count();
+        chooser.reset();
+        if (!floorFirst)
+            floorSeconds += secondsOf([&] { listed = readFolderPlainly(plainFolder, false) && listed; });
+        floorFirst = !floorFirst;
+    }
+    if (rows != app.chooserRows.rows.size() || !dialogs.messages.isEmpty() || !listed)
+        state.SkipWithError("the reopened chooser does not show the cached rows, or the floor could not list");
+    setFloor(state, "floor_s", floorSeconds);
+    setOpened(state, opened, counted);
+    state.counters["rows"] = double(rows);
+}
+
+// From process start to the end of a program that quits once its main
+// window is shown, and its peak memory; the bare window the same way, and
+// the program once more with the 100-line message file, which tells what
+// the message file itself costs.
+void Startup(benchmark::State &state, const QString &program, const QString &bareProgram,
+             const QString &smallProgram)
+{
+    double floorSeconds = 0;
+    double smallSeconds = 0;
+    long peakKiB = 0;
+    long floorPeakKiB = 0;
+    long smallPeakKiB = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        ProcessRun::Result result;
+        ProcessRun::Result bare;
+        ProcessRun::Result small;
+        // Each program runs first, second and third in turn.
+        for (int slot = 0; slot < 3; ++slot) {
+            switch ((slot + turn) % 3) {
+            case 0:
+                result = ProcessRun::run(QStringLiteral(PW_LAUNCH_PROGRAM), program);
+                break;
+            case 1:
+                bare = ProcessRun::run(QStringLiteral(PW_LAUNCH_PROGRAM), bareProgram);
+                break;
+            default:
+                small = ProcessRun::run(QStringLiteral(PW_LAUNCH_PROGRAM), smallProgram);
+                break;
+            }
+        }
+        ++turn;
+        if (!result.ok || !bare.ok || !small.ok) {
+            state.SkipWithError("a program did not end by itself with status 0");
+            break;
+        }
+        state.SetIterationTime(result.seconds);
+        floorSeconds += bare.seconds;
+        smallSeconds += small.seconds;
+        peakKiB = std::max(peakKiB, result.peakKiB);
+        floorPeakKiB = std::max(floorPeakKiB, bare.peakKiB);
+        smallPeakKiB = std::max(smallPeakKiB, small.peakKiB);
+    }
+    setFloor(state, "floor_s", floorSeconds);
+    setFloor(state, "small_s", smallSeconds);
+    state.counters["peak_KiB"] = double(peakKiB);
+    state.counters["floor_peak_KiB"] = double(floorPeakKiB);
+    state.counters["small_peak_KiB"] = double(smallPeakKiB);
+}
+
+QByteArray readWithQFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Open and show as the Open command does once a file is chosen; two records
+// in turn, so every control changes. Floor: reading the same file with QFile.
+void OpenAndShow(benchmark::State &state, AppState &app, FormMain &form, EditorCommands &commands,
+                 const QStringList &paths)
+{
+    double floorSeconds = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        const QString &path = paths.at(turn % paths.size());
+        const bool floorFirst = turn % 2 == 0;
+        ++turn;
+        if (floorFirst)
+            floorSeconds += secondsOf([&] { benchmark::DoNotOptimize(readWithQFile(path).size()); });
+        bool opened = false;
+        state.SetIterationTime(secondsOf([&] {
+            app.edit.currentPath = path;
+            app.edit.loadingRecord = true;
+            opened = commands.OpenRecord(path);
+            if (opened) {
+                form.DisableSave();
+                form.EnableFrame();
+            }
+            app.edit.loadingRecord = false;
+        }));
+        if (!floorFirst)
+            floorSeconds += secondsOf([&] { benchmark::DoNotOptimize(readWithQFile(path).size()); });
+        if (!opened) {
+            state.SkipWithError("the record did not open");
+            break;
+        }
+    }
+    setFloor(state, "floor_s", floorSeconds);
+}
+
+bool writeWithQFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// What an atomic replacement can not do without: write a file beside the
+// target, flush it to the disk and rename it over the target.
+bool writeDurably(const QString &path, const QByteArray &bytes)
+{
+    const QString beside = path + QStringLiteral(".new");
+    QFile file(beside);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+        || !file.flush() || fsync(file.handle()) != 0)
+        return false;
+    file.close();
+    return std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+// The Save command with a changed record: store the controls into the
+// record and replace the file atomically. Floors: writing the same bytes
+// with QFile, plainly and as an atomic replacement must.
+void StoreAndSave(benchmark::State &state, AppState &app, EditorCommands &commands, const QString &record,
+                  const QString &target, const QString &floorTarget)
+{
+    app.edit.loadingRecord = true;
+    const bool opened = commands.OpenRecord(record);
+    app.edit.loadingRecord = false;
+    if (!opened) {
+        state.SkipWithError("the record did not open");
+        return;
+    }
+    app.edit.currentPath = target;
+    const QByteArray bytes = app.protoBuffer.bytes();
+    double plainSeconds = 0;
+    double durableSeconds = 0;
+    bool floorFirst = false;
+    bool written = true;
+    for (auto _ : state) {
+        if (floorFirst) {
+            plainSeconds += secondsOf([&] { written = writeWithQFile(floorTarget, bytes) && written; });
+            durableSeconds += secondsOf([&] { written = writeDurably(floorTarget, bytes) && written; });
+        }
+        state.SetIterationTime(secondsOf([&] {
+            app.edit.recordDirty = true;
+            commands.Save();
+        }));
+        if (!floorFirst) {
+            plainSeconds += secondsOf([&] { written = writeWithQFile(floorTarget, bytes) && written; });
+            durableSeconds += secondsOf([&] { written = writeDurably(floorTarget, bytes) && written; });
+        }
+        floorFirst = !floorFirst;
+        if (app.edit.recordDirty || !written) {
+            state.SkipWithError("a save failed");
+            break;
+        }
+    }
+    if (readWithQFile(target) != app.protoBuffer.bytes())
+        state.SkipWithError("the saved file does not hold the record");
+    setFloor(state, "floor_s", plainSeconds);
+    setFloor(state, "durable_floor_s", durableSeconds);
+}
+
+QString processorName()
+{
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    if (!cpuinfo.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QStringLiteral("unknown");
+    QString model;
+    int processors = 0;
+    QTextStream in(&cpuinfo);
+    for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
+        if (line.startsWith(QLatin1String("processor")))
+            ++processors;
+        if (model.isEmpty() && line.startsWith(QLatin1String("model name")))
+            model = line.section(u':', 1).trimmed();
+    }
+    return QStringLiteral("%1, %2 logical processors").arg(model.isEmpty() ? QStringLiteral("unknown") : model).arg(processors);
+}
+
+// The value of --flag=value, or of a bare --flag (empty); null when absent.
+QString flagValue(int argc, char **argv, const char *flag)
+{
+    const std::size_t length = std::strlen(flag);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], flag, length) != 0)
+            continue;
+        if (argv[i][length] == '=')
+            return QString::fromLocal8Bit(argv[i] + length + 1);
+        if (argv[i][length] == '\0')
+            return QStringLiteral("");
+    }
+    return QString();
+}
+
+QString mebibytes(double kib)
+{
+    return QString::number(kib / 1024.0, 'f', 1) + QStringLiteral(" MiB");
+}
+
+QString number(double value)
+{
+    return QLocale(QLocale::English).toString(qint64(value));
+}
+
+bool hasFlag(int argc, char **argv, const char *flag)
+{
+    return !flagValue(argc, argv, flag).isNull();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // --inputs-only=FOLDER writes the inputs there and ends, for looking at
+    // one case in a profiler. --inputs=FOLDER makes them there instead of in
+    // a temporary folder of the program's own.
+    const QString inputsOnly = flagValue(argc, argv, "--inputs-only");
+    if (!inputsOnly.isEmpty()) {
+        QDir().mkpath(inputsOnly);
+        return BenchInputs(inputsOnly).make() ? 0 : 1;
+    }
+    const QString inputsFolder = flagValue(argc, argv, "--inputs");
+
+    // Medians need repetitions; the flags given on the command line win.
+    std::vector<char *> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--inputs", 8) != 0)
+            arguments.push_back(argv[i]);
+    }
+    char repetitions[] = "--benchmark_repetitions=5";
+    char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
+    // Repetitions of all benchmarks in random turns: a change of load on the
+    // machine then falls on all of them alike.
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    if (!hasFlag(argc, argv, "--benchmark_repetitions"))
+        arguments.push_back(repetitions);
+    if (!hasFlag(argc, argv, "--benchmark_display_aggregates_only"))
+        arguments.push_back(aggregatesOnly);
+    if (!hasFlag(argc, argv, "--benchmark_enable_random_interleaving"))
+        arguments.push_back(interleaving);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 2;
+
+    // Repeatable without a display: no window manager, no compositor.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(count, arguments.data());
+
+    QTemporaryDir temporary;
+    const QString root = inputsFolder.isEmpty() ? temporary.path() : inputsFolder;
+    BenchInputs inputs(root);
+    std::cerr << "Making the inputs in " << qPrintable(root) << " ..." << std::endl;
+    if (root.isEmpty() || !QDir().mkpath(root) || !inputs.make()) {
+        std::cerr << "The inputs could not be written." << std::endl;
+        return 1;
+    }
+
+    // The start-up programs read pro_item.msg from their own folder.
+    const QString messageFolder = inputs.messageFolder(BigMessages);
+    const QString startupProgram = messageFolder + QStringLiteral("/pw_startup");
+    const QString bareProgram = messageFolder + QStringLiteral("/pw_bare_window");
+    const QString smallProgram = inputs.messageFolder(SmallMessages) + QStringLiteral("/pw_startup");
+    if (!QFile::copy(QStringLiteral(PW_STARTUP_PROGRAM), startupProgram)
+        || !QFile::copy(QStringLiteral(PW_BARE_WINDOW_PROGRAM), bareProgram)
+        || !QFile::copy(QStringLiteral(PW_STARTUP_PROGRAM), smallProgram)) {
+        std::cerr << "The start-up programs could not be copied." << std::endl;
+        return 1;
+    }
+
+    RecordingDialogs loadDialogs;
+    AppState bigState;
+    AppState smallState;
+    for (auto [state, lines] : {std::pair{&bigState, BigMessages}, std::pair{&smallState, SmallMessages}}) {
+        state->codePage = CodePage::named(QStringLiteral("windows-1252"));
+        state->programFolder = inputs.messageFolder(lines);
+        if (!ReadMessageFile(state->programFolder, state->codePage, state->messageLines, loadDialogs)) {
+            std::cerr << "pro_item.msg could not be read." << std::endl;
+            return 1;
+        }
+    }
+
+    // The editor for opening and saving, started as the program starts.
+    AppState editorState;
+    editorState.codePage = CodePage::named(QStringLiteral("windows-1252"));
+    editorState.programFolder = messageFolder;
+    RecordingDialogs editorDialogs;
+    FormMain form(editorState, editorDialogs);
+    EditorCommands commands(editorState, form, editorDialogs);
+    if (!RunStartup(editorState, form, editorDialogs)) {
+        std::cerr << "The editor did not start." << std::endl;
+        return 1;
+    }
+    form.show();
+    QCoreApplication::processEvents();
+
+    const QString empty = inputs.emptyFolder();
+    for (int files : folderSizes) {
+        const QString folder = inputs.itemFolder(files);
+        const std::string n = std::to_string(files);
+        benchmark::RegisterBenchmark(("rebuild/files:" + n + "/lines:32766").c_str(),
+                                     [&, folder](benchmark::State &s) { Rebuild(s, bigState, folder, empty); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("rebuild/files:" + n + "/lines:100").c_str(),
+                                     [&, folder](benchmark::State &s) { Rebuild(s, smallState, folder, empty); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("reopen/files:" + n).c_str(),
+                                     [&, folder](benchmark::State &s) { Reopen(s, bigState, folder); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+
+    benchmark::RegisterBenchmark("startup/lines:32766",
+                                 [&](benchmark::State &s) { Startup(s, startupProgram, bareProgram, smallProgram); })
+        ->UseManualTime()
+        ->Iterations(4)
+        ->Unit(benchmark::kMillisecond);
+
+    const QStringList weapons = {inputs.weaponPath(0), inputs.weaponPath(1)};
+    benchmark::RegisterBenchmark("open_and_show/weapon:8000", [&](benchmark::State &s) {
+        OpenAndShow(s, editorState, form, commands, weapons);
+    })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("store_and_save/weapon:8000", [&](benchmark::State &s) {
+        StoreAndSave(s, editorState, commands, inputs.weaponPath(0), inputs.saveTarget(), inputs.floorTarget());
+    })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+
+    MedianReporter reporter;
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    // The table: every measure as a ratio to its floor.
+    PerformanceTable table;
+    using Met = PerformanceTable::Met;
+    const auto have = [&](const std::string &name) { return reporter.has(name); };
+    const auto seconds = [&](const std::string &name) { return reporter.median(name).seconds; };
+    const auto counter = [&](const std::string &name, const char *which) {
+        return reporter.median(name).counters.at(which);
+    };
+    const auto within = [](double ratio, double low, double high) {
+        return ratio >= low && ratio <= high ? Met::Yes : Met::No;
+    };
+    const auto duration = &PerformanceTable::duration;
+    const auto ratioText = &PerformanceTable::ratio;
+
+    for (int files : folderSizes) {
+        const std::string name = "rebuild/files:" + std::to_string(files) + "/lines:32766";
+        if (!have(name))
+            continue;
+        const double ratio = seconds(name) / counter(name, "floor_s");
+        const bool targeted = files == 10000;
+        table.addRow(QStringLiteral("Chooser rebuild, %1 files, 32,766-line messages").arg(number(files)),
+                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
+                     targeted ? QStringLiteral("<= 1.50") : QStringLiteral("-"),
+                     targeted ? within(ratio, 0, 1.5) : Met::NoTarget);
+    }
+    if (have("rebuild/files:10000/lines:32766") && have("rebuild/files:1000/lines:32766")) {
+        const double per10000 = seconds("rebuild/files:10000/lines:32766") / 10000;
+        const double per1000 = seconds("rebuild/files:1000/lines:32766") / 1000;
+        table.addRow(QStringLiteral("Chooser rebuild, time per file at 10,000 files (floor column: at 1,000 files)"),
+                     duration(per10000), duration(per1000), ratioText(per10000 / per1000),
+                     QStringLiteral("0.80 to 1.20"), within(per10000 / per1000, 0.8, 1.2));
+    }
+    for (int files : {1000, 10000}) {
+        const std::string big = "rebuild/files:" + std::to_string(files) + "/lines:32766";
+        const std::string small = "rebuild/files:" + std::to_string(files) + "/lines:100";
+        if (!have(big) || !have(small))
+            continue;
+        const double ratio = seconds(big) / seconds(small);
+        table.addRow(QStringLiteral("Chooser rebuild, %1 files, 32,766-line messages (floor column: 100-line)")
+                         .arg(number(files)),
+                     duration(seconds(big)), duration(seconds(small)), ratioText(ratio),
+                     QStringLiteral("0.80 to 1.20"), within(ratio, 0.8, 1.2));
+    }
+    if (have("rebuild/files:1000/lines:32766")) {
+        const double opened = counter("rebuild/files:1000/lines:32766", "files_opened");
+        table.addRow(QStringLiteral("Chooser rebuild, 1,000 files: files opened (shows the counter counts)"),
+                     number(opened), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("1,000"),
+                     opened == 1000 ? Met::Yes : Met::No);
+    }
+    for (int files : folderSizes) {
+        const std::string name = "reopen/files:" + std::to_string(files);
+        if (!have(name))
+            continue;
+        const double opened = counter(name, "files_opened");
+        table.addRow(QStringLiteral("Chooser reopen with cached rows, %1 files: files opened").arg(number(files)),
+                     opened < 0 ? QStringLiteral("not counted") : number(opened), QStringLiteral("-"),
+                     QStringLiteral("-"), QStringLiteral("0"), opened == 0 ? Met::Yes : Met::No);
+        table.addRow(QStringLiteral("Chooser reopen with cached rows, %1 files (floor: listing the folder)")
+                         .arg(number(files)),
+                     duration(seconds(name)), duration(counter(name, "floor_s")),
+                     ratioText(seconds(name) / counter(name, "floor_s")), QStringLiteral("-"), Met::NoTarget);
+    }
+    if (have("startup/lines:32766")) {
+        const std::string name = "startup/lines:32766";
+        const double ratio = seconds(name) / counter(name, "floor_s");
+        table.addRow(QStringLiteral("Start-up to main window shown, 32,766-line messages"), duration(seconds(name)),
+                     duration(counter(name, "floor_s")), ratioText(ratio), QStringLiteral("<= 1.20"),
+                     within(ratio, 0, 1.2));
+        const double peak = counter(name, "peak_KiB");
+        const double floorPeak = counter(name, "floor_peak_KiB");
+        const double messageKiB = double(QFileInfo(inputs.messagePath(BigMessages)).size()) / 1024.0;
+        const double limit = floorPeak + 2 * messageKiB;
+        table.addRow(QStringLiteral("Start-up peak memory (message file %1)").arg(mebibytes(messageKiB)),
+                     mebibytes(peak), mebibytes(floorPeak), ratioText(peak / floorPeak),
+                     QStringLiteral("<= floor + 2 x file = %1").arg(mebibytes(limit)),
+                     peak <= limit ? Met::Yes : Met::No);
+        // The same program with the 100-line file: what the message file adds.
+        const double small = counter(name, "small_s");
+        table.addRow(QStringLiteral("Start-up, 32,766-line messages (floor column: the same with the 100-line file)"),
+                     duration(seconds(name)), duration(small), ratioText(seconds(name) / small),
+                     QStringLiteral("-"), Met::NoTarget);
+        const double smallPeak = counter(name, "small_peak_KiB");
+        table.addRow(QStringLiteral("Start-up peak memory, 32,766-line messages (floor column: with the 100-line file)"),
+                     mebibytes(peak), mebibytes(smallPeak), ratioText(peak / smallPeak),
+                     QStringLiteral("<= floor + 2 x file = %1").arg(mebibytes(smallPeak + 2 * messageKiB)),
+                     peak <= smallPeak + 2 * messageKiB ? Met::Yes : Met::No);
+    }
+    if (have("open_and_show/weapon:8000")) {
+        const std::string name = "open_and_show/weapon:8000";
+        const double ratio = seconds(name) / counter(name, "floor_s");
+        table.addRow(QStringLiteral("Open and show, 8000-byte weapon record (floor: QFile read)"),
+                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
+                     QStringLiteral("<= 3.00"), within(ratio, 0, 3));
+    }
+    if (have("store_and_save/weapon:8000")) {
+        const std::string name = "store_and_save/weapon:8000";
+        const double save = seconds(name);
+        const double durable = counter(name, "durable_floor_s");
+        const double plain = counter(name, "floor_s");
+        table.addRow(QStringLiteral("Store and save, 8000-byte weapon record (floor: QFile write, fsync, rename)"),
+                     duration(save), duration(durable), ratioText(save / durable), QStringLiteral("<= 3.00"),
+                     within(save / durable, 0, 3));
+        table.addRow(QStringLiteral("Store and save, 8000-byte weapon record (floor: plain QFile write)"),
+                     duration(save), duration(plain), ratioText(save / plain), QStringLiteral("-"),
+                     Met::NoTarget);
+    }
+
+    QTextStream out(stdout);
+    out << "\n" << table.text(processorName(), QDate::currentDate().toString(Qt::ISODate));
+    out << "\nEvery target met: " << (table.allTargetsMet() ? "yes" : "no") << "\n";
+    for (const std::string &failure : reporter.failed())
+        out << "Failed: " << QString::fromStdString(failure) << "\n";
+    out.flush();
+    return reporter.failed().empty() ? 0 : 1;
+}
