@@ -94,45 +94,73 @@ void setOpened(benchmark::State &state, long long opened, bool counted)
 
 // The chooser's rebuild as the user gets it by opening a folder in the
 // folder list: the folder is listed, a row built for every file, and the
-// list laid out and painted.
-void Rebuild(benchmark::State &state, AppState &app, const QString &folder, const QString &emptyFolder)
+// list laid out and painted. In the same iterations, each in turn first:
+// the floor, the same rebuild with the 100-line message file, and for the
+// largest folder the rebuild of the 1,000-file folder, so that the
+// comparisons between them see the same load on the machine.
+void Rebuild(benchmark::State &state, AppState &big, AppState &small, const QString &folder,
+             const QString &thousandFolder, const QString &emptyFolder)
 {
     RecordingDialogs dialogs;
-    app.edit.currentPath.clear();
-    FormDlg chooser(app, dialogs);
+    big.edit.currentPath.clear();
+    small.edit.currentPath.clear();
+    FormDlg chooser(big, dialogs);
+    FormDlg smallChooser(small, dialogs);
     chooser.show();
+    smallChooser.show();
     QCoreApplication::processEvents();
+
+    // Leaves the folder first, so that opening it again lists it again.
+    const auto rebuild = [](FormDlg &dialog, const QString &target, const QString &empty) {
+        dialog.setFolder(empty);
+        QCoreApplication::processEvents();
+        return secondsOf([&] {
+            dialog.setFolder(target);
+            QCoreApplication::processEvents();
+        });
+    };
+
     const QByteArray plainFolder = QFile::encodeName(folder);
     FileOpenCounter counter(folder);
     bool counted = counter.isValid();
     long long opened = 0;
     double floorSeconds = 0;
-    bool floorFirst = false;
+    double smallSeconds = 0;
+    double thousandSeconds = 0;
     bool listed = true;
+    const int tasks = thousandFolder.isEmpty() ? 3 : 4;
+    int turn = 0;
     for (auto _ : state) {
-        // Leave the folder so that opening it again lists it again.
-        chooser.setFolder(emptyFolder);
-        QCoreApplication::processEvents();
-        counter.take();
-        if (floorFirst)
-            floorSeconds += secondsOf([&] { listed = readFolderPlainly(plainFolder, true) && listed; });
-        counter.take();
-        state.SetIterationTime(secondsOf([&] {
-            chooser.setFolder(folder);
-            QCoreApplication::processEvents();
-        }));
-        const long long got = counter.take();
-        counted = counted && got >= 0;
-        opened += got;
-        if (!floorFirst)
-            floorSeconds += secondsOf([&] { listed = readFolderPlainly(plainFolder, true) && listed; });
-        floorFirst = !floorFirst;
+        for (int slot = 0; slot < tasks; ++slot) {
+            switch ((slot + turn) % tasks) {
+            case 0: {
+                counter.take();
+                state.SetIterationTime(rebuild(chooser, folder, emptyFolder));
+                const long long got = counter.take();
+                counted = counted && got >= 0;
+                opened += got;
+                break;
+            }
+            case 1:
+                floorSeconds += secondsOf([&] { listed = readFolderPlainly(plainFolder, true) && listed; });
+                break;
+            case 2:
+                smallSeconds += rebuild(smallChooser, folder, emptyFolder);
+                break;
+            default:
+                thousandSeconds += rebuild(chooser, thousandFolder, emptyFolder);
+                break;
+            }
+        }
+        ++turn;
     }
     if (!dialogs.messages.isEmpty() || !listed)
         state.SkipWithError("the chooser showed a message, or the floor could not list the folder");
     setFloor(state, "floor_s", floorSeconds);
+    setFloor(state, "small_s", smallSeconds);
+    if (!thousandFolder.isEmpty())
+        setFloor(state, "thousand_s", thousandSeconds);
     setOpened(state, opened, counted);
-    state.counters["rows"] = double(chooser.ui().FileList->count());
 }
 
 // Reopening the chooser after an accepted path, until it is on screen: the
@@ -480,12 +508,10 @@ int main(int argc, char *argv[])
     for (int files : folderSizes) {
         const QString folder = inputs.itemFolder(files);
         const std::string n = std::to_string(files);
-        benchmark::RegisterBenchmark(("rebuild/files:" + n + "/lines:32766").c_str(),
-                                     [&, folder](benchmark::State &s) { Rebuild(s, bigState, folder, empty); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("rebuild/files:" + n + "/lines:100").c_str(),
-                                     [&, folder](benchmark::State &s) { Rebuild(s, smallState, folder, empty); })
+        const QString thousandFolder = files == 10000 ? inputs.itemFolder(1000) : QString();
+        benchmark::RegisterBenchmark(("rebuild/files:" + n).c_str(), [&, folder, thousandFolder](benchmark::State &s) {
+            Rebuild(s, bigState, smallState, folder, thousandFolder, empty);
+        })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("reopen/files:" + n).c_str(),
@@ -533,7 +559,7 @@ int main(int argc, char *argv[])
     const auto ratioText = &PerformanceTable::ratio;
 
     for (int files : folderSizes) {
-        const std::string name = "rebuild/files:" + std::to_string(files) + "/lines:32766";
+        const std::string name = "rebuild/files:" + std::to_string(files);
         if (!have(name))
             continue;
         const double ratio = seconds(name) / counter(name, "floor_s");
@@ -543,26 +569,25 @@ int main(int argc, char *argv[])
                      targeted ? QStringLiteral("<= 1.50") : QStringLiteral("-"),
                      targeted ? within(ratio, 0, 1.5) : Met::NoTarget);
     }
-    if (have("rebuild/files:10000/lines:32766") && have("rebuild/files:1000/lines:32766")) {
-        const double per10000 = seconds("rebuild/files:10000/lines:32766") / 10000;
-        const double per1000 = seconds("rebuild/files:1000/lines:32766") / 1000;
+    if (have("rebuild/files:10000")) {
+        const double per10000 = seconds("rebuild/files:10000") / 10000;
+        const double per1000 = counter("rebuild/files:10000", "thousand_s") / 1000;
         table.addRow(QStringLiteral("Chooser rebuild, time per file at 10,000 files (floor column: at 1,000 files)"),
                      duration(per10000), duration(per1000), ratioText(per10000 / per1000),
                      QStringLiteral("0.80 to 1.20"), within(per10000 / per1000, 0.8, 1.2));
     }
     for (int files : {1000, 10000}) {
-        const std::string big = "rebuild/files:" + std::to_string(files) + "/lines:32766";
-        const std::string small = "rebuild/files:" + std::to_string(files) + "/lines:100";
-        if (!have(big) || !have(small))
+        const std::string name = "rebuild/files:" + std::to_string(files);
+        if (!have(name))
             continue;
-        const double ratio = seconds(big) / seconds(small);
+        const double ratio = seconds(name) / counter(name, "small_s");
         table.addRow(QStringLiteral("Chooser rebuild, %1 files, 32,766-line messages (floor column: 100-line)")
                          .arg(number(files)),
-                     duration(seconds(big)), duration(seconds(small)), ratioText(ratio),
+                     duration(seconds(name)), duration(counter(name, "small_s")), ratioText(ratio),
                      QStringLiteral("0.80 to 1.20"), within(ratio, 0.8, 1.2));
     }
-    if (have("rebuild/files:1000/lines:32766")) {
-        const double opened = counter("rebuild/files:1000/lines:32766", "files_opened");
+    if (have("rebuild/files:1000")) {
+        const double opened = counter("rebuild/files:1000", "files_opened");
         table.addRow(QStringLiteral("Chooser rebuild, 1,000 files: files opened (shows the counter counts)"),
                      number(opened), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("1,000"),
                      opened == 1000 ? Met::Yes : Met::No);
