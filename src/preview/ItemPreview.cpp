@@ -2,8 +2,15 @@
 
 #include <QFile>
 
-#include <algorithm>
+#ifdef Q_OS_WIN
 #include <cstdio>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 
 namespace {
 
@@ -17,15 +24,39 @@ int byteAt(QByteArrayView bytes, qsizetype index)
     return index < bytes.size() ? int(quint8(bytes.at(index))) : 0;
 }
 
-// A listing previews every file of the folder. QFile checks the type of a
-// file twice (two stat calls) on every open, which costs as much as the open
-// itself; C stdio opens, reads and closes, and no more.
-FILE *openForReading(const QString &path)
+// Reads up to the first eight bytes of a file; -1 when it cannot be opened
+// or read. A listing previews every file of the folder, and QFile checks the
+// type of a file twice (two stat calls) on every open, which costs as much
+// as the open itself: this makes one open, one read and one close.
+qsizetype readFirstBytes(const QString &path, char *bytes, qsizetype count)
 {
 #ifdef Q_OS_WIN
-    return _wfopen(reinterpret_cast<const wchar_t *>(path.utf16()), L"rb");
+    FILE *file = _wfopen(reinterpret_cast<const wchar_t *>(path.utf16()), L"rb");
+    if (!file)
+        return -1;
+    const std::size_t got = std::fread(bytes, 1, std::size_t(count), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return failed ? -1 : qsizetype(got);
 #else
-    return std::fopen(QFile::encodeName(path).constData(), "rb");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    qsizetype got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, bytes + got, std::size_t(count - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            got = -1;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    return got;
 #endif
 }
 
@@ -62,18 +93,11 @@ QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLin
 
 std::optional<QString> ItemPreview::PreviewItemName(const QString &path, const MessageLines &lines)
 {
-    FILE *file = openForReading(path);
-    if (!file)
-        return std::nullopt;
-    // Unbuffered: one read of the eight bytes, and nothing else.
-    std::setvbuf(file, nullptr, _IONBF, 0);
     char bytes[PreviewByteCount] = {};
-    const std::size_t got = std::fread(bytes, 1, PreviewByteCount, file);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    const qsizetype got = readFirstBytes(path, bytes, PreviewByteCount);
+    if (got < 0)
         return std::nullopt;
-    return PreviewItemName(QByteArrayView(bytes, qsizetype(got)), lines);
+    return PreviewItemName(QByteArrayView(bytes, got), lines);
 }
 
 QString ItemPreview::Row(const QString &fileName, const QString &path, const MessageLines &lines)
