@@ -10,18 +10,6 @@
 
 namespace {
 
-bool setMode(const QString &path, int mode)
-{
-    const int qtBits = (mode & 0700) << 6 | (mode & 0070) << 1 | (mode & 0007);
-    return QFile::setPermissions(path, QFile::Permissions::fromInt(qtBits));
-}
-
-int modeOf(const QString &path)
-{
-    const int qtBits = int(QFile::permissions(path).toInt());
-    return (qtBits >> 6 & 0700) | (qtBits >> 1 & 0070) | (qtBits & 0007);
-}
-
 // A record with every byte value and the bytes a text-mode transfer would
 // change: CR LF, a lone LF, NUL, Ctrl-Z.
 QByteArray sampleRecord(int size)

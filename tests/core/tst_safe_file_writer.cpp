@@ -9,21 +9,6 @@
 
 namespace {
 
-// Sets the file's mode from its octal form, as chmod does.
-bool setMode(const QString &path, int mode)
-{
-    const int qtBits = (mode & 0700) << 6 | (mode & 0070) << 1 | (mode & 0007);
-    return QFile::setPermissions(path, QFile::Permissions::fromInt(qtBits));
-}
-
-// The file's mode in octal form. Qt's "user" bits, which depend on who runs
-// the test, are left out.
-int modeOf(const QString &path)
-{
-    const int qtBits = int(QFile::permissions(path).toInt());
-    return (qtBits >> 6 & 0700) | (qtBits >> 1 & 0070) | (qtBits & 0007);
-}
-
 } // namespace
 
 class TstSafeFileWriter : public QObject

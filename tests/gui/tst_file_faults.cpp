@@ -2,6 +2,7 @@
 // disk, files and folders that may not be written or read, and a chosen file
 // that changes before it is opened. Each one must end with its message and
 // leave every file on disk byte for byte as it was.
+#include "CoreTestSupport.h"
 #include "EditorHarness.h"
 
 #include "ui/BoundedLineEdit.h"
@@ -38,25 +39,6 @@ QByteArray knifeRecord(int price = 100)
     putField(record, 0x37, 2, 2);
     record[0x3f] = '\x5a';
     return record;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Sets a file's mode from its octal form, as chmod does.
-bool setMode(const QString &path, int mode)
-{
-    const int qtBits = (mode & 0700) << 6 | (mode & 0070) << 1 | (mode & 0007);
-    return QFile::setPermissions(path, QFile::Permissions::fromInt(qtBits));
 }
 
 // Everything in a folder, hidden files included: a save must leave nothing
