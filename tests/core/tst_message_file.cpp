@@ -25,7 +25,7 @@ QFile::Permissions unixPermissions(int mode)
     return QFile::Permissions::fromInt(((mode & 0700) << 6) | ((mode & 0070) << 1) | (mode & 0007));
 }
 
-QFile::Permissions modeOf(const QString &path)
+QFile::Permissions permissionsOf(const QString &path)
 {
     return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 }
@@ -282,7 +282,7 @@ void TstMessageFile::writeFails()
     QCOMPARE(notifier.notices.first().text, saveMessage(dir.path()));
     QCOMPARE(notifier.notices.first().title, QStringLiteral("Save Error"));
 
-    QCOMPARE(modeOf(path), flags);
+    QCOMPARE(permissionsOf(path), flags);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("pro_item.msg")});
     if (place == Place::File) {
@@ -330,7 +330,7 @@ void TstMessageFile::writeKeepsPermissions()
     RecordingNotifier notifier;
     QVERIFY(WriteMessageFile(dir.path(), lines, notifier));
     QVERIFY(notifier.notices.isEmpty());
-    QCOMPARE(modeOf(path), flags);
+    QCOMPARE(permissionsOf(path), flags);
     QVERIFY(QFile::setPermissions(path, flags | QFile::ReadOwner));
     QCOMPARE(readFile(path), QByteArray("{500}{}{Big Knife}\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
