@@ -19,20 +19,7 @@
 
 namespace {
 
-const QString question = QStringLiteral("Item attribute has been modified.\r\nWanna Save") + QChar(0xFF1F);
-
-// A misc item 12 ("Knife", "A sharp blade.") with weight 3 and price 100,
-// and bytes past the common block that no field binds.
-QByteArray miscRecord(int price = 100)
-{
-    QByteArray record = makeRecord(0x40, 5, 12);
-    putField(record, 0x2f, 4, 3);
-    putField(record, 0x33, 4, quint32(price));
-    putField(record, 0x0b, 2, 1);
-    putField(record, 0x37, 2, 2);
-    record[0x3f] = '\x5a';
-    return record;
-}
+const QString question = saveQuestion();
 
 QByteArray readFile(const QString &path)
 {
@@ -101,7 +88,7 @@ private slots:
         QVERIFY(editor->start());
         knifePath = path(QStringLiteral("knife.pro"));
         otherPath = path(QStringLiteral("other.pro"));
-        writeFile(knifePath, miscRecord());
+        writeFile(knifePath, knifeRecord());
         QByteArray other = makeRecord(0x40, 5, 5);
         putField(other, 0x33, 4, 7);
         writeFile(otherPath, other);
@@ -207,7 +194,7 @@ private slots:
         QCOMPARE(editor->dialogs.texts(), (QStringList{question, QStringLiteral("Error, unvalid value!")}));
         QCOMPARE(editor->dialogs.modalRuns, 0);
         QVERIFY(editor->state.edit.recordDirty);
-        QCOMPARE(readFile(knifePath), miscRecord());
+        QCOMPARE(readFile(knifePath), knifeRecord());
         checkInvariant();
     }
 
@@ -254,7 +241,7 @@ private slots:
             QCOMPARE(editor->dialogs.messages.last().text, QStringLiteral("This file is too Big to open!"));
             QCOMPARE(editor->dialogs.messages.last().title, QString());
             QCOMPARE(editor->state.edit.currentPath, knifePath);
-            QCOMPARE(editor->state.protoBuffer.bytes(), miscRecord());
+            QCOMPARE(editor->state.protoBuffer.bytes(), knifeRecord());
             QCOMPARE(price()->text(), QStringLiteral("9"));
             QVERIFY(editor->state.edit.recordDirty);
         }
@@ -295,7 +282,7 @@ private slots:
         QCOMPARE(editor->dialogs.messages.last().text, message);
         QCOMPARE(editor->state.edit.currentPath, knifePath);
         QCOMPARE(editor->state.edit.ItemType, qint16(5));
-        QCOMPARE(editor->state.protoBuffer.bytes(), miscRecord());
+        QCOMPARE(editor->state.protoBuffer.bytes(), knifeRecord());
         QCOMPARE(price()->text(), QStringLiteral("321"));
         QCOMPARE(editor->control<QLineEdit>("BaseName")->text(), QStringLiteral("Knife!"));
         QCOMPARE(editor->control<QLabel>("BaseID")->text(), QStringLiteral("12"));
@@ -307,7 +294,7 @@ private slots:
         editor->dialogs.clear();
         editor->commands->Save();
         QCOMPARE(editor->dialogs.messages.size(), 0);
-        QByteArray expected = miscRecord();
+        QByteArray expected = knifeRecord();
         putField(expected, 0x33, 4, 321);
         QCOMPARE(readFile(knifePath), expected);
         QCOMPARE(readFile(badPath), bad);
@@ -329,7 +316,7 @@ private slots:
         editor->commands->Open();
         QCOMPARE(editor->dialogs.texts(), QStringList{QStringLiteral("Can not load ") + QDir::toNativeSeparators(gone) + QStringLiteral(" !")});
         QCOMPARE(editor->state.edit.currentPath, knifePath);
-        QCOMPARE(editor->state.protoBuffer.bytes(), miscRecord());
+        QCOMPARE(editor->state.protoBuffer.bytes(), knifeRecord());
     }
 
     void saveWritesWhatTheMarksAskFor()
@@ -339,14 +326,14 @@ private slots:
 
         typeInto(editor->control("BaseName"), QStringLiteral("s"));
         editor->commands->Save();
-        QCOMPARE(readFile(knifePath), miscRecord()); // the record was not marked
+        QCOMPARE(readFile(knifePath), knifeRecord()); // the record was not marked
         QVERIFY(editor->messageFileBytes().contains("{1200}{}{Knifes}\r\n{1201}{}{A sharp blade.}\r\n"));
         QCOMPARE(editor->messageFileBytes().size(), messagesBefore.size() + 1);
         QVERIFY(!saveButtonsEnabled());
 
         setPrice(QStringLiteral("32767"));
         editor->commands->Save();
-        QByteArray expected = miscRecord();
+        QByteArray expected = knifeRecord();
         putField(expected, 0x33, 4, 32767);
         QCOMPARE(readFile(knifePath), expected);
         checkInvariant();
@@ -360,7 +347,7 @@ private slots:
         QCOMPARE(editor->dialogs.texts(), QStringList{QStringLiteral("Error, unvalid value!")});
         QVERIFY(editor->state.edit.recordDirty);
         QVERIFY(saveButtonsEnabled());
-        QCOMPARE(readFile(knifePath), miscRecord());
+        QCOMPARE(readFile(knifePath), knifeRecord());
 
         setPrice(QStringLiteral("5"));
         editor->commands->Save();
@@ -380,7 +367,7 @@ private slots:
         QCOMPARE(editor->dialogs.texts(), QStringList{QStringLiteral("Can not save ") + QDir::toNativeSeparators(editor->messagePath()) + QStringLiteral(" !")});
         QCOMPARE(editor->dialogs.messages.first().title, QStringLiteral("Save Error"));
         QCOMPARE(editor->messageFileBytes(), messagesBefore);
-        QCOMPARE(readFile(knifePath), miscRecord()); // the record is not saved either
+        QCOMPARE(readFile(knifePath), knifeRecord()); // the record is not saved either
         QVERIFY(editor->state.edit.textDirty && editor->state.edit.recordDirty);
         checkInvariant();
     }
@@ -394,17 +381,17 @@ private slots:
 
         const QString copyPath = path(QStringLiteral("copy.pro"));
         QCOMPARE(editor->state.edit.currentPath, copyPath);
-        QByteArray expected = miscRecord();
+        QByteArray expected = knifeRecord();
         putField(expected, 0x33, 4, 77);
         QCOMPARE(readFile(copyPath), expected);
-        QCOMPARE(readFile(knifePath), miscRecord());
+        QCOMPARE(readFile(knifePath), knifeRecord());
         QVERIFY(!saveButtonsEnabled());
 
         setPrice(QStringLiteral("78"));
         editor->commands->Save();
         putField(expected, 0x33, 4, 78);
         QCOMPARE(readFile(copyPath), expected);
-        QCOMPARE(readFile(knifePath), miscRecord());
+        QCOMPARE(readFile(knifePath), knifeRecord());
         checkInvariant();
     }
 
@@ -444,7 +431,7 @@ private slots:
         chooserAnswers.append({ChooserAnswer::Cancel, QString()});
         editor->commands->SaveAs();
         QCOMPARE(editor->state.edit.currentPath, knifePath);
-        QCOMPARE(readFile(knifePath), miscRecord());
+        QCOMPARE(readFile(knifePath), knifeRecord());
         QVERIFY(editor->state.edit.recordDirty);
         checkInvariant();
     }
@@ -463,7 +450,7 @@ private slots:
         QCOMPARE(editor->control<TagComboBox>("BaseGround")->currentIndex(), 1);
         QVERIFY(!editor->state.edit.recordDirty && !editor->state.edit.textDirty);
         QVERIFY(!saveButtonsEnabled());
-        QCOMPARE(readFile(knifePath), miscRecord());
+        QCOMPARE(readFile(knifePath), knifeRecord());
     }
 
     void exitAsksNothingAndSavesNothing()
@@ -475,7 +462,7 @@ private slots:
         editor->form->ui.CommandExit->click();
         QVERIFY(!editor->form->isVisible());
         QCOMPARE(editor->dialogs.messages.size(), 0);
-        QCOMPARE(readFile(knifePath), miscRecord());
+        QCOMPARE(readFile(knifePath), knifeRecord());
         QCOMPARE(editor->messageFileBytes(), messagesBefore);
     }
 

@@ -26,20 +26,7 @@
 
 namespace {
 
-const QString question = QStringLiteral("Item attribute has been modified.\r\nWanna Save") + QChar(0xFF1F);
-
-// A misc item 12 ("Knife", "A sharp blade.") with price 100 and a byte past
-// the fields, so that a file written from anything else shows.
-QByteArray knifeRecord(int price = 100)
-{
-    QByteArray record = makeRecord(0x40, 5, 12);
-    putField(record, 0x2f, 4, 3);
-    putField(record, 0x33, 4, quint32(price));
-    putField(record, 0x0b, 2, 1);
-    putField(record, 0x37, 2, 2);
-    record[0x3f] = '\x5a';
-    return record;
-}
+const QString question = saveQuestion();
 
 // Everything in a folder, hidden files included: a save must leave nothing
 // behind, not even a temporary file.

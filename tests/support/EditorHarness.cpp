@@ -73,3 +73,19 @@ void putField(QByteArray &record, int lastByte, int width, quint32 value)
     for (int i = 0; i < width; ++i)
         record[lastByte - i] = char((value >> (8 * i)) & 0xFF);
 }
+
+QByteArray knifeRecord(int price)
+{
+    QByteArray record = makeRecord(0x40, 5, 12);
+    putField(record, 0x2f, 4, 3);
+    putField(record, 0x33, 4, quint32(price));
+    putField(record, 0x0b, 2, 1);
+    putField(record, 0x37, 2, 2);
+    record[0x3f] = '\x5a';
+    return record;
+}
+
+QString saveQuestion()
+{
+    return QStringLiteral("Item attribute has been modified.\r\nWanna Save") + QChar(0xFF1F);
+}

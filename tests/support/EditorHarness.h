@@ -51,3 +51,8 @@ public:
 QByteArray makeRecord(int length, int itemType, int itemNumber);
 // Writes a big-endian value of width bytes ending at lastByte.
 void putField(QByteArray &record, int lastByte, int width, quint32 value);
+// A misc item 12 ("Knife", "A sharp blade.") with weight 3, the given price,
+// frames 1 and 2, and a byte past the fields that no store may touch.
+QByteArray knifeRecord(int price = 100);
+// The question Open asks when a change mark is set.
+QString saveQuestion();
