@@ -60,31 +60,52 @@ CodePage CodePage::forLocale()
         if (!value.isEmpty())
             return named(nameForLocale(value));
     }
-    return named(QStringLiteral("windows-1252"));
+    return windows1252();
 #endif
+}
+
+// windows-1252 is the code page of most users and the default: it is built
+// in, so reading the message file needs no converter. Its bytes 0x80 to 0x9F;
+// the five it leaves undefined stand for the C1 controls of the same value,
+// as Windows decodes them.
+constexpr char16_t windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+CodePage CodePage::windows1252()
+{
+    static const CodePage page = [] {
+        QString decoded(256, Qt::Uninitialized);
+        for (int byte = 0; byte < 256; ++byte)
+            decoded[byte] = QChar(byte >= 0x80 && byte < 0xA0 ? windows1252High[byte - 0x80] : char16_t(byte));
+        return fromTable(QStringLiteral("windows-1252"), decoded);
+    }();
+    return page;
 }
 
 CodePage CodePage::named(const QString &name)
 {
-    CodePage page;
+    if (name == u"windows-1252")
+        return windows1252();
     QByteArray all(256, '\0');
     for (int byte = 0; byte < 256; ++byte)
         all[byte] = char(byte);
-
     QStringDecoder decoder(name.toLatin1().constData());
-    QString decoded;
-    if (decoder.isValid())
-        decoded = decoder.decode(all);
-    if (decoded.size() == 256) {
-        page.m_name = name;
-    } else if (name != u"windows-1252") {
-        return named(QStringLiteral("windows-1252"));
-    } else {
-        // Without a converter for 1252, Latin-1 is the closest stand-in.
-        decoded = QString::fromLatin1(all);
-        page.m_name = name;
-    }
+    if (!decoder.isValid())
+        return windows1252();
+    const QString decoded = decoder.decode(all);
+    if (decoded.size() != 256)
+        return windows1252();
+    return fromTable(name, decoded);
+}
 
+CodePage CodePage::fromTable(const QString &name, const QString &decoded)
+{
+    CodePage page;
+    page.m_name = name;
     for (int byte = 0; byte < 256; ++byte) {
         const char16_t unit = decoded.at(byte).unicode();
         page.m_toUnicode[std::size_t(byte)] = unit;

@@ -19,6 +19,7 @@ public:
     static CodePage forLocale();
     // A code page by its name ("windows-1252"); windows-1252 when unknown.
     static CodePage named(const QString &name);
+    static CodePage windows1252();
     // The code page name for a locale text such as "pl_PL.UTF-8" or "sr_RS@latin".
     static QString nameForLocale(const QString &locale);
 
@@ -27,6 +28,8 @@ public:
     QByteArray encode(QStringView text) const;
 
 private:
+    static CodePage fromTable(const QString &name, const QString &decoded);
+
     QString m_name;
     std::array<char16_t, 256> m_toUnicode{};
     QHash<char16_t, char> m_fromUnicode;

@@ -94,7 +94,7 @@ private:
     // "{}{" is also found where "{}{" follows it.
     int indexedLine(GroupKey key, bool last) const;
 
-    CodePage m_codePage = CodePage::named(QStringLiteral("windows-1252"));
+    CodePage m_codePage = CodePage::windows1252();
     // The file as read, and after it the bytes of replaced and appended lines.
     QByteArray m_bytes;
     QList<Span> m_lines;

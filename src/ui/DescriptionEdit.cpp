@@ -46,7 +46,12 @@ DescriptionEdit::DescriptionEdit(int lengthLimit, QWidget *parent)
 
 void DescriptionEdit::setProgramText(const QString &text)
 {
-    setPlainText(text);
+    // Through the document: QPlainTextEdit::setPlainText also selects the
+    // whole text to set its format, which lays it out a second time. Setting
+    // the document clears its undo history too; the caret goes to the start.
+    document()->setPlainText(text);
+    QTextCursor start(document());
+    setTextCursor(start);
 }
 
 qsizetype DescriptionEdit::room() const

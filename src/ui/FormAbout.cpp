@@ -1,5 +1,6 @@
 #include "ui/FormAbout.h"
 
+#include "ui/ProgramFont.h"
 #include "ui/ProgramInfo.h"
 #include "ui/ProgramPicture.h"
 
@@ -8,24 +9,13 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace {
-
-QFont timesNewRoman(int pointSize)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSize(pointSize);
-    return font;
-}
-
-} // namespace
-
 FormAbout::FormAbout(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FormAbout"));
     setWindowTitle(QStringLiteral("About ") + ProgramInfo::title());
     setFixedSize(377, 186);
-    setFont(timesNewRoman(9));
+    setFont(ProgramFont::timesNewRoman(9));
 
     picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("picture"));
@@ -37,7 +27,7 @@ FormAbout::FormAbout(QWidget *parent)
 
     lblTitle = new QLabel(ProgramInfo::title(), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(timesNewRoman(12));
+    lblTitle->setFont(ProgramFont::timesNewRoman(12));
     QPalette black = lblTitle->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     lblTitle->setPalette(black);
@@ -51,7 +41,7 @@ FormAbout::FormAbout(QWidget *parent)
 
     lblDescription = new QLabel(QStringLiteral("An editor for the item prototypes of Vantrel 2"), this);
     lblDescription->setObjectName(QStringLiteral("lblDescription"));
-    QFont italic = timesNewRoman(12);
+    QFont italic = ProgramFont::timesNewRoman(12);
     italic.setItalic(true);
     lblDescription->setFont(italic);
     lblDescription->setWordWrap(true);

@@ -1,5 +1,7 @@
 #include "ui/FormDlgLayout.h"
 
+#include "ui/ProgramFont.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QFont>
@@ -31,8 +33,7 @@ QLabel *label(QWidget *form, const char *name, const QString &text, int left, in
 void FormDlgLayout::setupUi(QDialog *form)
 {
     form->setObjectName(QStringLiteral("FormDlg"));
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSizeF(10.5);
+    const QFont font = ProgramFont::timesNewRoman(10.5);
     form->setFont(font);
     form->setFixedSize(534, 345);
 

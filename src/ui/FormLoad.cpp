@@ -1,5 +1,6 @@
 #include "ui/FormLoad.h"
 
+#include "ui/ProgramFont.h"
 #include "ui/ProgramInfo.h"
 #include "ui/ProgramPicture.h"
 
@@ -22,8 +23,7 @@ FormLoad::FormLoad(QWidget *parent)
 
     lblLoading = new QLabel(QStringLiteral("Loading files ... "), this);
     lblLoading->setObjectName(QStringLiteral("lblLoading"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(18);
+    QFont font = ProgramFont::msSansSerif(18);
     font.setBold(true);
     lblLoading->setFont(font);
     QPalette palette = lblLoading->palette();

@@ -3,6 +3,7 @@
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/MainWindowControls.h"
+#include "ui/ProgramFont.h"
 #include "ui/ProgramInfo.h"
 #include "ui/TagComboBox.h"
 
@@ -22,13 +23,6 @@ using Control = MainWindowControls::Control;
 using Kind = MainWindowControls::Kind;
 
 const QColor darkBlue(0, 0, 128);
-
-QFont timesNewRoman(qreal pointSize)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSizeF(pointSize);
-    return font;
-}
 
 struct CommandButton
 {
@@ -83,7 +77,7 @@ QWidget *makeControl(const Control &control, QWidget *frame)
     case Kind::NumericBox: {
         auto *box = new BoundedLineEdit(control.lengthLimit, frame);
         if (control.panel == 0)
-            box->setFont(timesNewRoman(9));
+            box->setFont(ProgramFont::timesNewRoman(9));
         box->setAlignment(Qt::AlignCenter);
         fitToDigits(box, control.lengthLimit);
         if (control.keyFlag != 0)
@@ -115,7 +109,7 @@ QWidget *makeControl(const Control &control, QWidget *frame)
         // Room for a six-digit item number and for the longest type name.
         QString widest = QStringLiteral("Container");
         if (name == QLatin1String("BaseID")) {
-            caption->setFont(timesNewRoman(12));
+            caption->setFont(ProgramFont::timesNewRoman(12));
             widest = QStringLiteral("000000");
         }
         caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(widest) + 12);
@@ -147,7 +141,7 @@ void FormMainLayout::setupUi(QWidget *form)
     form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     form->setFixedSize(545, 446);
-    form->setFont(timesNewRoman(10.5));
+    form->setFont(ProgramFont::timesNewRoman(10.5));
 
     for (const CommandButton &command : commandButtons) {
         auto *button = new QPushButton(QLatin1String(command.caption), form);
@@ -160,8 +154,11 @@ void FormMainLayout::setupUi(QWidget *form)
 
     Note = new QLabel(QStringLiteral("ALWAYS BUCKUP FIRST"), form);
     Note->setObjectName(QStringLiteral("Note"));
-    QFont noteFont = timesNewRoman(10.5);
+    QFont noteFont = ProgramFont::timesNewRoman(10.5);
     noteFont.setBold(true);
+    // Kerned, as shaping does it: unkerned, "ALWAYS" in bold is wider than
+    // the note's place.
+    noteFont.setStyleStrategy(QFont::PreferDefault);
     Note->setFont(noteFont);
     Note->setAlignment(Qt::AlignCenter);
     Note->setWordWrap(true);
@@ -201,7 +198,7 @@ void FormMainLayout::setupUi(QWidget *form)
         if (!note.isEmpty()) {
             auto *label = new QLabel(note, frame);
             label->setObjectName(frame->objectName() + QStringLiteral("Note"));
-            label->setFont(timesNewRoman(14.25));
+            label->setFont(ProgramFont::timesNewRoman(14.25));
             label->setAlignment(Qt::AlignCenter);
             label->setWordWrap(true);
             column->addWidget(label);

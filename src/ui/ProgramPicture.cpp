@@ -1,5 +1,7 @@
 #include "ui/ProgramPicture.h"
 
+#include "ui/ProgramFont.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -104,16 +106,14 @@ QPixmap ProgramPicture::splash(const QSize &size)
     const qreal h = area.height();
     drawCrate(painter, QRectF(w * 0.06, h * 0.37, w * 0.33, h * 0.60));
 
-    QFont titleFont(QStringLiteral("Times New Roman"));
-    titleFont.setPixelSize(int(h * 0.18));
+    QFont titleFont = ProgramFont::timesNewRomanPixels(int(h * 0.18));
     titleFont.setBold(true);
     painter.setFont(titleFont);
     painter.setPen(brassLight);
     painter.drawText(QRectF(w * 0.05, h * 0.07, w * 0.9, h * 0.20), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Protowright"));
 
-    QFont subtitleFont(QStringLiteral("Times New Roman"));
-    subtitleFont.setPixelSize(int(h * 0.07));
+    QFont subtitleFont = ProgramFont::timesNewRomanPixels(int(h * 0.07));
     subtitleFont.setItalic(true);
     painter.setFont(subtitleFont);
     painter.setPen(QColor(190, 205, 230));

@@ -1,5 +1,6 @@
 #include "messages/CodePage.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
 class TstCodePage : public QObject
@@ -15,6 +16,7 @@ private slots:
     void everyByteIsOneCharacter_data();
     void everyByteIsOneCharacter();
     void unknownNameIsWindows1252();
+    void builtInWindows1252MatchesConverter();
     void unheldCharacterIsQuestionMark_data();
     void unheldCharacterIsQuestionMark();
 
@@ -179,6 +181,28 @@ void TstCodePage::unknownNameIsWindows1252()
     const CodePage codePage = CodePage::named(QStringLiteral("no-such-page"));
     QCOMPARE(codePage.name(), QStringLiteral("windows-1252"));
     QCOMPARE(codePage.decode(QByteArray("\x80", 1)), QString(QChar(0x20AC)));
+}
+
+// windows-1252 is built in rather than taken from the system's converter;
+// every byte must decode as the converter decodes it, and encode back.
+void TstCodePage::builtInWindows1252MatchesConverter()
+{
+    QByteArray all(256, '\0');
+    for (int byte = 0; byte < 256; ++byte)
+        all[byte] = char(byte);
+    QStringDecoder converter("windows-1252");
+    if (!converter.isValid())
+        QSKIP("this Qt has no windows-1252 converter to compare with");
+    const QString expected = converter.decode(all);
+    QCOMPARE(expected.size(), 256);
+
+    const CodePage builtIn = CodePage::windows1252();
+    QCOMPARE(builtIn.name(), QStringLiteral("windows-1252"));
+    const QString decoded = builtIn.decode(all);
+    for (int byte = 0; byte < 256; ++byte)
+        QVERIFY2(decoded.at(byte) == expected.at(byte), qPrintable(QString::number(byte, 16)));
+    QCOMPARE(builtIn.encode(decoded), all);
+    QCOMPARE(CodePage::named(QStringLiteral("windows-1252")).decode(all), decoded);
 }
 
 void TstCodePage::unheldCharacterIsQuestionMark_data()

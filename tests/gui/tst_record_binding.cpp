@@ -322,6 +322,7 @@ private slots:
     void unknownItemTypeChangesNothing();
     void nameAndDescription_data();
     void nameAndDescription();
+    void shownDescriptionStartsFresh();
     void resetPutsBackShownValues();
     void resetAfterFailedStoreShowsStoredPart();
     void samplesRoundTrip_data();
@@ -1034,6 +1035,30 @@ void TstRecordBinding::nameAndDescription()
     QCOMPARE(h->form->ui.BaseDes->text(), description);
     QCOMPARE(h->form->ui.BaseDes->isEnabled(), enabled);
     QVERIFY(!h->state.edit.textDirty);
+}
+
+// A shown description is new text: the caret at its start, and nothing the
+// user typed before can be undone into it.
+void TstRecordBinding::shownDescriptionStartsFresh()
+{
+    auto h = startedEditor();
+    QVERIFY(h);
+    const QByteArray record = baseRecord(0x50, Misc);
+    QVERIFY(h->show(record));
+    DescriptionEdit *des = h->form->ui.BaseDes;
+    des->setFocus();
+    des->moveCursor(QTextCursor::End);
+    QTest::keyClicks(des, QStringLiteral(" Rusty."));
+    QCOMPARE(des->text(), QStringLiteral("A sharp blade. Rusty."));
+
+    QVERIFY(h->show(record));
+    QCOMPARE(des->text(), QStringLiteral("A sharp blade."));
+    QCOMPARE(des->textCursor().position(), 0);
+    QVERIFY(!des->document()->isUndoAvailable());
+    QTest::keyClick(des, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(des->text(), QStringLiteral("A sharp blade."));
+    QTest::keyClicks(des, QStringLiteral("Old "));
+    QCOMPARE(des->text(), QStringLiteral("Old A sharp blade."));
 }
 
 void TstRecordBinding::resetPutsBackShownValues()
