@@ -42,7 +42,10 @@ ProcessRun::Result ProcessRun::run(const QString &launcher, const QString &progr
     const bool launched = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 
     int exitStatus = -1;
-    if (launched && std::sscanf(line.constData(), "%lf %ld %d", &result.seconds, &result.peakKiB, &exitStatus) == 3)
-        result.ok = exitStatus == 0;
+    if (launched
+        && std::sscanf(line.constData(), "%lf %ld %d %lf", &result.seconds, &result.peakKiB, &exitStatus,
+                       &result.shownSeconds)
+            == 4)
+        result.ok = exitStatus == 0 && result.shownSeconds > 0;
     return result;
 }

@@ -4,7 +4,7 @@
 
 // Runs a program to its end through the launcher (launch.cpp) and reports
 // how long it took, from just before it was started to just after it ended,
-// and its peak memory.
+// how long until its main window was shown, and its peak memory.
 class ProcessRun
 {
 public:
@@ -12,6 +12,7 @@ public:
     {
         bool ok = false;    // started, and ended by itself with exit status 0
         double seconds = 0; // wall-clock time
+        double shownSeconds = -1; // until the main window was shown and painted; -1 when not said
         long peakKiB = 0;   // largest resident set size
     };
 

@@ -5,6 +5,33 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+// Tells the launcher the moment the window was shown, on the descriptor it
+// passes in PW_SHOWN_FD.
+void sayShown()
+{
+    bool ok = false;
+    const int fd = qEnvironmentVariableIntValue("PW_SHOWN_FD", &ok);
+    if (!ok)
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%lld",
+                                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    if (length > 0 && write(fd, text, std::size_t(length)) != length)
+        std::perror("PW_SHOWN_FD");
+    close(fd);
+}
+
+} // namespace
+
 bool QuitWhenShown::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_quitting && event->type() == QEvent::Expose) {
@@ -13,8 +40,15 @@ bool QuitWhenShown::eventFilter(QObject *watched, QEvent *event)
         for (const QWidget *widget : widgets) {
             if (window && widget->windowHandle() == window && widget->windowType() == Qt::Window) {
                 m_quitting = true;
-                // Queued, so the window is painted before the program ends.
-                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+                // Queued, so the window is painted before the time is taken
+                // and the program ends.
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [] {
+                        sayShown();
+                        QCoreApplication::quit();
+                    },
+                    Qt::QueuedConnection);
                 break;
             }
         }

@@ -31,6 +31,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -216,54 +218,56 @@ void Reopen(benchmark::State &state, const AppState &source, const QString &fold
     state.counters["rows"] = double(rows);
 }
 
-// From process start to the end of a program that quits once its main
-// window is shown, and its peak memory; the bare window the same way, and
-// the program once more with the 100-line message file, which tells what
-// the message file itself costs.
-void Startup(benchmark::State &state, const QString &program, const QString &bareProgram,
-             const QString &smallProgram)
+// The programs of the start-up benchmark, each started through the launcher.
+struct StartupPrograms
 {
-    double floorSeconds = 0;
-    double smallSeconds = 0;
-    long peakKiB = 0;
-    long floorPeakKiB = 0;
-    long smallPeakKiB = 0;
+    QString editor;     // the program, with the 32,766-line message file
+    QString bare;       // the floor: an empty window
+    QString small;      // the program with the 100-line message file
+    QString text;       // the empty window with one line of text
+    QString windowOnly; // the main window alone
+};
+
+// From process start until the program's main window is shown and painted,
+// and its peak memory (the program quits then); the floor and the other
+// programs the same way, in the same iterations, each in turn first.
+void Startup(benchmark::State &state, const StartupPrograms &programs)
+{
+    struct Measured
+    {
+        const char *name;
+        QString program;
+        double seconds = 0;
+        long peakKiB = 0;
+    };
+    std::array<Measured, 5> measured = {{{"editor", programs.editor},
+                                         {"floor", programs.bare},
+                                         {"small", programs.small},
+                                         {"text", programs.text},
+                                         {"window", programs.windowOnly}}};
     int turn = 0;
     for (auto _ : state) {
-        ProcessRun::Result result;
-        ProcessRun::Result bare;
-        ProcessRun::Result small;
-        // Each program runs first, second and third in turn.
-        for (int slot = 0; slot < 3; ++slot) {
-            switch ((slot + turn) % 3) {
-            case 0:
-                result = ProcessRun::run(QStringLiteral(PW_LAUNCH_PROGRAM), program);
-                break;
-            case 1:
-                bare = ProcessRun::run(QStringLiteral(PW_LAUNCH_PROGRAM), bareProgram);
-                break;
-            default:
-                small = ProcessRun::run(QStringLiteral(PW_LAUNCH_PROGRAM), smallProgram);
-                break;
-            }
+        std::array<ProcessRun::Result, 5> results;
+        for (std::size_t slot = 0; slot < measured.size(); ++slot) {
+            const std::size_t which = (slot + std::size_t(turn)) % measured.size();
+            results[which] = ProcessRun::run(QStringLiteral(PW_LAUNCH_PROGRAM), measured[which].program);
         }
         ++turn;
-        if (!result.ok || !bare.ok || !small.ok) {
-            state.SkipWithError("a program did not end by itself with status 0");
+        if (!std::all_of(results.cbegin(), results.cend(), [](const ProcessRun::Result &r) { return r.ok; })) {
+            state.SkipWithError("a program did not show its window, or did not end by itself with status 0");
             break;
         }
-        state.SetIterationTime(result.seconds);
-        floorSeconds += bare.seconds;
-        smallSeconds += small.seconds;
-        peakKiB = std::max(peakKiB, result.peakKiB);
-        floorPeakKiB = std::max(floorPeakKiB, bare.peakKiB);
-        smallPeakKiB = std::max(smallPeakKiB, small.peakKiB);
+        state.SetIterationTime(results[0].shownSeconds);
+        for (std::size_t i = 0; i < measured.size(); ++i) {
+            measured[i].seconds += results[i].shownSeconds;
+            measured[i].peakKiB = std::max(measured[i].peakKiB, results[i].peakKiB);
+        }
     }
-    setFloor(state, "floor_s", floorSeconds);
-    setFloor(state, "small_s", smallSeconds);
-    state.counters["peak_KiB"] = double(peakKiB);
-    state.counters["floor_peak_KiB"] = double(floorPeakKiB);
-    state.counters["small_peak_KiB"] = double(smallPeakKiB);
+    for (const Measured &m : measured) {
+        if (m.name != std::string("editor"))
+            setFloor(state, (std::string(m.name) + "_s").c_str(), m.seconds);
+        state.counters[std::string(m.name) + "_peak_KiB"] = double(m.peakKiB);
+    }
 }
 
 QByteArray readWithQFile(const QString &path)
@@ -471,9 +475,14 @@ int main(int argc, char *argv[])
     const QString startupProgram = messageFolder + QStringLiteral("/pw_startup");
     const QString bareProgram = messageFolder + QStringLiteral("/pw_bare_window");
     const QString smallProgram = inputs.messageFolder(SmallMessages) + QStringLiteral("/pw_startup");
+    const StartupPrograms startupPrograms{startupProgram, bareProgram, smallProgram,
+                                          messageFolder + QStringLiteral("/pw_text_window"),
+                                          messageFolder + QStringLiteral("/pw_main_window_alone")};
     if (!QFile::copy(QStringLiteral(PW_STARTUP_PROGRAM), startupProgram)
         || !QFile::copy(QStringLiteral(PW_BARE_WINDOW_PROGRAM), bareProgram)
-        || !QFile::copy(QStringLiteral(PW_STARTUP_PROGRAM), smallProgram)) {
+        || !QFile::copy(QStringLiteral(PW_STARTUP_PROGRAM), smallProgram)
+        || !QFile::copy(QStringLiteral(PW_TEXT_WINDOW_PROGRAM), startupPrograms.text)
+        || !QFile::copy(QStringLiteral(PW_MAIN_WINDOW_ALONE_PROGRAM), startupPrograms.windowOnly)) {
         std::cerr << "The start-up programs could not be copied." << std::endl;
         return 1;
     }
@@ -521,7 +530,7 @@ int main(int argc, char *argv[])
     }
 
     benchmark::RegisterBenchmark("startup/lines:32766",
-                                 [&](benchmark::State &s) { Startup(s, startupProgram, bareProgram, smallProgram); })
+                                 [&](benchmark::State &s) { Startup(s, startupPrograms); })
         ->UseManualTime()
         ->Iterations(4)
         ->Unit(benchmark::kMillisecond);
@@ -611,7 +620,7 @@ int main(int argc, char *argv[])
         table.addRow(QStringLiteral("Start-up to main window shown, 32,766-line messages"), duration(seconds(name)),
                      duration(counter(name, "floor_s")), ratioText(ratio), QStringLiteral("<= 1.20"),
                      within(ratio, 0, 1.2));
-        const double peak = counter(name, "peak_KiB");
+        const double peak = counter(name, "editor_peak_KiB");
         const double floorPeak = counter(name, "floor_peak_KiB");
         const double messageKiB = double(QFileInfo(inputs.messagePath(BigMessages)).size()) / 1024.0;
         const double limit = floorPeak + 2 * messageKiB;
@@ -629,6 +638,27 @@ int main(int argc, char *argv[])
                      mebibytes(peak), mebibytes(smallPeak), ratioText(peak / smallPeak),
                      QStringLiteral("<= floor + 2 x file = %1").arg(mebibytes(smallPeak + 2 * messageKiB)),
                      peak <= smallPeak + 2 * messageKiB ? Met::Yes : Met::No);
+        // Between the floor and the program: what one line of text costs, and
+        // what the main window costs by itself.
+        for (const auto &[which, what] : {std::pair{"text", "an empty window with one line of text"},
+                                          std::pair{"window", "the main window alone"}}) {
+            const double time = counter(name, (std::string(which) + "_s").c_str());
+            const double whichPeak = counter(name, (std::string(which) + "_peak_KiB").c_str());
+            table.addRow(QStringLiteral("Start-up, %1 (floor: empty window)").arg(QLatin1String(what)),
+                         duration(time), duration(counter(name, "floor_s")),
+                         ratioText(time / counter(name, "floor_s")), QStringLiteral("-"), Met::NoTarget);
+            table.addRow(QStringLiteral("Start-up peak memory, %1 (floor: empty window)").arg(QLatin1String(what)),
+                         mebibytes(whichPeak), mebibytes(floorPeak), ratioText(whichPeak / floorPeak),
+                         QStringLiteral("-"), Met::NoTarget);
+        }
+        const double windowAlone = counter(name, "window_s");
+        table.addRow(QStringLiteral("Start-up, 32,766-line messages (floor column: the main window alone)"),
+                     duration(seconds(name)), duration(windowAlone), ratioText(seconds(name) / windowAlone),
+                     QStringLiteral("-"), Met::NoTarget);
+        const double windowPeak = counter(name, "window_peak_KiB");
+        table.addRow(QStringLiteral("Start-up peak memory, 32,766-line messages (floor column: the main window alone)"),
+                     mebibytes(peak), mebibytes(windowPeak), ratioText(peak / windowPeak), QStringLiteral("-"),
+                     Met::NoTarget);
     }
     if (have("open_and_show/weapon:8000")) {
         const std::string name = "open_and_show/weapon:8000";
