@@ -14,6 +14,7 @@
 #include "app/Startup.h"
 #include "messages/MessageFile.h"
 #include "ui/FormDlg.h"
+#include "ui/DescriptionEdit.h"
 #include "ui/FormMain.h"
 
 #include <QApplication>
@@ -21,6 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -38,6 +42,7 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -276,38 +281,107 @@ QByteArray readWithQFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What the main window shows of a record: every box's text, every list's
+// selection, the two captions and the description.
+struct ShownValues
+{
+    std::vector<std::pair<QLineEdit *, QString>> boxes;
+    std::vector<std::pair<QComboBox *, int>> lists;
+    std::vector<std::pair<QLabel *, QString>> captions;
+    QString description;
+
+    static ShownValues of(FormMain &form)
+    {
+        ShownValues shown;
+        for (QLineEdit *box : form.findChildren<QLineEdit *>())
+            shown.boxes.emplace_back(box, box->text());
+        for (QComboBox *list : form.findChildren<QComboBox *>())
+            shown.lists.emplace_back(list, list->currentIndex());
+        for (QLabel *caption : {form.ui.BaseID, form.ui.BaseType})
+            shown.captions.emplace_back(caption, caption->text());
+        shown.description = form.ui.BaseDes->toPlainText();
+        return shown;
+    }
+
+    // Puts these values into the controls with the plain setters, where they
+    // differ from the values shown now: the least any showing of them costs.
+    void put(FormMain &form, const ShownValues &now) const
+    {
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (boxes[i].second != now.boxes[i].second)
+                boxes[i].first->setText(boxes[i].second);
+        }
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            if (lists[i].second != now.lists[i].second)
+                lists[i].first->setCurrentIndex(lists[i].second);
+        }
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            if (captions[i].second != now.captions[i].second)
+                captions[i].first->setText(captions[i].second);
+        }
+        if (description != now.description)
+            form.ui.BaseDes->document()->setPlainText(description);
+    }
+};
+
 // Open and show as the Open command does once a file is chosen; two records
-// in turn, so every control changes. Floor: reading the same file with QFile.
+// in turn, so every control changes. Floors: reading the same file with
+// QFile, and putting the values the two records show into the controls.
 void OpenAndShow(benchmark::State &state, AppState &app, FormMain &form, EditorCommands &commands,
                  const QStringList &paths)
 {
+    const auto open = [&](const QString &path) {
+        app.edit.currentPath = path;
+        app.edit.loadingRecord = true;
+        const bool opened = commands.OpenRecord(path);
+        if (opened) {
+            form.DisableSave();
+            form.EnableFrame();
+        }
+        app.edit.loadingRecord = false;
+        return opened;
+    };
+    std::vector<ShownValues> shown;
+    for (const QString &path : paths) {
+        if (!open(path)) {
+            state.SkipWithError("the record did not open");
+            return;
+        }
+        shown.push_back(ShownValues::of(form));
+    }
+
     double floorSeconds = 0;
+    double controlsSeconds = 0;
     int turn = 0;
     for (auto _ : state) {
-        const QString &path = paths.at(turn % paths.size());
+        const int which = turn % int(paths.size());
+        const QString &path = paths.at(which);
         const bool floorFirst = turn % 2 == 0;
         ++turn;
-        if (floorFirst)
+        // The controls show the other record now; they are put back to it
+        // after this record's values have been put in.
+        const ShownValues &other = shown.at((which + 1) % shown.size());
+        const auto floors = [&] {
             floorSeconds += secondsOf([&] { benchmark::DoNotOptimize(readWithQFile(path).size()); });
-        bool opened = false;
-        state.SetIterationTime(secondsOf([&] {
-            app.edit.currentPath = path;
+            // As when a record is shown, so that no change marks the record.
             app.edit.loadingRecord = true;
-            opened = commands.OpenRecord(path);
-            if (opened) {
-                form.DisableSave();
-                form.EnableFrame();
-            }
+            controlsSeconds += secondsOf([&] { shown.at(which).put(form, other); });
+            other.put(form, shown.at(which));
             app.edit.loadingRecord = false;
-        }));
+        };
+        if (floorFirst)
+            floors();
+        bool opened = false;
+        state.SetIterationTime(secondsOf([&] { opened = open(path); }));
         if (!floorFirst)
-            floorSeconds += secondsOf([&] { benchmark::DoNotOptimize(readWithQFile(path).size()); });
+            floors();
         if (!opened) {
             state.SkipWithError("the record did not open");
             break;
         }
     }
     setFloor(state, "floor_s", floorSeconds);
+    setFloor(state, "controls_s", controlsSeconds);
 }
 
 bool writeWithQFile(const QString &path, const QByteArray &bytes)
@@ -666,6 +740,13 @@ int main(int argc, char *argv[])
         table.addRow(QStringLiteral("Open and show, 8000-byte weapon record (floor: QFile read)"),
                      duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
                      QStringLiteral("<= 3.00"), within(ratio, 0, 3));
+        const double controls = counter(name, "controls_s");
+        table.addRow(QStringLiteral("Open and show: the shown values put into the controls, nothing else (floor: QFile read)"),
+                     duration(controls), duration(counter(name, "floor_s")),
+                     ratioText(controls / counter(name, "floor_s")), QStringLiteral("-"), Met::NoTarget);
+        table.addRow(QStringLiteral("Open and show, 8000-byte weapon record (floor column: the values put into the controls)"),
+                     duration(seconds(name)), duration(controls), ratioText(seconds(name) / controls),
+                     QStringLiteral("-"), Met::NoTarget);
     }
     if (have("store_and_save/weapon:8000")) {
         const std::string name = "store_and_save/weapon:8000";
