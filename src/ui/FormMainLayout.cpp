@@ -2,6 +2,7 @@
 
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
+#include "ui/EtchedFrameStyle.h"
 #include "ui/MainWindowControls.h"
 #include "ui/ProgramFont.h"
 #include "ui/ProgramInfo.h"
@@ -57,6 +58,7 @@ QGroupBox *makeFrame(QWidget *form, const char *objectName, const QString &capti
 {
     auto *frame = new QGroupBox(caption, form);
     frame->setObjectName(QLatin1String(objectName));
+    frame->setStyle(EtchedFrameStyle::instance());
     frame->setGeometry(geometry);
     return frame;
 }
