@@ -24,6 +24,28 @@ int byteAt(QByteArrayView bytes, qsizetype index)
     return index < bytes.size() ? int(quint8(bytes.at(index))) : 0;
 }
 
+#ifndef Q_OS_WIN
+// Reads up to count bytes from an open file and closes it; -1 on an error.
+qsizetype readAndClose(int fd, char *bytes, qsizetype count)
+{
+    qsizetype got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, bytes + got, std::size_t(count - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            got = -1;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    return got;
+}
+#endif
+
 // Reads up to the first eight bytes of a file; -1 when it cannot be opened
 // or read. A listing previews every file of the folder, and QFile checks the
 // type of a file twice (two stat calls) on every open, which costs as much
@@ -40,23 +62,7 @@ qsizetype readFirstBytes(const QString &path, char *bytes, qsizetype count)
     return failed ? -1 : qsizetype(got);
 #else
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    qsizetype got = 0;
-    while (got < count) {
-        const ssize_t n = ::read(fd, bytes + got, std::size_t(count - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            got = -1;
-            break;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
-    ::close(fd);
-    return got;
+    return fd < 0 ? -1 : readAndClose(fd, bytes, count);
 #endif
 }
 
@@ -102,15 +108,51 @@ std::optional<QString> ItemPreview::PreviewItemName(const QString &path, const M
 
 QString ItemPreview::Row(const QString &fileName, const QString &path, const MessageLines &lines)
 {
-    const QString name = PreviewItemName(path, lines).value_or(unreadableText());
+    return rowText(fileName, PreviewItemName(path, lines));
+}
+
+QStringList ItemPreview::Rows(const QString &folder, const QStringList &fileNames, const MessageLines &lines)
+{
+    QStringList rows;
+    rows.reserve(fileNames.size());
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+#ifdef Q_OS_WIN
+    for (const QString &name : fileNames)
+        rows.append(Row(name, prefix + name, lines));
+#else
+    // Each file is opened by its name in the folder opened once: opening it
+    // by its whole path would look up every folder of the path again.
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const QString &name : fileNames) {
+        if (folderFd < 0) {
+            rows.append(Row(name, prefix + name, lines));
+            continue;
+        }
+        char bytes[PreviewByteCount] = {};
+        const int fd = ::openat(folderFd, QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+        const qsizetype got = fd < 0 ? -1 : readAndClose(fd, bytes, PreviewByteCount);
+        std::optional<QString> preview;
+        if (got >= 0)
+            preview = PreviewItemName(QByteArrayView(bytes, got), lines);
+        rows.append(rowText(name, preview));
+    }
+    if (folderFd >= 0)
+        ::close(folderFd);
+#endif
+    return rows;
+}
+
+QString ItemPreview::rowText(const QString &fileName, const std::optional<QString> &name)
+{
+    const QString text = name.value_or(unreadableText());
     // PadFileName's column, built in the row's own string: a listing makes
     // thousands of rows.
     QString row;
-    row.reserve(std::max(fileName.size(), qsizetype(NameColumnWidth)) + name.size());
+    row.reserve(std::max(fileName.size(), qsizetype(NameColumnWidth)) + text.size());
     row += fileName;
     row = std::move(row).toLower();
     if (row.size() < NameColumnWidth)
         row.resize(NameColumnWidth, u' ');
-    row += name;
+    row += text;
     return row;
 }

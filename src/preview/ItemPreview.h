@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -29,5 +30,10 @@ public:
     // The row text: PadFileName(fileName, 20) + the preview of the file.
     // A file that cannot be read gives the name column and unreadableText().
     static QString Row(const QString &fileName, const QString &path, const MessageLines &lines);
+    // The rows of files of one folder, in the order given.
+    static QStringList Rows(const QString &folder, const QStringList &fileNames, const MessageLines &lines);
     static QString unreadableText() { return QStringLiteral("(can not read file)"); }
+
+private:
+    static QString rowText(const QString &fileName, const std::optional<QString> &name);
 };

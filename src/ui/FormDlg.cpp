@@ -317,9 +317,7 @@ void FormDlg::RebuildPreviewList()
     cache.pattern = m_pattern;
     cache.fileNames = m_files;
     cache.built = true;
-    cache.rows.reserve(m_files.size());
-    for (const QString &name : std::as_const(m_files))
-        cache.rows.append(ItemPreview::Row(name, filePathInFolder(name), m_state.messageLines));
+    cache.rows = ItemPreview::Rows(m_folder, m_files, m_state.messageLines);
 
     const QSignalBlocker blocker(m_ui.FileList);
     m_ui.FileList->clear();

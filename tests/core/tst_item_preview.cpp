@@ -43,6 +43,7 @@ private slots:
     void unreadableFile();
     void row_data();
     void row();
+    void rowsOfFolder();
 
 private:
     QTemporaryDir m_dir;
@@ -210,7 +211,47 @@ void TstItemPreview::row()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(content), content.size());
     }
-    QCOMPARE(ItemPreview::Row(fileName, path, linesOf({"{500}{}{Knife}", "{501}{}{Sharp.}"})), row);
+    const MessageLines lines = linesOf({"{500}{}{Knife}", "{501}{}{Sharp.}"});
+    QCOMPARE(ItemPreview::Row(fileName, path, lines), row);
+    // A listing reads the same file through the folder.
+    QCOMPARE(ItemPreview::Rows(m_dir.path(), {fileName}, lines), QStringList{row});
+    QCOMPARE(ItemPreview::Rows(m_dir.path() + u'/', {fileName}, lines), QStringList{row});
+}
+
+// A folder's rows come in the order of the names given, each file read by its
+// own name; a name that is not a readable file, or a folder that cannot be
+// opened, gives the unreadable row.
+void TstItemPreview::rowsOfFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QList<std::pair<QString, QByteArray>> files = {
+        {QStringLiteral("Zed.PRO"), knifeBytes},
+        {QStringLiteral(u"épée.pro"), QByteArray("abcdefgh")},
+        {QStringLiteral("a b.pro"), knifeBytes},
+    };
+    for (const auto &[name, content] : files) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub.pro")));
+    const MessageLines lines = linesOf({"{500}{}{Knife}"});
+    const QString unreadable = ItemPreview::unreadableText();
+
+    const QStringList names = {QStringLiteral("Zed.PRO"), QStringLiteral(u"épée.pro"), QStringLiteral("gone.pro"),
+                               QStringLiteral("sub.pro"), QStringLiteral("a b.pro")};
+    const QStringList expected = {
+        QStringLiteral("zed.pro") + QString(13, u' ') + QStringLiteral("Knife"),
+        QStringLiteral(u"épée.pro") + QString(12, u' ') + notItem,
+        QStringLiteral("gone.pro") + QString(12, u' ') + unreadable,
+        QStringLiteral("sub.pro") + QString(13, u' ') + unreadable,
+        QStringLiteral("a b.pro") + QString(13, u' ') + QStringLiteral("Knife"),
+    };
+    QCOMPARE(ItemPreview::Rows(dir.path(), names, lines), expected);
+    QCOMPARE(ItemPreview::Rows(dir.filePath(QStringLiteral("missing")), {QStringLiteral("Zed.PRO")}, lines),
+             QStringList{QStringLiteral("zed.pro") + QString(13, u' ') + unreadable});
+    QCOMPARE(ItemPreview::Rows(dir.path(), {}, lines), QStringList());
 }
 
 QTEST_APPLESS_MAIN(TstItemPreview)
