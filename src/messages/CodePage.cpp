@@ -1,6 +1,5 @@
 #include "messages/CodePage.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QtGlobal>
 
@@ -36,7 +35,10 @@ constexpr LanguagePage languagePages[] = {
 
 QString CodePage::nameForLocale(const QString &locale)
 {
-    const qsizetype end = locale.indexOf(QRegularExpression(QStringLiteral("[_.@]")));
+    // The language is what comes before the first "_", "." or "@".
+    qsizetype end = 0;
+    while (end < locale.size() && locale[end] != u'_' && locale[end] != u'.' && locale[end] != u'@')
+        ++end;
     const QString language = locale.left(end).toLower();
     const QString modifier = locale.contains(u'@') ? locale.mid(locale.indexOf(u'@') + 1).toLower() : QString();
 

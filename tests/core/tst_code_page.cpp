@@ -45,6 +45,8 @@ void TstCodePage::nameForLocale_data()
     QTest::newRow("sr_RS@latin") << "sr_RS@latin" << "windows-1250";
     QTest::newRow("sr_RS.UTF-8@latin") << "sr_RS.UTF-8@latin" << "windows-1250";
     QTest::newRow("sr_RS") << "sr_RS" << "windows-1251";
+    QTest::newRow("el.UTF-8, no territory") << "el.UTF-8" << "windows-1253";
+    QTest::newRow("be@latin, modifier only") << "be@latin" << "windows-1251";
     QTest::newRow("sr_RS.UTF-8") << "sr_RS.UTF-8" << "windows-1251";
     QTest::newRow("el_GR") << "el_GR" << "windows-1253";
     QTest::newRow("tr_TR") << "tr_TR" << "windows-1254";
