@@ -352,27 +352,35 @@ void OpenAndShow(benchmark::State &state, AppState &app, FormMain &form, EditorC
 
     double floorSeconds = 0;
     double controlsSeconds = 0;
+    // The record whose values the controls show now.
+    std::size_t displayed = shown.size() - 1;
+    const auto putValues = [&](std::size_t which) {
+        // As when a record is shown, so that no change marks the record.
+        app.edit.loadingRecord = true;
+        shown.at(which).put(form, shown.at(displayed));
+        app.edit.loadingRecord = false;
+        displayed = which;
+    };
     int turn = 0;
     for (auto _ : state) {
-        const int which = turn % int(paths.size());
-        const QString &path = paths.at(which);
+        const std::size_t which = std::size_t(turn) % shown.size();
+        const std::size_t other = (which + 1) % shown.size();
+        const QString &path = paths.at(qsizetype(which));
         const bool floorFirst = turn % 2 == 0;
         ++turn;
-        // The controls show the other record now; they are put back to it
-        // after this record's values have been put in.
-        const ShownValues &other = shown.at((which + 1) % shown.size());
+        // Both floors change the controls from the other record to this one,
+        // as opening this record does.
         const auto floors = [&] {
             floorSeconds += secondsOf([&] { benchmark::DoNotOptimize(readWithQFile(path).size()); });
-            // As when a record is shown, so that no change marks the record.
-            app.edit.loadingRecord = true;
-            controlsSeconds += secondsOf([&] { shown.at(which).put(form, other); });
-            other.put(form, shown.at(which));
-            app.edit.loadingRecord = false;
+            putValues(other);
+            controlsSeconds += secondsOf([&] { putValues(which); });
+            putValues(other);
         };
         if (floorFirst)
             floors();
         bool opened = false;
         state.SetIterationTime(secondsOf([&] { opened = open(path); }));
+        displayed = which;
         if (!floorFirst)
             floors();
         if (!opened) {
