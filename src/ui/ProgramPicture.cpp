@@ -3,6 +3,7 @@
 #include "ui/ProgramFont.h"
 
 #include <QFont>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,11 +32,20 @@ void ProgramPicture::drawBackground(QPainter &painter, const QRectF &area, qreal
     glow.setColorAt(1.0, night);
     painter.fillRect(area, glow);
 
-    painter.setPen(QPen(gridBlue, 1));
-    for (qreal x = area.left(); x < area.right(); x += gridStep)
-        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-    for (qreal y = area.top(); y < area.bottom(); y += gridStep)
-        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    // The grid as one tiled fill: drawn line by line, every line of the
+    // picture's height is a separate fill of hundreds of spans.
+    const int step = std::max(2, qRound(gridStep));
+    QImage tile(step, step, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    const QRgb line = qPremultiply(gridBlue.rgba());
+    for (int i = 0; i < step; ++i) {
+        tile.setPixel(i, 0, line);
+        tile.setPixel(0, i, line);
+    }
+    painter.save();
+    painter.setBrushOrigin(area.topLeft());
+    painter.fillRect(area, QBrush(tile));
+    painter.restore();
 }
 
 // An open crate seen from above at an angle, a cog standing out of it.
