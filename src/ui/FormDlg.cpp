@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "preview/ItemPreview.h"
 #include "ui/Dialogs.h"
+#include "ui/ProgramFont.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -73,7 +74,7 @@ bool folderHolds(const QString &root, const QString &folder)
 FormDlg::FormDlg(AppState &state, Dialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_state(state), m_dialogs(dialogs)
 {
-    m_ui.setupUi(this);
+    m_ui.setupUi(this, ProgramFont::messageTextStrategy(m_state.codePage.name()));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                    | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);

@@ -30,10 +30,11 @@ QLabel *label(QWidget *form, const char *name, const QString &text, int left, in
 }
 } // namespace
 
-void FormDlgLayout::setupUi(QDialog *form)
+void FormDlgLayout::setupUi(QDialog *form, QFont::StyleStrategy messageText)
 {
     form->setObjectName(QStringLiteral("FormDlg"));
-    const QFont font = ProgramFont::timesNewRoman(10.5);
+    QFont font = ProgramFont::timesNewRoman(10.5);
+    font.setStyleStrategy(messageText);
     form->setFont(font);
     form->setFixedSize(534, 345);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+
 class QComboBox;
 class QDialog;
 class QLabel;
@@ -11,7 +13,8 @@ class QPushButton;
 class FormDlgLayout
 {
 public:
-    void setupUi(QDialog *form);
+    // The rows' item names are drawn with messageText (a QFont::StyleStrategy).
+    void setupUi(QDialog *form, QFont::StyleStrategy messageText = QFont::PreferNoShaping);
 
     QComboBox *Drive1 = nullptr;   // the drives
     QListWidget *Dir1 = nullptr;   // folders: the chain to the current one, then its subfolders

@@ -5,6 +5,7 @@
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/OneLineValidator.h"
+#include "ui/ProgramFont.h"
 #include "ui/TagComboBox.h"
 
 #include <QGroupBox>
@@ -14,7 +15,7 @@
 FormMain::FormMain(AppState &state, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent), m_state(state), m_binder(state, ui, dialogs)
 {
-    ui.setupUi(this);
+    ui.setupUi(this, ProgramFont::messageTextStrategy(state.codePage.name()));
 
     auto *keyFilter = new NumericKeyFilter([this] { ProEnableSave(); }, this);
     for (BoundedLineEdit *box : ui.numericBoxes) {

@@ -135,7 +135,7 @@ QWidget *makeControl(const Control &control, QWidget *frame)
 
 } // namespace
 
-void FormMainLayout::setupUi(QWidget *form)
+void FormMainLayout::setupUi(QWidget *form, QFont::StyleStrategy messageText)
 {
     if (form->objectName().isEmpty())
         form->setObjectName(QStringLiteral("FormMain"));
@@ -143,7 +143,11 @@ void FormMainLayout::setupUi(QWidget *form)
     form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     form->setFixedSize(545, 446);
-    form->setFont(ProgramFont::timesNewRoman(10.5));
+    // The form's font reaches the name, the description and the lists; the
+    // controls that show only the program's texts have fonts of their own.
+    QFont formFont = ProgramFont::timesNewRoman(10.5);
+    formFont.setStyleStrategy(messageText);
+    form->setFont(formFont);
 
     for (const CommandButton &command : commandButtons) {
         auto *button = new QPushButton(QLatin1String(command.caption), form);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <array>
@@ -19,7 +20,8 @@ class TagComboBox;
 class FormMainLayout
 {
 public:
-    void setupUi(QWidget *form);
+    // Text from pro_item.msg is drawn with messageText (a QFont::StyleStrategy).
+    void setupUi(QWidget *form, QFont::StyleStrategy messageText = QFont::PreferNoShaping);
 
     QPushButton *CommandLoad = nullptr;
     QPushButton *CommandSave = nullptr;

@@ -3,10 +3,11 @@
 #include <QFont>
 #include <QString>
 
-// The fonts the windows are drawn in. Their texts are set without OpenType
-// shaping where the script needs none: Latin text comes out as the old
-// program drew it, and shaping was most of the cost of putting a record on
-// screen. Scripts that need shaping (Hebrew, Arabic, Thai) still get it.
+// The fonts the windows are drawn in. The program's own texts (captions,
+// numbers, the fixed lists) are set without OpenType shaping: they are Latin
+// and need none, they come out unkerned as the old program drew them, and
+// shaping was most of the cost of putting a record on screen. Text from
+// pro_item.msg is shaped where its code page's script needs it.
 class ProgramFont
 {
 public:
@@ -26,6 +27,18 @@ public:
         QFont font = timesNewRoman(12);
         font.setPixelSize(pixelSize);
         return font;
+    }
+
+    // How text in the code page is to be drawn: Hebrew, Arabic, Thai and
+    // Vietnamese letters join or carry marks that only shaping places.
+    static QFont::StyleStrategy messageTextStrategy(const QString &codePageName)
+    {
+        for (const char *plain : {"windows-1250", "windows-1251", "windows-1252", "windows-1253", "windows-1254",
+                                  "windows-1257"}) {
+            if (codePageName == QLatin1StringView(plain))
+                return QFont::PreferNoShaping;
+        }
+        return QFont::PreferDefault;
     }
 
 private:
