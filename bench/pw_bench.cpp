@@ -710,16 +710,22 @@ int main(int argc, char *argv[])
                      mebibytes(peak), mebibytes(floorPeak), ratioText(peak / floorPeak),
                      QStringLiteral("<= floor + 2 x file = %1").arg(mebibytes(limit)),
                      peak <= limit ? Met::Yes : Met::No);
+        // The program beside another program of the run: its time and its peak.
+        const auto beside = [&](const char *which, const char *what, bool peakTarget) {
+            const double time = counter(name, (std::string(which) + "_s").c_str());
+            const double otherPeak = counter(name, (std::string(which) + "_peak_KiB").c_str());
+            const double peakLimit = otherPeak + 2 * messageKiB;
+            table.addRow(QStringLiteral("Start-up, 32,766-line messages (floor column: %1)").arg(QLatin1String(what)),
+                         duration(seconds(name)), duration(time), ratioText(seconds(name) / time),
+                         QStringLiteral("-"), Met::NoTarget);
+            table.addRow(
+                QStringLiteral("Start-up peak memory, 32,766-line messages (floor column: %1)").arg(QLatin1String(what)),
+                mebibytes(peak), mebibytes(otherPeak), ratioText(peak / otherPeak),
+                peakTarget ? QStringLiteral("<= floor + 2 x file = %1").arg(mebibytes(peakLimit)) : QStringLiteral("-"),
+                !peakTarget ? Met::NoTarget : peak <= peakLimit ? Met::Yes : Met::No);
+        };
         // The same program with the 100-line file: what the message file adds.
-        const double small = counter(name, "small_s");
-        table.addRow(QStringLiteral("Start-up, 32,766-line messages (floor column: the same with the 100-line file)"),
-                     duration(seconds(name)), duration(small), ratioText(seconds(name) / small),
-                     QStringLiteral("-"), Met::NoTarget);
-        const double smallPeak = counter(name, "small_peak_KiB");
-        table.addRow(QStringLiteral("Start-up peak memory, 32,766-line messages (floor column: with the 100-line file)"),
-                     mebibytes(peak), mebibytes(smallPeak), ratioText(peak / smallPeak),
-                     QStringLiteral("<= floor + 2 x file = %1").arg(mebibytes(smallPeak + 2 * messageKiB)),
-                     peak <= smallPeak + 2 * messageKiB ? Met::Yes : Met::No);
+        beside("small", "the same with the 100-line file", true);
         // Between the floor and the program: what one line of text costs, and
         // what the main window costs by itself.
         for (const auto &[which, what] : {std::pair{"text", "an empty window with one line of text"},
@@ -733,14 +739,7 @@ int main(int argc, char *argv[])
                          mebibytes(whichPeak), mebibytes(floorPeak), ratioText(whichPeak / floorPeak),
                          QStringLiteral("-"), Met::NoTarget);
         }
-        const double windowAlone = counter(name, "window_s");
-        table.addRow(QStringLiteral("Start-up, 32,766-line messages (floor column: the main window alone)"),
-                     duration(seconds(name)), duration(windowAlone), ratioText(seconds(name) / windowAlone),
-                     QStringLiteral("-"), Met::NoTarget);
-        const double windowPeak = counter(name, "window_peak_KiB");
-        table.addRow(QStringLiteral("Start-up peak memory, 32,766-line messages (floor column: the main window alone)"),
-                     mebibytes(peak), mebibytes(windowPeak), ratioText(peak / windowPeak), QStringLiteral("-"),
-                     Met::NoTarget);
+        beside("window", "the main window alone", false);
     }
     if (have("open_and_show/weapon:8000")) {
         const std::string name = "open_and_show/weapon:8000";
