@@ -89,12 +89,6 @@ std::optional<MessageLines> MessageLines::fromBytes(const QByteArray &bytes, con
     lines.m_bytes = bytes;
     const char *const data = bytes.constData();
     const char *const end = data + bytes.size();
-    // One span per line break, allocated once: growing the list line by line
-    // would allocate and touch its memory several times over.
-    qsizetype lineFeeds = 0;
-    for (const char *p = data; (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
-        ++lineFeeds;
-    lines.m_lines.reserve(std::min<qsizetype>(lineFeeds, MaxLines) + 1);
     const char *start = data;
     // The next LF, and the next CR before it, are each found with one memchr:
     // most lines end in CR LF, and a scan per byte would cost far more.
