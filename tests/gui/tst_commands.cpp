@@ -1,5 +1,6 @@
 // The editing commands Open, Save, Save As and Reset on the real main window,
 // with the chooser and the message boxes answered through RecordingDialogs.
+#include "CoreTestSupport.h"
 #include "EditorHarness.h"
 
 #include "record/FieldAccess.h"
@@ -20,19 +21,6 @@
 namespace {
 
 const QString question = saveQuestion();
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 enum class ChooserAnswer { Accept, Cancel, CloseBox };
 
@@ -88,10 +76,10 @@ private slots:
         QVERIFY(editor->start());
         knifePath = path(QStringLiteral("knife.pro"));
         otherPath = path(QStringLiteral("other.pro"));
-        writeFile(knifePath, knifeRecord());
+        QVERIFY(writeFile(knifePath, knifeRecord()));
         QByteArray other = makeRecord(0x40, 5, 5);
         putField(other, 0x33, 4, 7);
-        writeFile(otherPath, other);
+        QVERIFY(writeFile(otherPath, other));
         chooserAnswers.clear();
         editor->dialogs.onModal = [this](QDialog &dialog) {
             auto *chooser = dynamic_cast<FormDlg *>(&dialog);
@@ -225,7 +213,7 @@ private slots:
         QFETCH(bool, opens);
         QByteArray big = makeRecord(size, 5, 5);
         const QString bigPath = path(QStringLiteral("big.pro"));
-        writeFile(bigPath, big);
+        QVERIFY(writeFile(bigPath, big));
 
         openFile(knifePath);
         setPrice(QStringLiteral("9"));
@@ -270,7 +258,7 @@ private slots:
         QFETCH(QByteArray, bad);
         QFETCH(QString, message);
         const QString badPath = path(QStringLiteral("bad.pro"));
-        writeFile(badPath, bad);
+        QVERIFY(writeFile(badPath, bad));
 
         openFile(knifePath);
         setPrice(QStringLiteral("321"));
@@ -306,7 +294,7 @@ private slots:
     {
         openFile(knifePath);
         const QString gone = path(QStringLiteral("gone.pro"));
-        writeFile(gone, makeRecord(0x40, 5, 5));
+        QVERIFY(writeFile(gone, makeRecord(0x40, 5, 5)));
         editor->dialogs.onModal = [gone](QDialog &dialog) {
             auto &chooser = dynamic_cast<FormDlg &>(dialog);
             chooser.ui().Text1->setText(QStringLiteral("gone.pro"));

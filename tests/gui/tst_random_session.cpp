@@ -5,6 +5,7 @@
 // the saves so far may have written.
 //
 // PW_RANDOM_SEED replays a run; PW_RANDOM_ACTIONS sets its length.
+#include "CoreTestSupport.h"
 #include "EditorHarness.h"
 
 #include "messages/ItemTexts.h"
@@ -38,18 +39,6 @@ namespace {
 
 const QString MessageFileName = QStringLiteral("pro_item.msg");
 const QString SubFolder = QStringLiteral("more.d"); // a dot in it: names typed there get no ".pro"
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QList<QByteArray> splitLines(const QByteArray &bytes)
 {

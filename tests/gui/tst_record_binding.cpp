@@ -1,3 +1,4 @@
+#include "CoreTestSupport.h"
 #include "EditorHarness.h"
 #include "RecordingDialogs.h"
 
@@ -239,12 +240,6 @@ bool applyEdits(EditorHarness &h, const QStringList &edits)
         }
     }
     return true;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The notices shown, each checked to carry the program's title.

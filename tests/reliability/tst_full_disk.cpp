@@ -1,5 +1,7 @@
 // Replacing a file on a disk that is full, or that fills up part way through
 // the write, must fail and leave the old file whole, with nothing beside it.
+#include "CoreTestSupport.h"
+
 #include "core/SafeFileWriter.h"
 
 #include <QDir>
@@ -15,18 +17,6 @@
 namespace {
 
 constexpr int PageSize = 4096;
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList entriesOf(const QString &folder)
 {

@@ -1,5 +1,7 @@
 // A save that is killed part way must leave each file whole: its old content
 // or its new one, never a mix, a truncated file or no file at all.
+#include "CoreTestSupport.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,18 +17,6 @@ namespace {
 
 constexpr int Kills = 1000;
 constexpr int MaxDelayMicroseconds = 20000;
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // The next line that save_loop prints, without its line end; empty when none
 // comes.
@@ -140,7 +130,11 @@ void TstKilledSaves::killedSaveLeavesOldOrNew()
         for (const QString &entry : entries) {
             if (ownFiles.contains(entry))
                 continue;
-            const QByteArray stray = readFile(folder.filePath(entry));
+            QFile strayFile(folder.filePath(entry));
+            // An unreadable leftover would pass the test below as empty.
+            QVERIFY2(strayFile.open(QIODevice::ReadOnly),
+                     qPrintable(QStringLiteral("kill %1: %2 cannot be read").arg(kill).arg(entry)));
+            const QByteArray stray = strayFile.readAll();
             const bool itemCopy = entry.startsWith(QStringLiteral("item.pro."));
             const bool messageCopy = entry.startsWith(QStringLiteral("pro_item.msg."));
             QVERIFY2(itemCopy || messageCopy,
