@@ -4,6 +4,7 @@
 // leave every file on disk byte for byte as it was.
 #include "CoreTestSupport.h"
 #include "EditorHarness.h"
+#include "SmallDisk.h"
 
 #include "ui/BoundedLineEdit.h"
 #include "ui/FormDlg.h"
@@ -17,24 +18,13 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <pwd.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
 
 const QString question = saveQuestion();
-
-// Everything in a folder, hidden files included: a save must leave nothing
-// behind, not even a temporary file.
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                  QDir::Name);
-}
 
 QString cannotSave(const QString &path)
 {
@@ -50,35 +40,6 @@ bool runningAsRoot()
 {
     return ::geteuid() == 0;
 }
-
-// A small tmpfs mounted for one test and unmounted when it ends, whatever
-// the outcome.
-class TmpfsMount
-{
-public:
-    explicit TmpfsMount(const QString &path) : m_path(QFile::encodeName(path))
-    {
-        if (::mount("tmpfs", m_path.constData(), "tmpfs", 0, "size=64k,mode=0755") == 0)
-            m_mounted = true;
-        else
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~TmpfsMount()
-    {
-        if (m_mounted)
-            ::umount2(m_path.constData(), MNT_DETACH);
-    }
-    TmpfsMount(const TmpfsMount &) = delete;
-    TmpfsMount &operator=(const TmpfsMount &) = delete;
-
-    bool mounted() const { return m_mounted; }
-    QString error() const { return m_error; }
-
-private:
-    QByteArray m_path;
-    bool m_mounted = false;
-    QString m_error;
-};
 
 } // namespace
 
@@ -185,9 +146,10 @@ void TstFileFaults::fullDisk()
     QVERIFY(base.isValid());
     const QString disk = base.filePath(QStringLiteral("disk"));
     QVERIFY(QDir().mkdir(disk));
-    const TmpfsMount mount(disk);
-    if (!mount.mounted())
-        QSKIP(qPrintable(QStringLiteral("a full disk needs a small tmpfs, and mounting one failed: ") + mount.error()));
+    const SmallDisk smallDisk(disk);
+    if (!smallDisk.mounted())
+        QSKIP(qPrintable(QStringLiteral("a full disk needs a small tmpfs, and mounting one failed: ")
+                         + smallDisk.error()));
 
     const QString knifePath = QDir(disk).filePath(QStringLiteral("knife.pro"));
     const QString messagePath = QDir(disk).filePath(QStringLiteral("pro_item.msg"));
@@ -202,14 +164,7 @@ void TstFileFaults::fullDisk()
         typeName(QStringLiteral("s"));
 
     // Fill the disk to its last byte.
-    const QString fillerPath = QDir(disk).filePath(QStringLiteral("filler"));
-    QFile filler(fillerPath);
-    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray chunk(4096, 'f');
-    while (filler.write(chunk) == chunk.size()) {
-    }
-    QCOMPARE(filler.write("f", 1), qint64(-1));
-    filler.close();
+    QVERIFY(smallDisk.fill());
     const QStringList entries = entriesOf(disk);
 
     const QString copyPath = QDir(disk).filePath(QStringLiteral("copy.pro"));
@@ -230,7 +185,7 @@ void TstFileFaults::fullDisk()
     QCOMPARE(editor->state.edit.textDirty, changeName);
 
     // With room again, the same Save writes what was kept.
-    QVERIFY(QFile::remove(fillerPath));
+    QVERIFY(QFile::remove(smallDisk.fillerPath()));
     editor->commands->Save();
     QVERIFY(editor->dialogs.messages.isEmpty());
     QCOMPARE(readFile(knifePath), knifeRecord(changePrice ? 250 : 100));

@@ -1,28 +1,18 @@
 // Replacing a file on a disk that is full, or that fills up part way through
 // the write, must fail and leave the old file whole, with nothing beside it.
 #include "CoreTestSupport.h"
+#include "SmallDisk.h"
 
 #include "core/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
 
 namespace {
 
 constexpr int PageSize = 4096;
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                  QDir::Name);
-}
 
 } // namespace
 
@@ -60,26 +50,17 @@ void TstFullDisk::replaceOnFullDisk()
     QVERIFY(base.isValid());
     const QString disk = base.filePath(QStringLiteral("disk"));
     QVERIFY(QDir().mkdir(disk));
-    const QByteArray mountPoint = QFile::encodeName(disk);
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+    const SmallDisk smallDisk(disk);
+    if (!smallDisk.mounted())
         QSKIP(qPrintable(QStringLiteral("a full disk needs a small tmpfs, and mounting one failed: ")
-                         + QString::fromLocal8Bit(std::strerror(errno))));
-    const auto unmount = qScopeGuard([&mountPoint] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+                         + smallDisk.error()));
 
     const QString path = QDir(disk).filePath(QStringLiteral("pro_item.msg"));
     const QByteArray old(300, 'o');
     if (existing)
         QVERIFY(writeFile(path, old));
 
-    const QString fillerPath = QDir(disk).filePath(QStringLiteral("filler"));
-    QFile filler(fillerPath);
-    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray chunk(PageSize, 'f');
-    while (filler.write(chunk) == chunk.size()) {
-    }
-    QCOMPARE(filler.write("f", 1), qint64(-1));
-    QVERIFY(filler.resize(filler.size() - qint64(freePages) * PageSize));
-    filler.close();
+    QVERIFY(smallDisk.fill(qint64(freePages) * PageSize));
     const QStringList entries = entriesOf(disk);
 
     QByteArray content(size, '\0');
@@ -93,7 +74,7 @@ void TstFullDisk::replaceOnFullDisk()
     QCOMPARE(entriesOf(disk), entries);
 
     // With room again the same content is written whole.
-    QVERIFY(QFile::remove(fillerPath));
+    QVERIFY(QFile::remove(smallDisk.fillerPath()));
     QVERIFY(SafeFileWriter::replace(path, content));
     QCOMPARE(readFile(path), content);
     QCOMPARE(entriesOf(disk), QStringList{QStringLiteral("pro_item.msg")});
