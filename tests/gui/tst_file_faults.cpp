@@ -142,14 +142,10 @@ void TstFileFaults::fullDisk()
     QFETCH(bool, changeName);
     QFETCH(bool, saveAs);
 
-    QTemporaryDir base;
-    QVERIFY(base.isValid());
-    const QString disk = base.filePath(QStringLiteral("disk"));
-    QVERIFY(QDir().mkdir(disk));
-    const SmallDisk smallDisk(disk);
+    const SmallDisk smallDisk;
     if (!smallDisk.mounted())
-        QSKIP(qPrintable(QStringLiteral("a full disk needs a small tmpfs, and mounting one failed: ")
-                         + smallDisk.error()));
+        QSKIP(qPrintable(smallDisk.skipReason()));
+    const QString disk = smallDisk.path();
 
     const QString knifePath = QDir(disk).filePath(QStringLiteral("knife.pro"));
     const QString messagePath = QDir(disk).filePath(QStringLiteral("pro_item.msg"));

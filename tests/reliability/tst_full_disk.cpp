@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -46,14 +45,10 @@ void TstFullDisk::replaceOnFullDisk()
     QFETCH(bool, existing);
     QFETCH(int, size);
 
-    QTemporaryDir base;
-    QVERIFY(base.isValid());
-    const QString disk = base.filePath(QStringLiteral("disk"));
-    QVERIFY(QDir().mkdir(disk));
-    const SmallDisk smallDisk(disk);
+    const SmallDisk smallDisk;
     if (!smallDisk.mounted())
-        QSKIP(qPrintable(QStringLiteral("a full disk needs a small tmpfs, and mounting one failed: ")
-                         + smallDisk.error()));
+        QSKIP(qPrintable(smallDisk.skipReason()));
+    const QString disk = smallDisk.path();
 
     const QString path = QDir(disk).filePath(QStringLiteral("pro_item.msg"));
     const QByteArray old(300, 'o');

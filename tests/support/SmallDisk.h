@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
@@ -17,8 +18,13 @@
 class SmallDisk
 {
 public:
-    explicit SmallDisk(const QString &path) : m_path(QFile::encodeName(path))
+    SmallDisk()
     {
+        if (!m_base.isValid() || !QDir().mkdir(path())) {
+            m_error = QStringLiteral("no folder to mount it on");
+            return;
+        }
+        m_path = QFile::encodeName(path());
         if (::mount("tmpfs", m_path.constData(), "tmpfs", 0, "size=64k,mode=0755") == 0)
             m_mounted = true;
         else
@@ -32,8 +38,14 @@ public:
     SmallDisk(const SmallDisk &) = delete;
     SmallDisk &operator=(const SmallDisk &) = delete;
 
+    // The disk's folder.
+    QString path() const { return m_base.filePath(QStringLiteral("disk")); }
     bool mounted() const { return m_mounted; }
-    QString error() const { return m_error; }
+    // Why a test that needs the disk cannot run.
+    QString skipReason() const
+    {
+        return QStringLiteral("a full disk needs a small tmpfs, and mounting one failed: ") + m_error;
+    }
 
     // Fills the disk with a file named filler until not one byte more fits,
     // then frees the last freeBytes of it again.
@@ -50,9 +62,10 @@ public:
         return freeBytes == 0 || filler.resize(filler.size() - freeBytes);
     }
 
-    QString fillerPath() const { return QDir(QFile::decodeName(m_path)).filePath(QStringLiteral("filler")); }
+    QString fillerPath() const { return QDir(path()).filePath(QStringLiteral("filler")); }
 
 private:
+    QTemporaryDir m_base;
     QByteArray m_path;
     bool m_mounted = false;
     QString m_error;
