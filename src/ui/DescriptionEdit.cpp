@@ -1,5 +1,7 @@
 #include "ui/DescriptionEdit.h"
 
+#include "ui/OneLineValidator.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -8,17 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// A description is one line of the message file: every line break becomes a blank.
-QString withoutLineBreaks(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    for (QChar &c : text) {
-        if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
-    }
-    return text;
-}
 
 // Cuts text to at most length code units without splitting a surrogate pair.
 QString leftWhole(const QString &text, qsizetype length)
@@ -83,7 +74,8 @@ void DescriptionEdit::keyPressEvent(QKeyEvent *event)
 
 void DescriptionEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    const QString commit = withoutLineBreaks(event->commitString());
+    // A description is one line of the message file.
+    const QString commit = OneLineValidator::withoutLineBreaks(event->commitString());
     const qsizetype fits = room() + event->replacementLength();
     if (commit == event->commitString() && commit.size() <= fits) {
         QPlainTextEdit::inputMethodEvent(event);
@@ -104,7 +96,7 @@ void DescriptionEdit::insertFromMimeData(const QMimeData *source)
     if (!source->hasText())
         return;
     QTextCursor cursor = textCursor();
-    cursor.insertText(leftWhole(withoutLineBreaks(source->text()), room()));
+    cursor.insertText(leftWhole(OneLineValidator::withoutLineBreaks(source->text()), room()));
     setTextCursor(cursor);
     ensureCursorVisible();
 }

@@ -2,32 +2,45 @@
 
 #include <algorithm>
 
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+} // namespace
+
 OneLineValidator::OneLineValidator(QObject *parent) : QValidator(parent)
 {
 }
 
+QString OneLineValidator::withoutLineBreaks(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // CR LF is one break and gives one blank.
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue;
+        result.append(isLineBreak(c) ? QChar(u' ') : c);
+    }
+    return result;
+}
+
 QValidator::State OneLineValidator::validate(QString &input, int &pos) const
 {
-    const auto isBreak = [](QChar c) {
-        return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-    };
-    if (std::none_of(input.cbegin(), input.cend(), isBreak))
+    if (std::none_of(input.cbegin(), input.cend(), isLineBreak))
         return Acceptable;
-
-    // CR LF is one break and gives one blank; the cursor keeps its place.
-    QString result;
-    result.reserve(input.size());
-    int newPos = pos;
-    for (qsizetype i = 0; i < input.size(); ++i) {
-        const QChar c = input.at(i);
-        if (c == u'\r' && i + 1 < input.size() && input.at(i + 1) == u'\n') {
-            if (i < pos)
-                --newPos;
-            continue;
-        }
-        result.append(isBreak(c) ? QChar(u' ') : c);
+    // The cursor keeps its place: each CR LF that starts before it becomes one
+    // character.
+    int crLfBefore = 0;
+    for (qsizetype i = 0; i < pos && i + 1 < input.size(); ++i) {
+        if (input.at(i) == u'\r' && input.at(i + 1) == u'\n')
+            ++crLfBefore;
     }
-    input = result;
-    pos = newPos;
+    input = withoutLineBreaks(input);
+    pos -= crLfBefore;
     return Acceptable;
 }

@@ -13,4 +13,7 @@ public:
     explicit OneLineValidator(QObject *parent = nullptr);
 
     State validate(QString &input, int &pos) const override;
+
+    // The text with every line break made a blank; CR LF gives one blank.
+    static QString withoutLineBreaks(const QString &text);
 };

@@ -660,6 +660,18 @@ void TstInputRules::pastedLineBreaksBecomeBlanks()
     QCOMPARE(des->text(), pasted);
     QCOMPARE(des->document()->blockCount(), 1);
     QVERIFY(editor.state.edit.textDirty);
+
+    // The name box likewise: its text is one line of pro_item.msg too. The
+    // cursor ends right after what was pasted.
+    BoundedLineEdit *name = editor.form->ui.BaseName;
+    name->setText(QStringLiteral("<>"));
+    editor.form->DisableSave();
+    name->setFocus();
+    name->setCursorPosition(1);
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(name->text(), u'<' + pasted + u'>');
+    QCOMPARE(name->cursorPosition(), 1 + int(pasted.size()));
+    QVERIFY(editor.state.edit.textDirty);
 }
 
 QTEST_MAIN(TstInputRules)
