@@ -16,6 +16,7 @@
 #include "ui/FormDlg.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/FormMain.h"
+#include "ui/ProgramFont.h"
 
 #include <QApplication>
 #include <QDate>
@@ -332,14 +333,7 @@ void OpenAndShow(benchmark::State &state, AppState &app, FormMain &form, EditorC
 {
     const auto open = [&](const QString &path) {
         app.edit.currentPath = path;
-        app.edit.loadingRecord = true;
-        const bool opened = commands.OpenRecord(path);
-        if (opened) {
-            form.DisableSave();
-            form.EnableFrame();
-        }
-        app.edit.loadingRecord = false;
-        return opened;
+        return commands.OpenRecord(path);
     };
     std::vector<ShownValues> shown;
     for (const QString &path : paths) {
@@ -586,9 +580,9 @@ int main(int argc, char *argv[])
     editorState.codePage = CodePage::named(QStringLiteral("windows-1252"));
     editorState.programFolder = messageFolder;
     RecordingDialogs editorDialogs;
-    FormMain form(editorState, editorDialogs);
+    FormMain form(ProgramFont::messageTextStrategy(editorState.codePage.name()));
     EditorCommands commands(editorState, form, editorDialogs);
-    if (!RunStartup(editorState, form, editorDialogs)) {
+    if (!RunStartup(editorState, form, commands, editorDialogs)) {
         std::cerr << "The editor did not start." << std::endl;
         return 1;
     }

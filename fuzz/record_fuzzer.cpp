@@ -72,7 +72,7 @@ struct Fixture
         started = harness.start();
         // The message file has been read; leave nothing behind in /tmp.
         harness.dir.remove();
-        empty = harness.form->binder().capture();
+        empty = harness.commands->binder().capture();
         // A weapon with an entry picked in every list, so that a list whose
         // value matches no entry keeps a selection to store.
         QByteArray weapon = makeRecord(0x7a, int(ItemKind::Weapon), 9);
@@ -81,7 +81,7 @@ struct Fixture
         putField(weapon, 0x54, 2, 1);
         putField(weapon, 0x74, 4, 36);
         shownWeapon = harness.show(weapon);
-        afterWeapon = harness.form->binder().capture();
+        afterWeapon = harness.commands->binder().capture();
         for (const QByteArray &line : SplitLines(messageFile))
             lines.append(QString::fromLatin1(line));
 
@@ -251,15 +251,15 @@ bool showAsOpened(const QByteArray &record)
 {
     EditorHarness &harness = fixture->harness;
     harness.dialogs.clear();
-    harness.form->DisableSave();
+    harness.commands->DisableSave();
     harness.state.protoBuffer.assign(record);
     harness.state.edit.loadingRecord = true;
-    const bool shown = harness.form->ShowRecord();
+    const bool shown = harness.commands->binder().ShowRecord();
     harness.state.edit.loadingRecord = false;
     FUZZ_CHECK(!harness.state.edit.recordDirty && !harness.state.edit.textDirty);
     FUZZ_CHECK(harness.state.protoBuffer.bytes() == record);
     if (shown)
-        harness.form->EnableFrame();
+        harness.commands->EnableFrame();
     return shown;
 }
 
@@ -300,7 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Every input starts from the window as start-up leaves it, or as it is
     // after a weapon was shown, so a run depends on its own input only.
-    harness.form->binder().restore(size % 2 == 0 ? fixture->empty : fixture->afterWeapon);
+    harness.commands->binder().restore(size % 2 == 0 ? fixture->empty : fixture->afterWeapon);
 
     const std::optional<QString> showMessage = expectedShowMessage(record);
     const bool shown = showAsOpened(record);
@@ -319,7 +319,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int itemType = harness.state.edit.ItemType;
     const FieldRow *failure = expectedStoreFailure(itemType, record.size());
     harness.dialogs.clear();
-    const bool stored = harness.form->StoreRecord();
+    const bool stored = harness.commands->binder().StoreRecord();
     FUZZ_CHECK(stored == (failure == nullptr));
     FUZZ_CHECK(harness.dialogs.texts() == (stored ? QStringList() : QStringList{QStringLiteral("Error, unvalid value!")}));
     FUZZ_CHECK(windowValues() == shownValues);

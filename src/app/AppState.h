@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/EditState.h"
+#include "catalogues/ChoiceEntries.h"
 #include "catalogues/FrameCatalogues.h"
 #include "messages/CodePage.h"
 #include "messages/MessageLines.h"
@@ -30,6 +31,6 @@ struct AppState
     ProtoBuffer protoBuffer;
     MessageLines messageLines;
     FrameCatalogues frames;
-    QStringList itemTypeNames; // filled by every ShowRecord
+    ChoiceEntries lists; // what the drop-down lists hold, filled at start-up
     ChooserRows chooserRows;
 };

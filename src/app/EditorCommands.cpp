@@ -1,12 +1,9 @@
 #include "app/EditorCommands.h"
 
 #include "app/AppState.h"
-#include "messages/ItemTexts.h"
+#include "binding/InputRules.h"
 #include "messages/MessageFile.h"
-#include "record/FieldAccess.h"
 #include "record/ProtoFile.h"
-#include "ui/BoundedLineEdit.h"
-#include "ui/DescriptionEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/FormAbout.h"
 #include "ui/FormDlg.h"
@@ -16,8 +13,14 @@
 #include <QPushButton>
 
 EditorCommands::EditorCommands(AppState &state, FormMain &form, Dialogs &dialogs)
-    : QObject(&form), m_state(state), m_form(form), m_dialogs(dialogs)
+    : QObject(&form), m_state(state), m_form(form), m_dialogs(dialogs),
+      m_binder(state.protoBuffer, state.messageLines, state.lists, state.edit.ItemType, form.ui, dialogs)
 {
+    form.setNumericKeyRule([this](qint16 key, quint8 flag) {
+        return FilterNumericKey(key, flag, [this] { ProEnableSave(); }) != 0;
+    });
+    connect(&form, &FormMain::recordEdited, this, &EditorCommands::ProEnableSave);
+    connect(&form, &FormMain::textChanged, this, &EditorCommands::onTextChanged);
     connect(form.ui.CommandLoad, &QPushButton::clicked, this, &EditorCommands::Open);
     connect(form.ui.CommandSave, &QPushButton::clicked, this, &EditorCommands::Save);
     connect(form.ui.CommandSaveAs, &QPushButton::clicked, this, &EditorCommands::SaveAs);
@@ -32,27 +35,65 @@ void EditorCommands::showChooser(const QString &mode)
     m_dialogs.runModal(chooser);
 }
 
+void EditorCommands::ProEnableSave()
+{
+    m_state.edit.recordDirty = true;
+    m_form.setSaveButtonsEnabled(true);
+}
+
+void EditorCommands::MsgEnableSave()
+{
+    m_state.edit.textDirty = true;
+    m_form.setSaveButtonsEnabled(true);
+}
+
+void EditorCommands::DisableSave()
+{
+    m_state.edit.textDirty = false;
+    m_state.edit.recordDirty = false;
+    m_form.setSaveButtonsEnabled(false);
+}
+
+void EditorCommands::EnableFrame()
+{
+    if (const std::optional<ItemKind> kind = itemKindFromCode(m_state.edit.ItemType))
+        m_form.EnableFrame(*kind);
+}
+
+void EditorCommands::onTextChanged()
+{
+    if (!m_state.edit.loadingRecord)
+        MsgEnableSave();
+}
+
 bool EditorCommands::OpenRecord(const QString &path)
 {
-    if (!ReadProtoFile(path, m_state.protoBuffer, m_dialogs))
-        return false;
-    return m_form.ShowRecord();
+    return ReadProtoFile(path, m_state.protoBuffer, m_dialogs) && ShowOpenedRecord();
+}
+
+bool EditorCommands::ShowOpenedRecord()
+{
+    m_state.edit.loadingRecord = true;
+    const bool shown = m_binder.ShowRecord();
+    if (shown) {
+        DisableSave();
+        EnableFrame();
+    }
+    m_state.edit.loadingRecord = false;
+    return shown;
 }
 
 bool EditorCommands::SaveAll()
 {
     EditState &edit = m_state.edit;
     if (edit.textDirty) {
-        StoreNameAndDescription(m_state.messageLines,
-                                GetField(m_state.protoBuffer, ItemNumberLastByte, ItemNumberWidth),
-                                m_form.ui.BaseName->text(), m_form.ui.BaseDes->isEnabled(),
-                                m_form.ui.BaseDes->text());
+        m_binder.StoreTexts();
         if (!WriteMessageFile(m_state.programFolder, m_state.messageLines, m_dialogs))
             return false;
         edit.textDirty = false;
     }
     if (edit.recordDirty) {
-        if (!m_form.StoreRecord())
+        if (!m_binder.StoreRecord())
             return false;
         if (!WriteProtoFile(edit.currentPath, m_state.protoBuffer, m_dialogs))
             return false;
@@ -70,7 +111,7 @@ void EditorCommands::Open()
         case Dialogs::Answer::Yes:
             if (!SaveAll())
                 return;
-            m_form.DisableSave();
+            DisableSave();
             break;
         case Dialogs::Answer::Cancel:
             return;
@@ -95,17 +136,14 @@ void EditorCommands::Open()
     // Save writes to the previous file, nor its values in the window.
     const ProtoBuffer previousBuffer = m_state.protoBuffer;
     const qint16 previousType = edit.ItemType;
-    const RecordBinder::Snapshot previousWindow = m_form.binder().capture();
+    const RecordBinder::Snapshot previousWindow = m_binder.capture();
 
     edit.loadingRecord = true;
-    if (OpenRecord(edit.currentPath)) {
-        m_form.DisableSave();
-        m_form.EnableFrame();
-    } else {
+    if (!OpenRecord(edit.currentPath)) {
         edit.currentPath = edit.previousPath;
         m_state.protoBuffer = previousBuffer;
         edit.ItemType = previousType;
-        m_form.binder().restore(previousWindow);
+        m_binder.restore(previousWindow);
     }
     edit.loadingRecord = false;
 }
@@ -113,7 +151,7 @@ void EditorCommands::Open()
 void EditorCommands::Save()
 {
     if (SaveAll())
-        m_form.DisableSave();
+        DisableSave();
 }
 
 void EditorCommands::SaveAs()
@@ -123,15 +161,15 @@ void EditorCommands::SaveAs()
     if (edit.currentPath == edit.previousPath)
         return;
     if (SaveAll())
-        m_form.DisableSave();
+        DisableSave();
     else
         edit.currentPath = edit.previousPath;
 }
 
 void EditorCommands::Reset()
 {
-    m_form.ShowRecord();
-    m_form.DisableSave();
+    m_binder.ShowRecord();
+    DisableSave();
 }
 
 void EditorCommands::About()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "binding/RecordBinder.h"
+
 #include <QObject>
 #include <QString>
 
@@ -7,8 +9,9 @@ struct AppState;
 class Dialogs;
 class FormMain;
 
-// The commands behind the main window's buttons: Open, Save, Save As, Reset
-// and About, and the two operations they share.
+// The commands behind the main window's buttons (Open, Save, Save As, Reset,
+// About), the operations they share, and the change marks. It owns the
+// binder between the record and the window and answers the window's edits.
 class EditorCommands : public QObject
 {
     Q_OBJECT
@@ -22,16 +25,33 @@ public:
     void Reset();
     void About();
 
+    // Reads an item file into ProtoBuffer and shows it as ShowOpenedRecord does.
     bool OpenRecord(const QString &path);
     bool SaveAll();
+
+    // Shows ProtoBuffer as a freshly opened record: no change is marked while
+    // it is shown, and on success the marks are cleared and its panel shown.
+    bool ShowOpenedRecord();
+
+    // Marks the record (the message text) changed; enables Save, Save As, Reset.
+    void ProEnableSave();
+    void MsgEnableSave();
+    // Clears both marks; disables Save, Save As, Reset.
+    void DisableSave();
+    // The window with the record of the type ItemType.
+    void EnableFrame();
+
+    RecordBinder &binder() { return m_binder; }
 
     // Largest item file that Open accepts.
     static constexpr qint64 MaxRecordSize = 8000;
 
 private:
     void showChooser(const QString &mode);
+    void onTextChanged();
 
     AppState &m_state;
     FormMain &m_form;
     Dialogs &m_dialogs;
+    RecordBinder m_binder;
 };

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/AppState.h"
+#include "app/EditorCommands.h"
 #include "binding/ChoiceLists.h"
 #include "catalogues/FrameCatalogues.h"
 #include "messages/MessageFile.h"
@@ -11,7 +12,7 @@
 
 #include <QCoreApplication>
 
-bool RunStartup(AppState &state, FormMain &form, Dialogs &dialogs)
+bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialogs &dialogs)
 {
     FormLoad splash;
     splash.show();
@@ -22,14 +23,13 @@ bool RunStartup(AppState &state, FormMain &form, Dialogs &dialogs)
 
     if (!ReadMessageFile(state.programFolder, state.codePage, state.messageLines, dialogs))
         return false;
-    if (!BuildFrameCatalogues(state.frames))
-        return false;
-    if (!FillChoiceLists(form.ui, state, dialogs))
+    state.frames = BuildFrameCatalogues();
+    if (!FillChoiceLists(form.ui, state.frames, state.messageLines, state.lists, dialogs))
         return false;
 
     form.DisableFrame();
     form.ui.BaseDes->setEnabled(false);
-    form.DisableSave();
+    commands.DisableSave();
     splash.close();
     return true;
 }

@@ -2,9 +2,10 @@
 
 struct AppState;
 class Dialogs;
+class EditorCommands;
 class FormMain;
 
 // The start-up sequence: the splash window, the three loads, and the window
 // put into its state without a record. False when a load failed; its message
 // has been shown and the main window must never be shown.
-bool RunStartup(AppState &state, FormMain &form, Dialogs &dialogs);
+bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialogs &dialogs);

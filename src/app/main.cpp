@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "ui/Dialogs.h"
 #include "ui/FormMain.h"
+#include "ui/ProgramFont.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -16,9 +17,9 @@ int main(int argc, char *argv[])
     state.programFolder = QCoreApplication::applicationDirPath();
 
     QtDialogs dialogs;
-    FormMain form(state, dialogs);
+    FormMain form(ProgramFont::messageTextStrategy(state.codePage.name()));
     EditorCommands commands(state, form, dialogs);
-    if (!RunStartup(state, form, dialogs))
+    if (!RunStartup(state, form, commands, dialogs))
         return 1;
 
     dialogs.setParent(&form);

@@ -1,10 +1,14 @@
 #pragma once
 
-struct AppState;
+class ChoiceEntries;
 class FormMainLayout;
+class FrameCatalogues;
+class MessageLines;
 class Notifier;
 
 // Fills the thirteen drop-down lists once at start-up, from the frame
 // catalogues, the fixed tables and, for the default ammunition, the message
-// lines. False after "Load error" when the message lines break its rules.
-bool FillChoiceLists(FormMainLayout &ui, const AppState &state, Notifier &notifier);
+// lines; lists receives the entries that showing and storing match against.
+// False after "Load error" when the message lines break its rules.
+bool FillChoiceLists(FormMainLayout &ui, const FrameCatalogues &frames, const MessageLines &lines,
+                     ChoiceEntries &lists, Notifier &notifier);

@@ -1,238 +1,107 @@
 #include "binding/RecordBinder.h"
 
-#include "app/AppState.h"
+#include "catalogues/ChoiceEntries.h"
+#include "core/Notifier.h"
+#include "fields/FieldValues.h"
 #include "messages/ItemTexts.h"
+#include "messages/MessageLines.h"
 #include "record/FieldAccess.h"
+#include "record/RecordLayout.h"
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
-#include "ui/Dialogs.h"
 #include "ui/FormMainLayout.h"
 #include "ui/TagComboBox.h"
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 
-namespace {
-
-const QStringList itemTypeNameList = {
-    QStringLiteral("armor"), QStringLiteral("containter"), QStringLiteral("drug"), QStringLiteral("weapon"),
-    QStringLiteral("ammo"),  QStringLiteral("misc"),       QStringLiteral("key"),
-};
-
-// Position p of the stat lists stands for stat p - 1; DID1's last entry for -2.
-constexpr int minStatPosition = 39;
-constexpr qint16 minStatValue = -2;
-
-// Digits with an optional leading minus, within the 16-bit range.
-std::optional<qint16> parseNumber(const QString &text)
+RecordBinder::RecordBinder(ProtoBuffer &buffer, MessageLines &lines, const ChoiceEntries &lists, qint16 &itemType,
+                           FormMainLayout &ui, Notifier &notifier)
+    : m_buffer(buffer), m_lines(lines), m_lists(lists), m_itemType(itemType), m_ui(ui), m_notifier(notifier)
 {
-    static const QRegularExpression form(QStringLiteral("^-?[0-9]+$"));
-    if (!form.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < -32768 || value > 32767)
-        return std::nullopt;
-    return qint16(value);
-}
-
-// The decimal digit of one hex half of the attack-mode byte; halves 10 to 15
-// have no decimal digit.
-std::optional<int> decimalDigit(QChar hexDigit)
-{
-    if (hexDigit < u'0' || hexDigit > u'9')
-        return std::nullopt;
-    return hexDigit.unicode() - u'0';
-}
-
-} // namespace
-
-RecordBinder::RecordBinder(AppState &state, FormMainLayout &ui, Dialogs &dialogs)
-    : m_state(state), m_ui(ui), m_dialogs(dialogs)
-{
-}
-
-QWidget *RecordBinder::control(const char *name) const
-{
-    // Showing a record looks up some thirty controls, and findChild searches
-    // the whole window for each; the window's controls never change, so each
-    // is searched for once.
-    const QLatin1StringView key(name);
-    auto found = m_controls.constFind(key);
-    if (found == m_controls.cend())
-        found = m_controls.insert(key, m_ui.FrameBase->window()->findChild<QWidget *>(key));
-    QWidget *widget = found.value();
-    Q_ASSERT_X(widget, "RecordBinder", name);
-    return widget;
-}
-
-template <typename T>
-T *RecordBinder::controlAs(const char *name) const
-{
-    auto *widget = qobject_cast<T *>(control(name));
-    Q_ASSERT_X(widget, "RecordBinder", name);
-    return widget;
 }
 
 bool RecordBinder::ShowRecord()
 {
-    m_state.itemTypeNames = itemTypeNameList;
-    EditState &edit = m_state.edit;
-    edit.ItemType = GetField(m_state.protoBuffer, ItemTypeLastByte, 1);
-    if (edit.ItemType < 0 || edit.ItemType >= ItemTypeCount) {
-        m_dialogs.notice(QStringLiteral("Error, unknown file type!"));
+    m_itemType = GetField(m_buffer, ItemTypeLastByte, 1);
+    const std::optional<ItemKind> kind = itemKindFromCode(m_itemType);
+    if (!kind) {
+        m_notifier.notice(QStringLiteral("Error, unknown file type!"));
         return false;
     }
 
-    m_ui.FrameAdv[std::size_t(edit.ItemType)]->setVisible(true);
-    try {
-        for (const FieldRow *row : RecordLayout::showSequence(edit.ItemType))
-            showRow(*row);
-    } catch (const FieldError &) {
-        m_dialogs.notice(QStringLiteral("Open error!"));
-        return false;
-    } catch (const BindFailure &) {
-        m_dialogs.notice(QStringLiteral("Open error!"));
+    m_ui.FrameAdv[std::size_t(codeOf(*kind))]->setVisible(true);
+    const FieldValues::ShowResult shown = FieldValues::show(m_buffer, *kind, m_lists);
+    // Each value goes into its control at once, in show order: a control's
+    // handler runs before the next value is shown.
+    for (const FieldValues::Shown &field : shown.values) {
+        QWidget *control = m_ui.controls[indexOf(field.control)];
+        if (!field.isPosition) {
+            const QString text = QString::number(field.value);
+            if (auto *box = qobject_cast<BoundedLineEdit *>(control)) {
+                box->setProgramText(text);
+            } else {
+                m_ui.BaseID->setText(text);
+                m_ui.BaseType->setText(QLatin1StringView(itemKindName(*kind)));
+                if (!showNameAndDescription(qint16(field.value))) {
+                    m_notifier.notice(QStringLiteral("Open error!"));
+                    return false;
+                }
+            }
+            continue;
+        }
+        auto *list = static_cast<TagComboBox *>(control);
+        if (!field.selects)
+            continue;
+        list->setTag(QString::number(field.value));
+        if (field.outOfList)
+            break;
+        list->setCurrentIndex(field.value);
+    }
+    if (shown.failed) {
+        m_notifier.notice(QStringLiteral("Open error!"));
         return false;
     }
     return true;
 }
 
-void RecordBinder::showRow(const FieldRow &row)
+bool RecordBinder::showNameAndDescription(qint16 itemNumber)
 {
-    const qint16 value = GetField(m_state.protoBuffer, row.lastByte, row.showWidth);
-    switch (row.encoding) {
-    case Encoding::Caption: {
-        controlAs<QLabel>(row.control)->setText(QString::number(value));
-        m_ui.BaseType->setText(m_state.itemTypeNames.at(m_state.edit.ItemType));
-        showNameAndDescription(value);
-        break;
-    }
-    case Encoding::Number:
-        controlAs<BoundedLineEdit>(row.control)->setProgramText(QString::number(value));
-        break;
-    case Encoding::Position:
-    case Encoding::Stat:
-    case Encoding::StatWithMin: {
-        auto *list = controlAs<TagComboBox>(row.control);
-        int position = value;
-        if (row.encoding == Encoding::StatWithMin && value == minStatValue)
-            position = minStatPosition;
-        else if (row.encoding != Encoding::Position)
-            position = value + 1;
-        list->setTag(QString::number(position));
-        // DID1's last entry stands for -2 only: a stat of 38 has no entry there,
-        // as in the other stat lists, rather than being shown (and saved) as -2.
-        const int entries = row.encoding == Encoding::StatWithMin && value != minStatValue
-            ? minStatPosition : list->count();
-        if (position < -1 || position >= entries)
-            throw BindFailure();
-        list->setCurrentIndex(position);
-        break;
-    }
-    case Encoding::ItemData: {
-        auto *list = controlAs<TagComboBox>(row.control);
-        for (int p = 0; p < list->count(); ++p) {
-            if (list->itemDataAt(p) == value) {
-                list->setTag(QString::number(p));
-                list->setCurrentIndex(p);
-                break;
-            }
-        }
-        break;
-    }
-    case Encoding::AttackModes: {
-        const QString hex = QString::number(value, 16).toUpper().rightJustified(2, u'0');
-        const std::pair<const char *, QChar> halves[] = {{row.control, hex.back()}, {row.control2, hex.front()}};
-        for (const auto &[name, digit] : halves) {
-            const std::optional<int> code = decimalDigit(digit);
-            if (!code)
-                throw BindFailure();
-            auto *list = controlAs<TagComboBox>(name);
-            // Every entry is compared; the codes are distinct, so at most one matches.
-            for (int p = 0; p < list->count(); ++p) {
-                if (list->itemDataAt(p) == *code) {
-                    list->setTag(QString::number(p));
-                    list->setCurrentIndex(p);
-                }
-            }
-        }
-        break;
-    }
-    }
-}
-
-void RecordBinder::showNameAndDescription(qint16 itemNumber)
-{
-    const std::optional<ItemTexts> texts = LookupItemTexts(m_state.messageLines, itemNumber);
+    const std::optional<ItemTexts> texts = LookupItemTexts(m_lines, itemNumber);
     if (!texts)
-        throw BindFailure();
+        return false;
     m_ui.BaseName->setProgramText(texts->name);
     m_ui.BaseDes->setProgramText(texts->description);
     m_ui.BaseDes->setEnabled(texts->hasDescription);
+    return true;
 }
 
 bool RecordBinder::StoreRecord()
 {
-    try {
-        for (const FieldRow *row : RecordLayout::storeSequence(m_state.edit.ItemType)) {
-            if (row->storeWidth == 0)
-                continue;
-            SetField(m_state.protoBuffer, row->lastByte, row->storeWidth, storedValue(*row));
-        }
-    } catch (const FieldError &) {
-        m_dialogs.notice(QStringLiteral("Error, unvalid value!"));
-        return false;
-    } catch (const BindFailure &) {
-        m_dialogs.notice(QStringLiteral("Error, unvalid value!"));
+    // A type that could not be shown has no fields to store.
+    const std::optional<ItemKind> kind = shownKind();
+    if (!kind)
+        return true;
+    FieldValues::HeldValues held;
+    for (std::size_t i = 0; i < ControlCount; ++i) {
+        QWidget *control = m_ui.controls[i];
+        if (auto *box = qobject_cast<BoundedLineEdit *>(control))
+            held[i].text = box->text();
+        else if (auto *list = qobject_cast<TagComboBox *>(control))
+            held[i].position = list->currentIndex();
+    }
+    if (!FieldValues::store(m_buffer, *kind, held, m_lists)) {
+        m_notifier.notice(QStringLiteral("Error, unvalid value!"));
         return false;
     }
     return true;
 }
 
-qint16 RecordBinder::storedValue(const FieldRow &row) const
+void RecordBinder::StoreTexts()
 {
-    switch (row.encoding) {
-    case Encoding::Caption:
-        break;
-    case Encoding::Number: {
-        const std::optional<qint16> value = parseNumber(controlAs<BoundedLineEdit>(row.control)->text());
-        if (!value)
-            throw BindFailure();
-        return *value;
-    }
-    case Encoding::Position:
-        return qint16(controlAs<TagComboBox>(row.control)->currentIndex());
-    case Encoding::Stat:
-    case Encoding::StatWithMin: {
-        const int position = controlAs<TagComboBox>(row.control)->currentIndex();
-        if (row.encoding == Encoding::StatWithMin && position == minStatPosition)
-            return minStatValue;
-        return qint16(position - 1);
-    }
-    case Encoding::ItemData: {
-        const auto *list = controlAs<TagComboBox>(row.control);
-        if (list->currentIndex() < 0)
-            throw BindFailure();
-        return qint16(list->itemDataAt(list->currentIndex()));
-    }
-    case Encoding::AttackModes: {
-        const auto *first = controlAs<TagComboBox>(row.control);
-        const auto *second = controlAs<TagComboBox>(row.control2);
-        if (first->currentIndex() < 0 || second->currentIndex() < 0)
-            throw BindFailure();
-        const QString hex = QString::number(second->itemDataAt(second->currentIndex()))
-            + QString::number(first->itemDataAt(first->currentIndex()));
-        bool ok = false;
-        const int value = hex.toInt(&ok, 16);
-        if (!ok || value < 0 || value > 255)
-            throw BindFailure();
-        return qint16(value);
-    }
-    }
-    throw BindFailure();
+    StoreNameAndDescription(m_lines, GetField(m_buffer, ItemNumberLastByte, ItemNumberWidth), m_ui.BaseName->text(),
+                            m_ui.BaseDes->isEnabled(), m_ui.BaseDes->text());
 }
 
 RecordBinder::Snapshot RecordBinder::capture() const

@@ -1,32 +1,45 @@
 #pragma once
 
-#include "record/RecordLayout.h"
+#include "record/ItemKind.h"
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
-struct AppState;
-class Dialogs;
-class FormMainLayout;
-class QWidget;
+#include <optional>
 
-// Moves the open record between ProtoBuffer and the main window's controls,
-// walking the record layout tables.
+class ChoiceEntries;
+class FormMainLayout;
+class MessageLines;
+class Notifier;
+class ProtoBuffer;
+
+// Moves the open record and its texts between the core (ProtoBuffer,
+// MessageLines) and the main window's controls, both ways, in one place.
 class RecordBinder
 {
 public:
-    RecordBinder(AppState &state, FormMainLayout &ui, Dialogs &dialogs);
+    // itemType is the editing state's ItemType, set by every ShowRecord.
+    RecordBinder(ProtoBuffer &buffer, MessageLines &lines, const ChoiceEntries &lists, qint16 &itemType,
+                 FormMainLayout &ui, Notifier &notifier);
 
-    // Shows the record of ProtoBuffer in the window. False, after its message,
-    // when the item type is unknown or a field cannot be shown; what was
-    // shown before the failing field stays shown.
+    // Shows the record of ProtoBuffer with its name and description. False,
+    // after its message, when the item type is unknown or a field cannot be
+    // shown; what was shown before the failing field stays shown.
     bool ShowRecord();
 
     // Stores the window's values into ProtoBuffer. False, after its message,
     // at the first value that cannot be stored; fields stored before it keep
     // their new bytes.
     bool StoreRecord();
+
+    // Replaces the shown item's name line, and its description line when the
+    // description box is enabled, with the window's texts.
+    void StoreTexts();
+
+    // The type of the record shown; nullopt when ItemType is unknown.
+    std::optional<ItemKind> shownKind() const { return itemKindFromCode(m_itemType); }
 
     // Everything that showing a record can change in the window, so that a
     // failed open can put the window back as the user left it.
@@ -41,20 +54,12 @@ public:
     void restore(const Snapshot &snapshot);
 
 private:
-    class BindFailure
-    {
-    };
+    bool showNameAndDescription(qint16 itemNumber);
 
-    void showRow(const FieldRow &row);
-    qint16 storedValue(const FieldRow &row) const;
-    void showNameAndDescription(qint16 itemNumber);
-    QWidget *control(const char *name) const;
-    template <typename T>
-    T *controlAs(const char *name) const;
-
-    AppState &m_state;
+    ProtoBuffer &m_buffer;
+    MessageLines &m_lines;
+    const ChoiceEntries &m_lists;
+    qint16 &m_itemType;
     FormMainLayout &m_ui;
-    Dialogs &m_dialogs;
-    // The window's controls by objectName, each found at its first look-up.
-    mutable QHash<QString, QWidget *> m_controls;
+    Notifier &m_notifier;
 };

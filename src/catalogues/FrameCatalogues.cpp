@@ -179,17 +179,15 @@ const std::array<std::string_view, InvenFrameCount> invenFrameNames = {
     "boss01.frm", "boss02.frm",
 };
 
-bool BuildFrameCatalogues(FrameCatalogues &catalogues)
+FrameCatalogues BuildFrameCatalogues()
 {
-    catalogues.ground.clear();
+    FrameCatalogues catalogues;
     catalogues.ground.reserve(GroundFrameCount);
     for (std::string_view name : groundFrameNames)
         catalogues.ground.append(QString::fromLatin1(name.data(), qsizetype(name.size())));
 
-    catalogues.inven.clear();
     catalogues.inven.reserve(InvenFrameCount);
     for (std::string_view name : invenFrameNames)
         catalogues.inven.append(QString::fromLatin1(name.data(), qsizetype(name.size())));
-
-    return true;
+    return catalogues;
 }

@@ -19,5 +19,5 @@ struct FrameCatalogues
     QStringList inven;
 };
 
-// Builds both catalogues anew from the constant tables. Always true.
-bool BuildFrameCatalogues(FrameCatalogues &catalogues);
+// Both catalogues from the constant tables.
+FrameCatalogues BuildFrameCatalogues();

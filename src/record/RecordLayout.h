@@ -1,5 +1,9 @@
 #pragma once
 
+#include "record/ControlId.h"
+#include "record/ItemKind.h"
+
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -18,29 +22,24 @@ enum class Encoding {
     AttackModes, // byte 0x1B: low half control, high half control2
 };
 
-enum class ItemKind : int { Armor = 0, Container = 1, Drug = 2, Weapon = 3, Ammo = 4, Misc = 5, Key = 6 };
-
 struct FieldRow
 {
     const char *offsetText; // hex offset of the field's last byte, lower case
     int lastByte;           // the same offset as a number
     int showWidth;          // bytes read when showing; 0: never shown
     int storeWidth;         // bytes written when storing; 0: never stored
-    const char *control;    // objectName of the control
+    ControlId control;
     Encoding encoding;
     int showStep;           // order among the block's fields when showing
     int storeStep;          // order among the block's fields when storing
-    const char *control2 = nullptr; // the second-attack-mode list (AttackModes only)
+    std::optional<ControlId> control2 = std::nullopt; // the second-attack-mode list (AttackModes only)
 };
 
 // The item type code of a record, byte 0x23.
 inline constexpr int ItemTypeLastByte = 0x23;
-inline constexpr const char *ItemTypeOffsetText = "23";
 // The item number, the key of the item's name and description messages.
-inline constexpr const char *ItemNumberOffsetText = "3";
 inline constexpr int ItemNumberLastByte = 0x03;
 inline constexpr int ItemNumberWidth = 2;
-inline constexpr int ItemTypeCount = 7;
 
 class RecordLayout
 {
@@ -51,12 +50,11 @@ public:
     static std::span<const FieldRow> weaponBlock();
     static std::span<const FieldRow> ammoBlock();
 
-    // The block beyond the common one for an item type 0..6; empty for
-    // container, misc and key.
-    static std::span<const FieldRow> blockFor(int itemType);
+    // The block beyond the common one; empty for container, misc and key.
+    static std::span<const FieldRow> blockFor(ItemKind kind);
 
     // The rows that showing reads (storing writes) for an item type, common
     // block first, each block in its own show (store) order.
-    static std::vector<const FieldRow *> showSequence(int itemType);
-    static std::vector<const FieldRow *> storeSequence(int itemType);
+    static std::vector<const FieldRow *> showSequence(ItemKind kind);
+    static std::vector<const FieldRow *> storeSequence(ItemKind kind);
 };

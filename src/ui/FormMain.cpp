@@ -1,26 +1,23 @@
 #include "ui/FormMain.h"
 
-#include "app/AppState.h"
-#include "binding/InputRules.h"
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/OneLineValidator.h"
-#include "ui/ProgramFont.h"
 #include "ui/TagComboBox.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
-FormMain::FormMain(AppState &state, Dialogs &dialogs, QWidget *parent)
-    : QWidget(parent), m_state(state), m_binder(state, ui, dialogs)
+FormMain::FormMain(QFont::StyleStrategy messageText, QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this, ProgramFont::messageTextStrategy(state.codePage.name()));
+    ui.setupUi(this, messageText);
 
-    auto *keyFilter = new NumericKeyFilter([this] { ProEnableSave(); }, this);
+    auto *keyFilter = new NumericKeyFilter(
+        [this](qint16 key, quint8 flag) { return m_keyRule && m_keyRule(key, flag); }, this);
     for (BoundedLineEdit *box : ui.numericBoxes) {
         box->installEventFilter(keyFilter);
-        // A paste or a drop would change the value without marking the record.
+        // A paste or a drop would change the value without the key rule.
         box->setContextMenuPolicy(Qt::NoContextMenu);
         box->setAcceptDrops(false);
     }
@@ -28,28 +25,9 @@ FormMain::FormMain(AppState &state, Dialogs &dialogs, QWidget *parent)
         connect(list, &TagComboBox::picked, this, [this, list] { onListPicked(list); });
     // The name is written into one line of pro_item.msg.
     ui.BaseName->setValidator(new OneLineValidator(ui.BaseName));
-    connect(ui.BaseName, &QLineEdit::textChanged, this, &FormMain::onTextChanged);
-    connect(ui.BaseDes, &QPlainTextEdit::textChanged, this, &FormMain::onTextChanged);
+    connect(ui.BaseName, &QLineEdit::textChanged, this, &FormMain::textChanged);
+    connect(ui.BaseDes, &QPlainTextEdit::textChanged, this, &FormMain::textChanged);
     connect(ui.CommandExit, &QPushButton::clicked, this, &QWidget::close);
-}
-
-void FormMain::ProEnableSave()
-{
-    m_state.edit.recordDirty = true;
-    setSaveButtonsEnabled(true);
-}
-
-void FormMain::MsgEnableSave()
-{
-    m_state.edit.textDirty = true;
-    setSaveButtonsEnabled(true);
-}
-
-void FormMain::DisableSave()
-{
-    m_state.edit.textDirty = false;
-    m_state.edit.recordDirty = false;
-    setSaveButtonsEnabled(false);
 }
 
 void FormMain::setSaveButtonsEnabled(bool enabled)
@@ -70,16 +48,17 @@ void FormMain::DisableFrame()
     ui.FrameEmpty->setVisible(true);
 }
 
-void FormMain::EnableFrame()
+void FormMain::EnableFrame(ItemKind kind)
 {
     for (QWidget *field : std::initializer_list<QWidget *>{ui.BaseName, ui.BasePrice, ui.BaseWeight, ui.BaseInven, ui.BaseGround})
         field->setEnabled(true);
     ui.FrameEmpty->setVisible(false);
+    const std::size_t shown = std::size_t(codeOf(kind));
     for (std::size_t i = 0; i < ui.FrameAdv.size(); ++i) {
-        if (int(i) != m_state.edit.ItemType)
+        if (i != shown)
             ui.FrameAdv[i]->setVisible(false);
     }
-    ui.FrameAdv[std::size_t(m_state.edit.ItemType)]->setVisible(true);
+    ui.FrameAdv[shown]->setVisible(true);
 }
 
 void FormMain::onListPicked(TagComboBox *list)
@@ -89,11 +68,5 @@ void FormMain::onListPicked(TagComboBox *list)
     bool isNumber = false;
     const qint16 shown = list->tag().toShort(&isNumber);
     if (!isNumber || list->currentIndex() != shown)
-        ProEnableSave();
-}
-
-void FormMain::onTextChanged()
-{
-    if (!m_state.edit.loadingRecord)
-        MsgEnableSave();
+        emit recordEdited();
 }

@@ -1,44 +1,44 @@
 #pragma once
 
-#include "binding/RecordBinder.h"
+#include "record/ItemKind.h"
 #include "ui/FormMainLayout.h"
+#include "ui/NumericKeyFilter.h"
 
+#include <QFont>
 #include <QWidget>
 
-struct AppState;
-class Dialogs;
 class TagComboBox;
 
-// The editor's main window: its controls, the editing-state operations that
-// enable and disable them, and the input rules that mark changes.
+// The editor's main window: its controls, and the window operations that show
+// and hide them. It tells of the user's edits by signals and keeps no
+// editing state of its own.
 class FormMain : public QWidget
 {
     Q_OBJECT
 
 public:
-    FormMain(AppState &state, Dialogs &dialogs, QWidget *parent = nullptr);
+    // Text from pro_item.msg is drawn with messageText.
+    explicit FormMain(QFont::StyleStrategy messageText = QFont::PreferNoShaping, QWidget *parent = nullptr);
 
-    // Marks the record (the message text) changed; enables Save, Save As, Reset.
-    void ProEnableSave();
-    void MsgEnableSave();
-    // Clears both marks; disables Save, Save As, Reset.
-    void DisableSave();
+    // The rule that decides which keys the numeric boxes take.
+    void setNumericKeyRule(NumericKeyFilter::Rule rule) { m_keyRule = std::move(rule); }
 
-    // The window without a record, and with a record of the type ItemType.
+    void setSaveButtonsEnabled(bool enabled);
+
+    // The window without a record, and with a record of the given type.
     void DisableFrame();
-    void EnableFrame();
-
-    bool ShowRecord() { return m_binder.ShowRecord(); }
-    bool StoreRecord() { return m_binder.StoreRecord(); }
-    RecordBinder &binder() { return m_binder; }
+    void EnableFrame(ItemKind kind);
 
     FormMainLayout ui;
 
-private:
-    void setSaveButtonsEnabled(bool enabled);
-    void onListPicked(TagComboBox *list);
-    void onTextChanged();
+signals:
+    // A list pick that differs from the list's Tag.
+    void recordEdited();
+    // A change of the name or description text, by the user or the program.
+    void textChanged();
 
-    AppState &m_state;
-    RecordBinder m_binder;
+private:
+    void onListPicked(TagComboBox *list);
+
+    NumericKeyFilter::Rule m_keyRule;
 };

@@ -8,6 +8,8 @@
 #include "ui/ProgramInfo.h"
 #include "ui/TagComboBox.h"
 
+#include "catalogues/ChoiceEntries.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -73,17 +75,17 @@ QGridLayout *makeGrid()
 
 QWidget *makeControl(const Control &control, QWidget *frame)
 {
-    const QString name = QLatin1String(control.objectName);
+    const QString name = QLatin1String(controlName(control.id));
     QWidget *widget = nullptr;
     switch (control.kind) {
     case Kind::NumericBox: {
         auto *box = new BoundedLineEdit(control.lengthLimit, frame);
-        if (control.panel == 0)
+        if (control.panel == ItemKind::Armor)
             box->setFont(ProgramFont::timesNewRoman(9));
         box->setAlignment(Qt::AlignCenter);
         fitToDigits(box, control.lengthLimit);
-        if (control.keyFlag != 0)
-            box->setProperty("keyFlag", control.keyFlag);
+        if (control.keyFlag != KeyFlag::None)
+            box->setProperty("keyFlag", int(control.keyFlag));
         widget = box;
         break;
     }
@@ -110,7 +112,7 @@ QWidget *makeControl(const Control &control, QWidget *frame)
         caption->setPalette(palette);
         // Room for a six-digit item number and for the longest type name.
         QString widest = QStringLiteral("Container");
-        if (name == QLatin1String("BaseID")) {
+        if (control.id == ControlId::BaseID) {
             caption->setFont(ProgramFont::timesNewRoman(12));
             widest = QStringLiteral("000000");
         }
@@ -200,7 +202,7 @@ void FormMainLayout::setupUi(QWidget *form, QFont::StyleStrategy messageText)
         QGroupBox *frame = FrameAdv[size_t(panel)];
         auto *column = new QVBoxLayout(frame);
         column->setContentsMargins(6, 4, 6, 4);
-        const QString note = MainWindowControls::panelNote(panel);
+        const QString note = MainWindowControls::panelNote(ItemKind(panel));
         if (!note.isEmpty()) {
             auto *label = new QLabel(note, frame);
             label->setObjectName(frame->objectName() + QStringLiteral("Note"));
@@ -212,7 +214,7 @@ void FormMainLayout::setupUi(QWidget *form, QFont::StyleStrategy messageText)
         }
         panelGrids[size_t(panel)] = makeGrid();
         column->addLayout(panelGrids[size_t(panel)]);
-        if (panel == 2) {
+        if (ItemKind(panel) == ItemKind::Drug) {
             auto *line = new QFrame(frame);
             line->setObjectName(QStringLiteral("DrugLine"));
             line->setFrameShape(QFrame::HLine);
@@ -226,9 +228,10 @@ void FormMainLayout::setupUi(QWidget *form, QFont::StyleStrategy messageText)
         column->addStretch(1);
     }
 
+    const std::size_t drug = std::size_t(ItemKind::Drug);
     const QStringList headings = MainWindowControls::drugColumnHeadings();
     for (int i = 0; i < headings.size(); ++i) {
-        auto *heading = new QLabel(headings.at(i), FrameAdv[2]);
+        auto *heading = new QLabel(headings.at(i), FrameAdv[drug]);
         heading->setObjectName(QStringLiteral("DrugHeading%1").arg(i + 1));
         heading->setAlignment(Qt::AlignCenter);
         heading->setWordWrap(true);
@@ -237,17 +240,18 @@ void FormMainLayout::setupUi(QWidget *form, QFont::StyleStrategy messageText)
         for (const QString &word : headings.at(i).split(u' '))
             widestWord = std::max(widestWord, heading->fontMetrics().horizontalAdvance(word));
         heading->setFixedWidth(widestWord + 8);
-        panelGrids[2]->addWidget(heading, 0, 2 + i);
+        panelGrids[drug]->addWidget(heading, 0, 2 + i);
     }
 
     for (const Control &control : MainWindowControls::controls()) {
-        const bool base = control.panel == MainWindowControls::BaseFrame;
-        QGroupBox *frame = base ? FrameBase : FrameAdv[size_t(control.panel)];
-        QGridLayout *grid = base ? baseGrid : panelGrids[size_t(control.panel)];
-        if (control.panel == 2 && control.row >= 4)
+        const bool base = !control.panel;
+        QGroupBox *frame = base ? FrameBase : FrameAdv[size_t(*control.panel)];
+        QGridLayout *grid = base ? baseGrid : panelGrids[size_t(*control.panel)];
+        if (control.panel == ItemKind::Drug && control.row >= 4)
             grid = drugLowerGrid;
 
         QWidget *widget = makeControl(control, frame);
+        controls[indexOf(control.id)] = widget;
         // Spare width goes to a list alone in its column, so that more of its
         // entries' texts shows, and after a "%", which keeps it by its box.
         if (!base && control.kind == Kind::List && control.columnSpan == 1)
@@ -277,33 +281,48 @@ void FormMainLayout::setupUi(QWidget *form, QFont::StyleStrategy messageText)
                 label->hide();
         }
 
-        if (control.kind == Kind::NumericBox && control.keyFlag != 0)
+        if (control.kind == Kind::NumericBox && control.keyFlag != KeyFlag::None)
             numericBoxes.append(static_cast<BoundedLineEdit *>(widget));
     }
 
     // The amounts under the headings have no label of their own: name each by
     // its row and column for assistive technology.
     for (const Control &control : MainWindowControls::controls()) {
-        if (control.label[0] != '\0' || control.panel != 2)
+        if (control.label[0] != '\0' || control.panel != ItemKind::Drug)
             continue;
-        const auto *rowLabel = FrameAdv[2]->findChild<QLabel *>(QStringLiteral("DID%1Label").arg(control.row));
-        auto *amount = FrameAdv[2]->findChild<QWidget *>(QLatin1String(control.objectName));
+        const auto *rowLabel = FrameAdv[drug]->findChild<QLabel *>(QStringLiteral("DID%1Label").arg(control.row));
+        QWidget *amount = controls[indexOf(control.id)];
         amount->setAccessibleName(rowLabel->text() + u' ' + headings.at(control.column - 2));
     }
 
-    BaseID = FrameBase->findChild<QLabel *>(QStringLiteral("BaseID"));
-    BaseType = FrameBase->findChild<QLabel *>(QStringLiteral("BaseType"));
-    BaseWeight = FrameBase->findChild<BoundedLineEdit *>(QStringLiteral("BaseWeight"));
-    BaseName = FrameBase->findChild<BoundedLineEdit *>(QStringLiteral("BaseName"));
-    BasePrice = FrameBase->findChild<BoundedLineEdit *>(QStringLiteral("BasePrice"));
-    BaseDes = FrameBase->findChild<DescriptionEdit *>(QStringLiteral("BaseDes"));
-    BaseInven = FrameBase->findChild<TagComboBox *>(QStringLiteral("BaseInven"));
-    BaseGround = FrameBase->findChild<TagComboBox *>(QStringLiteral("BaseGround"));
+    BaseID = caption(ControlId::BaseID);
+    BaseType = caption(ControlId::BaseType);
+    BaseWeight = box(ControlId::BaseWeight);
+    BaseName = box(ControlId::BaseName);
+    BasePrice = box(ControlId::BasePrice);
+    BaseDes = static_cast<DescriptionEdit *>(controls[indexOf(ControlId::BaseDes)]);
+    BaseInven = list(ControlId::BaseInven);
+    BaseGround = list(ControlId::BaseGround);
 
     BaseInven->setTag(QStringLiteral("1"));
     for (QWidget *field : std::initializer_list<QWidget *>{BaseWeight, BaseName, BasePrice, BaseDes, BaseInven, BaseGround})
         field->setEnabled(false);
 
-    for (const QString &name : MainWindowControls::choiceListFillOrder())
-        choiceLists.append(form->findChild<TagComboBox *>(name));
+    for (ControlId id : ChoiceEntries::fillOrder)
+        choiceLists.append(list(id));
+}
+
+BoundedLineEdit *FormMainLayout::box(ControlId id) const
+{
+    return qobject_cast<BoundedLineEdit *>(controls[indexOf(id)]);
+}
+
+TagComboBox *FormMainLayout::list(ControlId id) const
+{
+    return qobject_cast<TagComboBox *>(controls[indexOf(id)]);
+}
+
+QLabel *FormMainLayout::caption(ControlId id) const
+{
+    return qobject_cast<QLabel *>(controls[indexOf(id)]);
 }

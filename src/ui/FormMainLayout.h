@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record/ControlId.h"
+
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -14,9 +16,9 @@ class QPushButton;
 class QWidget;
 class TagComboBox;
 
-// The controls of the main window and their places; no behaviour. Every
-// control's objectName is its name in the design, so code that walks the
-// record layout finds it by name.
+// The controls of the main window and their places; no behaviour. The
+// controls that show a record are also kept by their ControlId, whose name is
+// their objectName.
 class FormMainLayout
 {
 public:
@@ -50,4 +52,11 @@ public:
     QList<BoundedLineEdit *> numericBoxes;
     // The 13 drop-down lists in the order they are filled.
     QList<TagComboBox *> choiceLists;
+
+    // Every control of the record by its id, and typed: null when the
+    // control is of another kind.
+    std::array<QWidget *, ControlCount> controls{};
+    BoundedLineEdit *box(ControlId id) const;
+    TagComboBox *list(ControlId id) const;
+    QLabel *caption(ControlId id) const;
 };

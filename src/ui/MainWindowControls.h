@@ -1,9 +1,14 @@
 #pragma once
 
+#include "record/ControlId.h"
+#include "record/ItemKind.h"
+#include "ui/KeyFlag.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
 #include <span>
 
 // The text boxes, caption fields and lists of the main window as constant
@@ -21,12 +26,10 @@ public:
         List            // a drop-down list that takes no typing
     };
 
-    static constexpr int BaseFrame = -1;
-
     struct Control
     {
-        const char *objectName;
-        int panel;       // BaseFrame, or the FrameAdv index (the item type code)
+        ControlId id;    // its name is the widget's objectName
+        std::optional<ItemKind> panel; // the type's panel; nullopt: the base frame
         int row;         // row in its frame, from 1
         int labelColumn; // grid column where the label starts; it reaches up to the control
         int column;      // grid column of the control
@@ -35,20 +38,18 @@ public:
         Kind kind;
         int lengthLimit; // 0 where there is none
         const char *toolTip;
-        int keyFlag;     // 1 minus refused, 2 minus allowed, 0 no key filter
+        KeyFlag keyFlag;
         bool percentAfter;
         bool neverVisible;
     };
 
     static std::span<const Control> controls();
+    static const Control *find(ControlId id);
     static const Control *find(QStringView objectName);
-
-    // The 13 lists in the order they are filled at start-up.
-    static QStringList choiceListFillOrder();
 
     // The headings above the three amount columns of the drug panel.
     static QStringList drugColumnHeadings();
 
     // The note that stands alone in a panel without fields; empty for the others.
-    static QString panelNote(int panel);
+    static QString panelNote(ItemKind panel);
 };

@@ -44,7 +44,6 @@ class TstCatalogues : public QObject
     Q_OBJECT
 private slots:
     void buildFillsBothLists();
-    void buildTwiceGivesTheSameLists();
 
     void everyEntryIsAFrameFileName_data();
     void everyEntryIsAFrameFileName();
@@ -64,25 +63,13 @@ private slots:
 
 void TstCatalogues::buildFillsBothLists()
 {
-    FrameCatalogues catalogues;
-    QVERIFY(BuildFrameCatalogues(catalogues));
+    const FrameCatalogues catalogues = BuildFrameCatalogues();
     QCOMPARE(catalogues.ground.size(), 192);
     QCOMPARE(catalogues.inven.size(), 367);
     for (int frame = 0; frame < GroundFrameCount; ++frame)
         QCOMPARE(catalogues.ground.at(frame), toQString(groundFrameNames[frame]));
     for (int frame = 0; frame < InvenFrameCount; ++frame)
         QCOMPARE(catalogues.inven.at(frame), toQString(invenFrameNames[frame]));
-}
-
-void TstCatalogues::buildTwiceGivesTheSameLists()
-{
-    FrameCatalogues catalogues;
-    QVERIFY(BuildFrameCatalogues(catalogues));
-    const FrameCatalogues first = catalogues;
-    catalogues.ground.append(QStringLiteral("stale.frm"));
-    QVERIFY(BuildFrameCatalogues(catalogues));
-    QCOMPARE(catalogues.ground, first.ground);
-    QCOMPARE(catalogues.inven, first.inven);
 }
 
 void TstCatalogues::everyEntryIsAFrameFileName_data()
@@ -211,8 +198,7 @@ void TstCatalogues::spotEntries()
     QFETCH(int, frame);
     QFETCH(QString, name);
 
-    FrameCatalogues catalogues;
-    QVERIFY(BuildFrameCatalogues(catalogues));
+    const FrameCatalogues catalogues = BuildFrameCatalogues();
     const QStringList &list = which == u"ground" ? catalogues.ground : catalogues.inven;
     QCOMPARE(list.at(frame), name);
 }

@@ -148,12 +148,32 @@ QString describe(const QSet<int> &bytes)
     return texts.join(QLatin1Char(' '));
 }
 
+QString nameOf(std::optional<ControlId> id)
+{
+    return id ? QString::fromLatin1(controlName(*id)) : QString();
+}
+
 QStringList controlsOf(const std::vector<const FieldRow *> &rows)
 {
     QStringList names;
     for (const FieldRow *row : rows)
-        names << QString::fromLatin1(row->control);
+        names << nameOf(row->control);
     return names;
+}
+
+// The rows of an item type code; none for a code the editor does not know.
+std::vector<const FieldRow *> sequenceOf(int itemType, bool show)
+{
+    const std::optional<ItemKind> kind = itemKindFromCode(itemType);
+    if (!kind)
+        return {};
+    return show ? RecordLayout::showSequence(*kind) : RecordLayout::storeSequence(*kind);
+}
+
+std::span<const FieldRow> blockOf(int itemType)
+{
+    const std::optional<ItemKind> kind = itemKindFromCode(itemType);
+    return kind ? RecordLayout::blockFor(*kind) : std::span<const FieldRow>();
 }
 
 } // namespace
@@ -182,9 +202,9 @@ void TstRecordLayout::offsetTextNamesLastByte()
     for (const QString &name : blockNames) {
         for (const FieldRow &row : blockNamed(name)) {
             const QString text = QString::fromLatin1(row.offsetText);
-            QVERIFY2(ParseOffsetText(text) == row.lastByte, row.control);
+            QVERIFY2(ParseOffsetText(text) == row.lastByte, controlName(row.control));
             // Lower case, no leading zeros: the form the field access is given.
-            QVERIFY2(QString::number(row.lastByte, 16) == text, row.control);
+            QVERIFY2(QString::number(row.lastByte, 16) == text, controlName(row.control));
         }
     }
 }
@@ -216,7 +236,7 @@ void TstRecordLayout::rowMatchesRecordFormat()
 
     const FieldRow *found = nullptr;
     for (const FieldRow &row : blockNamed(block)) {
-        if (control == QLatin1String(row.control)) {
+        if (control == nameOf(row.control)) {
             QVERIFY2(!found, "control listed twice");
             found = &row;
         }
@@ -228,7 +248,7 @@ void TstRecordLayout::rowMatchesRecordFormat()
     QCOMPARE(found->showStep == 0, shown.isEmpty());
     QCOMPARE(found->storeStep == 0, stored.isEmpty());
     QCOMPARE(int(found->encoding), encoding);
-    QCOMPARE(QString::fromLatin1(found->control2), control2);
+    QCOMPARE(nameOf(found->control2), control2);
 }
 
 void TstRecordLayout::blocksHoldOnlyKnownFields()
@@ -241,7 +261,7 @@ void TstRecordLayout::blocksHoldOnlyKnownFields()
         }
         QStringList actual;
         for (const FieldRow &row : blockNamed(name))
-            actual << QString::fromLatin1(row.control);
+            actual << nameOf(row.control);
         known.sort();
         actual.sort();
         QCOMPARE(actual, known);
@@ -252,22 +272,22 @@ void TstRecordLayout::controlsAppearOnce()
 {
     // Each control moves one field; the second attack-mode list is only ever
     // the partner of the first.
-    for (int type = 0; type < ItemTypeCount; ++type) {
+    for (int type = 0; type < ItemKindCount; ++type) {
         QSet<QString> seen;
         const auto check = [&](std::span<const FieldRow> block) {
             for (const FieldRow &row : block) {
-                const QString name = QString::fromLatin1(row.control);
+                const QString name = nameOf(row.control);
                 QVERIFY2(!seen.contains(name), qPrintable(name));
                 seen.insert(name);
-                QCOMPARE(row.control2 != nullptr, row.encoding == Encoding::AttackModes);
+                QCOMPARE(row.control2.has_value(), row.encoding == Encoding::AttackModes);
                 if (row.control2) {
-                    QVERIFY(!seen.contains(QString::fromLatin1(row.control2)));
-                    seen.insert(QString::fromLatin1(row.control2));
+                    QVERIFY(!seen.contains(nameOf(row.control2)));
+                    seen.insert(nameOf(row.control2));
                 }
             }
         };
         check(RecordLayout::commonBlock());
-        check(RecordLayout::blockFor(type));
+        check(blockOf(type));
     }
 }
 
@@ -293,7 +313,7 @@ void TstRecordLayout::blockForItemType()
     QFETCH(int, itemType);
     QFETCH(QString, block);
 
-    const std::span<const FieldRow> actual = RecordLayout::blockFor(itemType);
+    const std::span<const FieldRow> actual = blockOf(itemType);
     const std::span<const FieldRow> expected = blockNamed(block);
     QCOMPARE(actual.data(), expected.data());
     QCOMPARE(actual.size(), expected.size());
@@ -335,7 +355,7 @@ void TstRecordLayout::showOrder()
 {
     QFETCH(int, itemType);
     QFETCH(QStringList, controls);
-    QCOMPARE(controlsOf(RecordLayout::showSequence(itemType)), controls);
+    QCOMPARE(controlsOf(sequenceOf(itemType, true)), controls);
 }
 
 void TstRecordLayout::storeOrder_data()
@@ -377,7 +397,7 @@ void TstRecordLayout::storeOrder()
 {
     QFETCH(int, itemType);
     QFETCH(QStringList, controls);
-    QCOMPARE(controlsOf(RecordLayout::storeSequence(itemType)), controls);
+    QCOMPARE(controlsOf(sequenceOf(itemType, false)), controls);
 }
 
 void TstRecordLayout::bytesByItemType_data()
@@ -407,8 +427,8 @@ void TstRecordLayout::bytesByItemType()
     QFETCH(QString, writtenNotRead);
 
     const QSet<int> never = bytesOf(neverTouched);
-    const QSet<int> stored = bytesMoved(RecordLayout::storeSequence(itemType), &FieldRow::storeWidth);
-    const QSet<int> shown = bytesMoved(RecordLayout::showSequence(itemType), &FieldRow::showWidth);
+    const QSet<int> stored = bytesMoved(sequenceOf(itemType, false), &FieldRow::storeWidth);
+    const QSet<int> shown = bytesMoved(sequenceOf(itemType, true), &FieldRow::showWidth);
     // The item number is read and never written; the type byte too, by the
     // caller.
     const QSet<int> readNotWritten = bytesOf(QStringLiteral("02-03"));

@@ -48,7 +48,7 @@ private slots:
             if (bytes.size() > ItemTypeLastByte)
                 types.insert(quint8(bytes.at(ItemTypeLastByte)));
         }
-        for (int type = 0; type < ItemTypeCount; ++type)
+        for (int type = 0; type < ItemKindCount; ++type)
             QVERIFY2(types.contains(type), qPrintable(QStringLiteral("no sample of type %1").arg(type)));
     }
 
@@ -76,10 +76,10 @@ private slots:
         QVERIFY(WriteProtoFile(copy, buffer, notifier));
         QCOMPARE(readBytes(copy), original);
 
-        const int type = GetField(buffer, ItemTypeLastByte, 1);
-        if (type >= ItemTypeCount)
+        const std::optional<ItemKind> kind = itemKindFromCode(GetField(buffer, ItemTypeLastByte, 1));
+        if (!kind)
             return; // not an item the editor shows
-        for (const FieldRow *row : RecordLayout::storeSequence(type)) {
+        for (const FieldRow *row : RecordLayout::storeSequence(*kind)) {
             const FieldRow &field = *row;
             if (field.encoding == Encoding::AttackModes || field.encoding == Encoding::Caption)
                 continue;

@@ -292,7 +292,7 @@ void TstFileFaults::changedAfterChoosing()
     open(knifePath);
     setPrice(QStringLiteral("321"));
     typeName(QStringLiteral("!"));
-    const RecordBinder::Snapshot window = editor->form->binder().capture();
+    const RecordBinder::Snapshot window = editor->commands->binder().capture();
     const QByteArray messages = editor->messageFileBytes();
 
     QByteArray grown = makeRecord(8001, 5, 5);
@@ -315,7 +315,7 @@ void TstFileFaults::changedAfterChoosing()
     QCOMPARE(editor->state.edit.currentPath, knifePath);
     QCOMPARE(editor->state.protoBuffer.bytes(), knifeRecord());
     QCOMPARE(editor->state.edit.ItemType, qint16(5));
-    const RecordBinder::Snapshot after = editor->form->binder().capture();
+    const RecordBinder::Snapshot after = editor->commands->binder().capture();
     QCOMPARE(after.texts, window.texts);
     QCOMPARE(after.lists, window.lists);
     QCOMPARE(after.enabled, window.enabled);
@@ -490,7 +490,7 @@ void TstFileFaults::unreadableFile(const QString &locked)
     QVERIFY(writeFile(laterPath, later));
     open(knifePath);
     setPrice(QStringLiteral("321"));
-    const RecordBinder::Snapshot window = editor->form->binder().capture();
+    const RecordBinder::Snapshot window = editor->commands->binder().capture();
 
     answerChooser(secretPath);
     editor->dialogs.answers.enqueue(Dialogs::Answer::No);
@@ -504,7 +504,7 @@ void TstFileFaults::unreadableFile(const QString &locked)
     expectMessages({question, cannotLoad(laterPath)}, QStringLiteral("Load Error"));
     QCOMPARE(editor->state.edit.currentPath, knifePath);
     QCOMPARE(editor->state.protoBuffer.bytes(), knifeRecord());
-    QCOMPARE(editor->form->binder().capture().texts, window.texts);
+    QCOMPARE(editor->commands->binder().capture().texts, window.texts);
     QVERIFY(editor->state.edit.recordDirty);
 
     editor->commands->Save();

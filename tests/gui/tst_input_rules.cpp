@@ -311,7 +311,7 @@ void TstInputRules::shortcutsDoNotChangeNumbers()
     if (typeFirst) {
         typeKeys(price, QStringLiteral("3"));
         QCOMPARE(price->text(), QStringLiteral("123"));
-        editor.form->DisableSave();
+        editor.commands->DisableSave();
     }
     const QString before = price->text();
     price->selectAll();
@@ -462,7 +462,7 @@ void TstInputRules::tagSurvivesSave()
     QCOMPARE(hold->tag(), QStringLiteral("2"));
     pick(hold, 10);
     QVERIFY(editor.state.edit.recordDirty);
-    editor.form->DisableSave();
+    editor.commands->DisableSave();
     pick(hold, 2);
     QVERIFY(!editor.state.edit.recordDirty);
     QVERIFY(!saveButtonsEnabled(*editor.form));
@@ -529,7 +529,7 @@ void TstInputRules::loadingMarksNothing()
     editor.state.protoBuffer.assign(itemRecord(Weapon));
 
     editor.state.edit.loadingRecord = true;
-    QVERIFY(editor.form->ShowRecord());
+    QVERIFY(editor.commands->binder().ShowRecord());
     editor.state.edit.loadingRecord = false;
     QCOMPARE(editor.form->ui.BaseName->text(), QStringLiteral("Knife"));
     QCOMPARE(editor.form->ui.BaseDes->text(), QStringLiteral("A sharp blade."));
@@ -538,13 +538,13 @@ void TstInputRules::loadingMarksNothing()
     QVERIFY(!saveButtonsEnabled(*editor.form));
 
     // Showing again without loadingRecord, as Reset does, is a change of the texts.
-    QVERIFY(editor.form->ShowRecord());
+    QVERIFY(editor.commands->binder().ShowRecord());
     QVERIFY(editor.state.edit.textDirty);
     QVERIFY(!editor.state.edit.recordDirty);
     QVERIFY(saveButtonsEnabled(*editor.form));
 
     // Reset clears the marks right afterwards.
-    editor.form->EnableFrame();
+    editor.commands->EnableFrame();
     editor.form->ui.BaseName->setText(QStringLiteral("Spoon"));
     editor.form->ui.CommandReset->click();
     QCOMPARE(editor.form->ui.BaseName->text(), QStringLiteral("Knife"));
@@ -665,7 +665,7 @@ void TstInputRules::pastedLineBreaksBecomeBlanks()
     // cursor ends right after what was pasted.
     BoundedLineEdit *name = editor.form->ui.BaseName;
     name->setText(QStringLiteral("<>"));
-    editor.form->DisableSave();
+    editor.commands->DisableSave();
     name->setFocus();
     name->setCursorPosition(1);
     QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);

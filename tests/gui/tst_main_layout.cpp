@@ -1,3 +1,4 @@
+#include "catalogues/ChoiceEntries.h"
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/FormMainLayout.h"
@@ -212,11 +213,11 @@ void TstMainLayout::controls()
     // The table that the rest of the editor reads agrees with the design.
     const MainWindowControls::Control *entry = MainWindowControls::find(name);
     QVERIFY2(entry, "missing from the control table");
-    QCOMPARE(entry->panel, panel);
+    QCOMPARE(entry->panel ? codeOf(*entry->panel) : -1, panel);
     QCOMPARE(QString::fromLatin1(entry->label), label);
     QCOMPARE(entry->lengthLimit, limit);
     QCOMPARE(QString::fromLatin1(entry->toolTip), toolTip);
-    QCOMPARE(entry->keyFlag, keyFlag);
+    QCOMPARE(int(entry->keyFlag), keyFlag);
     QCOMPARE(entry->percentAfter, percent);
 
     // The window holds it in the right frame, with the right class and settings.
@@ -282,7 +283,7 @@ void TstMainLayout::controlTableHoldsTheDesignedControls()
 
     QSet<QString> inTable;
     for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
-        const QString name = QString::fromLatin1(control.objectName);
+        const QString name = QString::fromLatin1(controlName(control.id));
         QVERIFY2(!inTable.contains(name), qPrintable(name + QStringLiteral(" twice")));
         inTable.insert(name);
     }
@@ -323,7 +324,10 @@ void TstMainLayout::choiceListsInFillOrder()
     const QStringList expected{"BaseGround", "BaseInven", "WMode1", "WMode2", "WDmgType", "WAmmoType", "WFireEffect",
                                "WHoldFrame", "WDefaultAmmo", "DID1", "DID2", "DID3", "AmAmmoType"};
     QCOMPARE(names, expected);
-    QCOMPARE(MainWindowControls::choiceListFillOrder(), expected);
+    QStringList fillOrder;
+    for (ControlId id : ChoiceEntries::fillOrder)
+        fillOrder.append(QString::fromLatin1(controlName(id)));
+    QCOMPARE(fillOrder, expected);
 }
 
 void TstMainLayout::window()
@@ -538,17 +542,17 @@ void TstMainLayout::percentSignsFollowTheirBoxes()
         }
         int expected = 0;
         for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
-            if (control.panel != panel || !control.percentAfter)
+            if (control.panel != ItemKind(panel) || !control.percentAfter)
                 continue;
             ++expected;
-            const QWidget *box = frame->findChild<QWidget *>(QLatin1String(control.objectName));
+            const QWidget *box = frame->findChild<QWidget *>(QLatin1String(controlName(control.id)));
             // A "%" on the box's row, starting just right of it.
             const auto follows = [box](const QLabel *sign) {
                 const int gap = sign->x() - box->geometry().right();
                 return gap > 0 && gap < 16 && sign->geometry().center().y() >= box->y()
                        && sign->geometry().center().y() <= box->geometry().bottom();
             };
-            QVERIFY2(std::any_of(signs.cbegin(), signs.cend(), follows), control.objectName);
+            QVERIFY2(std::any_of(signs.cbegin(), signs.cend(), follows), controlName(control.id));
         }
         QCOMPARE(signs.size(), expected);
     }

@@ -661,9 +661,9 @@ void TstRandomSession::runCommand(Command which)
         break;
     case Command::About: {
         say(QStringLiteral("About"));
-        const RecordBinder::Snapshot before = editor->form->binder().capture();
+        const RecordBinder::Snapshot before = editor->commands->binder().capture();
         pressButton(ui.CommandAbout);
-        if (!sameWindow(before, editor->form->binder().capture()) || edit().recordDirty != recordDirtyBefore
+        if (!sameWindow(before, editor->commands->binder().capture()) || edit().recordDirty != recordDirtyBefore
             || edit().textDirty != textDirtyBefore)
             fail(QStringLiteral("the About window changed the main window"));
         break;
@@ -690,7 +690,7 @@ void TstRandomSession::runChooser(FormDlg &chooser)
     if (command == Command::Open) {
         noteSaves(); // the answer to the question has saved, or not, by now
         openChooserShown = true;
-        windowAtChooser = editor->form->binder().capture();
+        windowAtChooser = editor->commands->binder().capture();
         bufferAtChooser = editor->state.protoBuffer.bytes();
         recordDirtyAtChooser = edit().recordDirty;
         textDirtyAtChooser = edit().textDirty;
@@ -1017,7 +1017,7 @@ void TstRandomSession::noteOpen()
     if (edit().currentPath == pathBefore) {
         // Cancelled, refused or failed: no trace of the file chosen.
         if (openChooserShown
-            && (!sameWindow(windowAtChooser, editor->form->binder().capture())
+            && (!sameWindow(windowAtChooser, editor->commands->binder().capture())
                 || editor->state.protoBuffer.bytes() != bufferAtChooser || edit().recordDirty != recordDirtyAtChooser
                 || edit().textDirty != textDirtyAtChooser))
             fail(QStringLiteral("an Open that opened nothing changed the editor"));
@@ -1041,26 +1041,27 @@ QString TstRandomSession::checkWrittenRecord(const QByteArray &written) const
     if (written.size() != openedBytes.size())
         return QStringLiteral("%1 bytes, opened with %2").arg(written.size()).arg(openedBytes.size());
     QList<bool> bound(written.size(), false);
-    for (const FieldRow *row : RecordLayout::storeSequence(edit().ItemType)) {
-        if (row->storeWidth == 0)
-            continue;
+    const std::optional<ItemKind> kind = itemKindFromCode(edit().ItemType);
+    if (!kind)
+        return QStringLiteral("saved with the unknown item type %1").arg(edit().ItemType);
+    for (const FieldRow *row : RecordLayout::storeSequence(*kind)) {
         for (int b = row->lastByte - row->storeWidth + 1; b <= row->lastByte; ++b) {
             if (b >= 0 && b < written.size())
                 bound[b] = true;
         }
         if (row->encoding != Encoding::Number)
             continue;
-        const int shown = editor->control<BoundedLineEdit>(row->control)->text().toInt();
+        const int shown = editor->control<BoundedLineEdit>(controlName(row->control))->text().toInt();
         const auto byteAt = [&](int offset) { return int(quint8(written.at(offset))); };
         const int last = row->lastByte;
         const int low = row->storeWidth == 1 ? byteAt(last) : int(qint16(quint16(byteAt(last - 1) << 8 | byteAt(last))));
         if (low != shown)
-            return QStringLiteral("%1 holds %2, the window shows %3").arg(QLatin1StringView(row->control)).arg(low).arg(shown);
+            return QStringLiteral("%1 holds %2, the window shows %3").arg(QLatin1StringView(controlName(row->control))).arg(low).arg(shown);
         if (row->storeWidth == 4) {
             const int high = byteAt(last - 3) << 8 | byteAt(last - 2);
             if (high != 0 && !(shown < 0 && high == 0xFFFF))
                 return QStringLiteral("%1 has the high bytes %2 for %3")
-                    .arg(QLatin1StringView(row->control))
+                    .arg(QLatin1StringView(controlName(row->control)))
                     .arg(high, 4, 16, QLatin1Char('0'))
                     .arg(shown);
         }

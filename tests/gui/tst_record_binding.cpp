@@ -554,7 +554,7 @@ void TstRecordBinding::attackModesShow()
     QCOMPARE(first->tag(), QString::number(first->currentIndex()));
     QCOMPARE(second->tag(), QString::number(second->currentIndex()));
 
-    QVERIFY(h->form->StoreRecord());
+    QVERIFY(h->commands->binder().StoreRecord());
     QByteArray expected = record;
     storeCommonUnchanged(expected);
     expected[0x1b] = char(storedByte);
@@ -635,7 +635,7 @@ void TstRecordBinding::drugStats()
     QCOMPARE(stats->currentIndex(), position);
 
     // Stored as shown, the field reads back the same.
-    QVERIFY(h->form->StoreRecord());
+    QVERIFY(h->commands->binder().StoreRecord());
     QByteArray expected = record;
     storeCommonUnchanged(expected);
     QCOMPARE(h->state.protoBuffer.bytes().toHex(' '), expected.toHex(' '));
@@ -676,7 +676,7 @@ void TstRecordBinding::defaultAmmoChangesBothWays()
     putField(record, 0x74, 4, 0x0000FFFF);
     QVERIFY(open(*h, record));
     QCOMPARE(ammo->currentIndex(), 0);
-    QVERIFY(h->form->StoreRecord());
+    QVERIFY(h->commands->binder().StoreRecord());
     QCOMPARE(h->state.protoBuffer.bytes().mid(0x71, 4).toHex(' '), QByteArray("00 00 ff ff"));
 }
 
@@ -758,7 +758,7 @@ void TstRecordBinding::priceForms()
     QCOMPARE(valueOf(*h, QStringLiteral("BasePrice")), shown);
 
     // Stored unchanged, the price keeps the form it had.
-    QVERIFY(h->form->StoreRecord());
+    QVERIFY(h->commands->binder().StoreRecord());
     QCOMPARE(notices(*h), QStringList());
     QByteArray expected = record;
     storeCommonUnchanged(expected);
@@ -866,7 +866,7 @@ void TstRecordBinding::ammoTypeWithoutSelection()
     QCOMPARE(calibre->currentIndex(), -1);
     QCOMPARE(calibre->tag(), QStringLiteral("-1"));
 
-    QVERIFY(h->form->StoreRecord());
+    QVERIFY(h->commands->binder().StoreRecord());
     QCOMPARE(notices(*h), QStringList());
     QByteArray expected = record;
     storeCommonUnchanged(expected);
@@ -1125,7 +1125,7 @@ void TstRecordBinding::samplesRoundTrip()
     const QByteArray bytes = readFile(path);
     QVERIFY(!bytes.isEmpty());
     QVERIFY(h->show(bytes));
-    QVERIFY(h->form->StoreRecord());
+    QVERIFY(h->commands->binder().StoreRecord());
     QCOMPARE(notices(*h), QStringList());
     QCOMPARE(h->state.protoBuffer.bytes().toHex(' '), bytes.toHex(' '));
 }

@@ -243,28 +243,28 @@ void TstStartup::marksSetAndCleared()
     const EditState &edit = editor.state.edit;
     const QList<QPushButton *> buttons{form.ui.CommandSave, form.ui.CommandSaveAs, form.ui.CommandReset};
 
-    form.ProEnableSave();
+    editor.commands->ProEnableSave();
     QVERIFY(edit.recordDirty);
     QVERIFY(!edit.textDirty);
     for (const QPushButton *button : buttons)
         QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
 
-    form.MsgEnableSave();
+    editor.commands->MsgEnableSave();
     QVERIFY(edit.recordDirty);
     QVERIFY(edit.textDirty);
 
     // A mark already set is set again, with its buttons.
     form.ui.CommandSave->setEnabled(false);
-    form.ProEnableSave();
+    editor.commands->ProEnableSave();
     QVERIFY(form.ui.CommandSave->isEnabled());
 
-    form.DisableSave();
+    editor.commands->DisableSave();
     QVERIFY(!edit.recordDirty);
     QVERIFY(!edit.textDirty);
     for (const QPushButton *button : buttons)
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
 
-    form.MsgEnableSave();
+    editor.commands->MsgEnableSave();
     QVERIFY(!edit.recordDirty);
     QVERIFY(edit.textDirty);
     for (const QPushButton *button : buttons)
@@ -298,17 +298,17 @@ void TstStartup::buttonsFollowMarks()
         {"start-up", [&] { QVERIFY(editor.start()); form.show(); }, false, false},
         {"open a record", [&] { QVERIFY(editor.show(record)); editor.state.edit.currentPath = path; }, false, false},
         {"digit in BasePrice", [&] { QTest::keyClick(ui.BasePrice, '1'); }, true, false},
-        {"ProEnableSave again", [&] { form.ProEnableSave(); }, true, false},
+        {"ProEnableSave again", [&] { editor.commands->ProEnableSave(); }, true, false},
         {"letter in BaseName", [&] { QTest::keyClick(ui.BaseName, 's'); }, true, true},
         {"Save", [&] { ui.CommandSave->click(); }, false, false},
         {"refused key in BaseWeight", [&] { QTest::keyClick(ui.BaseWeight, 'a'); }, false, false},
         {"letter in BaseDes", [&] { QTest::keyClick(ui.BaseDes, 'x'); }, false, true},
         {"Reset", [&] { ui.CommandReset->click(); }, false, false},
         {"another BaseGround entry", [&] { QTest::keyClick(ui.BaseGround, Qt::Key_Down); }, true, false},
-        {"DisableSave", [&] { form.DisableSave(); }, false, false},
-        {"MsgEnableSave", [&] { form.MsgEnableSave(); }, false, true},
-        {"ProEnableSave", [&] { form.ProEnableSave(); }, true, true},
-        {"DisableSave again", [&] { form.DisableSave(); }, false, false},
+        {"DisableSave", [&] { editor.commands->DisableSave(); }, false, false},
+        {"MsgEnableSave", [&] { editor.commands->MsgEnableSave(); }, false, true},
+        {"ProEnableSave", [&] { editor.commands->ProEnableSave(); }, true, true},
+        {"DisableSave again", [&] { editor.commands->DisableSave(); }, false, false},
     };
 
     for (const Step &step : steps) {

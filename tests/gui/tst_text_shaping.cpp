@@ -6,6 +6,7 @@
 #include "ui/DescriptionEdit.h"
 #include "ui/FormDlg.h"
 #include "ui/FormMain.h"
+#include "ui/ProgramFont.h"
 
 #include <QGlyphRun>
 #include <QListWidget>
@@ -81,7 +82,7 @@ void TstTextShaping::messageTextDrawnAsShaped()
     state.codePage = CodePage::named(page);
     QCOMPARE(state.codePage.name(), page);
     RecordingDialogs dialogs;
-    FormMain form(state, dialogs);
+    FormMain form(ProgramFont::messageTextStrategy(state.codePage.name()));
     FormDlg chooser(state, dialogs);
     const QString text = drawnCharacters(state.codePage);
     QVERIFY(text.size() > 90);

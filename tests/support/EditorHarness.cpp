@@ -1,6 +1,7 @@
 #include "EditorHarness.h"
 
 #include "app/Startup.h"
+#include "ui/ProgramFont.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,26 +26,19 @@ EditorHarness::EditorHarness(const QByteArray &messages)
         if (file.open(QIODevice::WriteOnly))
             file.write(messages);
     }
-    form = std::make_unique<FormMain>(state, dialogs);
+    form = std::make_unique<FormMain>(ProgramFont::messageTextStrategy(state.codePage.name()));
     commands = std::make_unique<EditorCommands>(state, *form, dialogs);
 }
 
 bool EditorHarness::start()
 {
-    return RunStartup(state, *form, dialogs);
+    return RunStartup(state, *form, *commands, dialogs);
 }
 
 bool EditorHarness::show(const QByteArray &record)
 {
     state.protoBuffer.assign(record);
-    state.edit.loadingRecord = true;
-    const bool shown = form->ShowRecord();
-    if (shown) {
-        form->DisableSave();
-        form->EnableFrame();
-    }
-    state.edit.loadingRecord = false;
-    return shown;
+    return commands->ShowOpenedRecord();
 }
 
 QString EditorHarness::messagePath() const

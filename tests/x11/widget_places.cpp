@@ -20,6 +20,7 @@
 #include "app/Startup.h"
 #include "ui/FormDlg.h"
 #include "ui/FormMain.h"
+#include "ui/ProgramFont.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,9 +76,9 @@ int main(int argc, char *argv[])
     state.programFolder = QDir(arguments.at(1)).absolutePath();
 
     RecordingDialogs dialogs;
-    FormMain form(state, dialogs);
+    FormMain form(ProgramFont::messageTextStrategy(state.codePage.name()));
     EditorCommands commands(state, form, dialogs);
-    if (!RunStartup(state, form, dialogs)) {
+    if (!RunStartup(state, form, commands, dialogs)) {
         err << "start-up failed: " << dialogs.texts().join(QLatin1String(" / ")) << '\n';
         return 1;
     }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "catalogues/FrameCatalogues.h"
+#include "messages/MessageLines.h"
+#include "record/ControlId.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+// The entries of the main window's thirteen drop-down lists: each entry's
+// text and item data, in the order they are added. Showing and storing a
+// record match list fields against these, whether a window shows them or not.
+class ChoiceEntries
+{
+public:
+    struct List
+    {
+        QStringList texts;
+        QList<int> itemData; // one per entry; empty for a list matched by position
+    };
+
+    // The lists in the order they are filled at start-up.
+    static constexpr std::array<ControlId, 13> fillOrder = {
+        ControlId::BaseGround, ControlId::BaseInven, ControlId::WMode1,      ControlId::WMode2,
+        ControlId::WDmgType,   ControlId::WAmmoType, ControlId::WFireEffect, ControlId::WHoldFrame,
+        ControlId::WDefaultAmmo, ControlId::DID1,   ControlId::DID2,        ControlId::DID3,
+        ControlId::AmAmmoType,
+    };
+    static bool isList(ControlId id);
+
+    // nullopt when the message lines break the default ammunition's rules.
+    static std::optional<ChoiceEntries> build(const FrameCatalogues &frames, const MessageLines &lines);
+
+    // The entries of a list; empty for a control that is no list.
+    const List &list(ControlId id) const { return m_lists[indexOf(id)]; }
+    int count(ControlId id) const { return int(list(id).texts.size()); }
+    // The first position whose item data is value; -1 when none.
+    int positionOfData(ControlId id, int value) const;
+
+private:
+    std::array<List, ControlCount> m_lists;
+};

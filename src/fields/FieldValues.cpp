@@ -1,0 +1,164 @@
+#include "fields/FieldValues.h"
+
+#include "record/FieldAccess.h"
+#include "record/RecordLayout.h"
+
+namespace {
+
+// Position p of the stat lists stands for stat p - 1; DID1's last entry for -2.
+constexpr int minStatPosition = 39;
+constexpr qint16 minStatValue = -2;
+
+class Unstorable
+{
+};
+
+// The decimal digit of one hex half of the attack-mode byte; halves 10 to 15
+// have no decimal digit.
+std::optional<int> decimalDigit(int half)
+{
+    if (half > 9)
+        return std::nullopt;
+    return half;
+}
+
+// Appends the values of one row; false when showing must stop at it.
+bool showRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries &lists,
+             std::vector<FieldValues::Shown> &values)
+{
+    const qint16 value = GetField(buffer, row.lastByte, row.showWidth);
+    switch (row.encoding) {
+    case Encoding::Caption:
+    case Encoding::Number:
+        values.push_back({row.control, value, false});
+        return true;
+    case Encoding::Position:
+    case Encoding::Stat:
+    case Encoding::StatWithMin: {
+        int position = value;
+        if (row.encoding == Encoding::StatWithMin && value == minStatValue)
+            position = minStatPosition;
+        else if (row.encoding != Encoding::Position)
+            position = value + 1;
+        // DID1's last entry stands for -2 only: a stat of 38 has no entry there,
+        // as in the other stat lists, rather than being shown (and saved) as -2.
+        const int entries = row.encoding == Encoding::StatWithMin && value != minStatValue
+            ? minStatPosition : lists.count(row.control);
+        const bool listed = position >= -1 && position < entries;
+        values.push_back({row.control, position, true, true, !listed});
+        return listed;
+    }
+    case Encoding::ItemData: {
+        const int position = lists.positionOfData(row.control, value);
+        values.push_back({row.control, position, true, position >= 0});
+        return true;
+    }
+    case Encoding::AttackModes: {
+        const int byte = quint8(value);
+        const std::pair<ControlId, int> halves[] = {{row.control, byte & 0x0f}, {*row.control2, byte >> 4}};
+        for (const auto &[control, half] : halves) {
+            const std::optional<int> code = decimalDigit(half);
+            if (!code)
+                return false;
+            const int position = lists.positionOfData(control, *code);
+            values.push_back({control, position, true, position >= 0});
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+qint16 storedValue(const FieldRow &row, const FieldValues::HeldValues &held, const ChoiceEntries &lists)
+{
+    const FieldValues::Held &first = held[indexOf(row.control)];
+    switch (row.encoding) {
+    case Encoding::Caption:
+        break;
+    case Encoding::Number: {
+        const std::optional<qint16> value = FieldValues::parseNumber(first.text);
+        if (!value)
+            throw Unstorable();
+        return *value;
+    }
+    case Encoding::Position:
+        return qint16(first.position);
+    case Encoding::Stat:
+    case Encoding::StatWithMin:
+        if (row.encoding == Encoding::StatWithMin && first.position == minStatPosition)
+            return minStatValue;
+        return qint16(first.position - 1);
+    case Encoding::ItemData:
+        if (first.position < 0 || first.position >= lists.count(row.control))
+            throw Unstorable();
+        return qint16(lists.list(row.control).itemData.at(first.position));
+    case Encoding::AttackModes: {
+        const FieldValues::Held &second = held[indexOf(*row.control2)];
+        if (first.position < 0 || first.position >= lists.count(row.control) || second.position < 0
+            || second.position >= lists.count(*row.control2))
+            throw Unstorable();
+        // Each list's code is one hex digit of the byte, written as its
+        // decimal text: the second mode is the high half.
+        const QString hex = QString::number(lists.list(*row.control2).itemData.at(second.position))
+            + QString::number(lists.list(row.control).itemData.at(first.position));
+        bool ok = false;
+        const int value = hex.toInt(&ok, 16);
+        if (!ok || value < 0 || value > 255)
+            throw Unstorable();
+        return qint16(value);
+    }
+    }
+    throw Unstorable();
+}
+
+} // namespace
+
+std::optional<ItemKind> FieldValues::kindOf(const ProtoBuffer &buffer)
+{
+    return itemKindFromCode(GetField(buffer, ItemTypeLastByte, 1));
+}
+
+FieldValues::ShowResult FieldValues::show(const ProtoBuffer &buffer, ItemKind kind, const ChoiceEntries &lists)
+{
+    ShowResult result;
+    try {
+        for (const FieldRow *row : RecordLayout::showSequence(kind)) {
+            if (!showRow(buffer, *row, lists, result.values)) {
+                result.failed = true;
+                break;
+            }
+        }
+    } catch (const FieldError &) {
+        result.failed = true;
+    }
+    return result;
+}
+
+bool FieldValues::store(ProtoBuffer &buffer, ItemKind kind, const HeldValues &held, const ChoiceEntries &lists)
+{
+    try {
+        for (const FieldRow *row : RecordLayout::storeSequence(kind))
+            SetField(buffer, row->lastByte, row->storeWidth, storedValue(*row, held, lists));
+    } catch (const FieldError &) {
+        return false;
+    } catch (const Unstorable &) {
+        return false;
+    }
+    return true;
+}
+
+std::optional<qint16> FieldValues::parseNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && c == u'-' && text.size() > 1))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < -32768 || value > 32767)
+        return std::nullopt;
+    return qint16(value);
+}

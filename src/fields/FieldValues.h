@@ -1,0 +1,62 @@
+#pragma once
+
+#include "catalogues/ChoiceEntries.h"
+#include "record/ControlId.h"
+#include "record/ItemKind.h"
+#include "record/ProtoBuffer.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// A record's fields as the window shows them, and back: a number in a text
+// box or caption, or a position in a list. The record layout says where each
+// field lies and how it is encoded; the choice entries say what a list holds.
+// Showing and storing a record, in the window or elsewhere, go through here.
+class FieldValues
+{
+public:
+    // One control's value for a shown record.
+    struct Shown
+    {
+        ControlId control;
+        int value;            // the number, or the list position (-1: none)
+        bool isPosition;      // a list's position rather than a number
+        // A list whose item data no entry holds keeps its selection and Tag.
+        bool selects = true;
+        // A position the list has no entry for: showing fails here, after
+        // the list's Tag has been set to it.
+        bool outOfList = false;
+    };
+
+    struct ShowResult
+    {
+        std::vector<Shown> values; // in show order
+        bool failed = false;       // showing stopped after values: "Open error!"
+    };
+
+    // The type of the record; nullopt for a code the editor does not know.
+    static std::optional<ItemKind> kindOf(const ProtoBuffer &buffer);
+
+    // The values of the record's fields in show order, up to the first one
+    // that cannot be shown.
+    static ShowResult show(const ProtoBuffer &buffer, ItemKind kind, const ChoiceEntries &lists);
+
+    // What a control holds: a box's text, or a list's position.
+    struct Held
+    {
+        QString text;
+        int position = -1;
+    };
+    using HeldValues = std::array<Held, ControlCount>;
+
+    // Stores held values into the buffer in store order. False at the first
+    // value that cannot be stored ("Error, unvalid value!"); the fields
+    // stored before it keep their new bytes.
+    static bool store(ProtoBuffer &buffer, ItemKind kind, const HeldValues &held, const ChoiceEntries &lists);
+
+    // Digits with an optional leading minus, within the 16-bit range.
+    static std::optional<qint16> parseNumber(const QString &text);
+};
