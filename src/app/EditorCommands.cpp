@@ -8,6 +8,7 @@
 #include "ui/FormAbout.h"
 #include "ui/FormDlg.h"
 #include "ui/FormMain.h"
+#include "ui/ProgramInfo.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -107,7 +108,7 @@ void EditorCommands::Open()
     EditState &edit = m_state.edit;
     if (edit.recordDirty || edit.textDirty) {
         const QString question = QStringLiteral("Item attribute has been modified.\r\nWanna Save") + QChar(0xFF1F);
-        switch (m_dialogs.question(question, QStringLiteral("Protowright"))) {
+        switch (m_dialogs.question(question, ProgramInfo::title())) {
         case Dialogs::Answer::Yes:
             if (!SaveAll())
                 return;

@@ -1,12 +1,14 @@
 #include "ui/Dialogs.h"
 
+#include "ui/ProgramInfo.h"
+
 #include <QDialog>
 #include <QMessageBox>
 
 namespace {
 QString titleOrProgram(const QString &title)
 {
-    return title.isEmpty() ? QStringLiteral("Protowright") : title;
+    return title.isEmpty() ? ProgramInfo::title() : title;
 }
 } // namespace
 

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "ProgramVersion.h"
+
 #include <QString>
 
-// The program's own title and version: the About window shows them, and
-// message boxes that are given no title carry the title.
+// The program's own title and version, as the build names them: the About
+// window shows them, and message boxes that are given no title carry the title.
 namespace ProgramInfo {
 
 inline QString title()
 {
-    return QStringLiteral("Protowright");
+    return QStringLiteral(PW_PROGRAM_TITLE);
 }
 
-inline constexpr int versionMajor = 1;
-inline constexpr int versionMinor = 1;
-inline constexpr int versionRevision = 0;
+inline constexpr int versionMajor = PW_VERSION_MAJOR;
+inline constexpr int versionMinor = PW_VERSION_MINOR;
 
 } // namespace ProgramInfo

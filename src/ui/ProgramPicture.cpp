@@ -1,6 +1,7 @@
 #include "ui/ProgramPicture.h"
 
 #include "ui/ProgramFont.h"
+#include "ui/ProgramInfo.h"
 
 #include <QFont>
 #include <QImage>
@@ -121,7 +122,7 @@ QPixmap ProgramPicture::splash(const QSize &size)
     painter.setFont(titleFont);
     painter.setPen(brassLight);
     painter.drawText(QRectF(w * 0.05, h * 0.07, w * 0.9, h * 0.20), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Protowright"));
+                     ProgramInfo::title());
 
     QFont subtitleFont = ProgramFont::timesNewRomanPixels(int(h * 0.07));
     subtitleFont.setItalic(true);

@@ -1,4 +1,5 @@
 #include "catalogues/ChoiceEntries.h"
+#include "record/RecordLayout.h"
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/FormMainLayout.h"
@@ -82,6 +83,7 @@ private slots:
     void controlTableHoldsTheDesignedControls();
     void numericBoxesAndKeyFlags();
     void choiceListsInFillOrder();
+    void layoutRowsFitTheirControls();
 
     void window();
     void commandButtons_data();
@@ -328,6 +330,58 @@ void TstMainLayout::choiceListsInFillOrder()
     for (ControlId id : ChoiceEntries::fillOrder)
         fillOrder.append(QString::fromLatin1(controlName(id)));
     QCOMPARE(fillOrder, expected);
+}
+
+// The record layout and the control table meet by ControlId: each row's
+// control is in the table, in the row's frame, of a kind that can show the
+// row's encoding, and a box takes no more digits than its field's width holds.
+void TstMainLayout::layoutRowsFitTheirControls()
+{
+    using Kind = MainWindowControls::Kind;
+    QSet<ControlId> bound;
+    const auto check = [&](const FieldRow &row, ControlId id, std::optional<ItemKind> panel) {
+        const char *name = controlName(id);
+        const MainWindowControls::Control *control = MainWindowControls::find(id);
+        QVERIFY2(control, name);
+        QVERIFY2(control->panel == panel, name);
+        bound.insert(id);
+        switch (row.encoding) {
+        case Encoding::Caption:
+            QVERIFY2(control->kind == Kind::CaptionLabel, name);
+            break;
+        case Encoding::Number: {
+            QVERIFY2(control->kind == Kind::NumericBox, name);
+            // A 1-byte field holds 0..255; wider ones pass through 16 bits.
+            const int digits = row.storeWidth == 1 ? 3 : 5;
+            QVERIFY2(control->lengthLimit >= 1 && control->lengthLimit <= digits, name);
+            break;
+        }
+        case Encoding::Position:
+        case Encoding::Stat:
+        case Encoding::StatWithMin:
+        case Encoding::ItemData:
+        case Encoding::AttackModes:
+            QVERIFY2(control->kind == Kind::List && control->lengthLimit == 0, name);
+            QVERIFY2(ChoiceEntries::isList(id), name);
+            break;
+        }
+    };
+    for (const FieldRow &row : RecordLayout::commonBlock())
+        check(row, row.control, std::nullopt);
+    for (int code = 0; code < ItemKindCount; ++code) {
+        for (const FieldRow &row : RecordLayout::blockFor(ItemKind(code))) {
+            check(row, row.control, ItemKind(code));
+            if (row.control2)
+                check(row, *row.control2, ItemKind(code));
+        }
+    }
+    // Every control of the table shows a field, but for the item type and
+    // the two texts from pro_item.msg.
+    for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
+        const bool text = control.id == ControlId::BaseType || control.id == ControlId::BaseName
+            || control.id == ControlId::BaseDes;
+        QVERIFY2(bound.contains(control.id) != text, controlName(control.id));
+    }
 }
 
 void TstMainLayout::window()
