@@ -319,7 +319,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int itemType = harness.state.edit.ItemType;
     const FieldRow *failure = expectedStoreFailure(itemType, record.size());
     harness.dialogs.clear();
-    const bool stored = harness.commands->binder().StoreRecord();
+    const bool stored = harness.commands->binder().StoreRecord(harness.state.protoBuffer);
     FUZZ_CHECK(stored == (failure == nullptr));
     FUZZ_CHECK(harness.dialogs.texts() == (stored ? QStringList() : QStringList{QStringLiteral("Error, unvalid value!")}));
     FUZZ_CHECK(windowValues() == shownValues);

@@ -86,18 +86,26 @@ bool EditorCommands::ShowOpenedRecord()
 
 bool EditorCommands::SaveAll()
 {
+    // Each part works on a copy that replaces the editor's own only once its
+    // file is written: a failed save leaves memory as it was, so the user can
+    // try again, and an edit later dropped is never written with another.
     EditState &edit = m_state.edit;
     if (edit.textDirty) {
-        m_binder.StoreTexts();
-        if (!WriteMessageFile(m_state.programFolder, m_state.messageLines, m_dialogs))
+        MessageLines lines = m_state.messageLines;
+        m_binder.StoreTexts(lines);
+        if (!WriteMessageFile(m_state.programFolder, lines, m_dialogs))
             return false;
+        m_state.messageLines = std::move(lines);
         edit.textDirty = false;
     }
     if (edit.recordDirty) {
-        if (!m_binder.StoreRecord())
+        ProtoBuffer buffer = m_state.protoBuffer;
+        if (!m_binder.StoreRecord(buffer))
             return false;
-        if (!WriteProtoFile(edit.currentPath, m_state.protoBuffer, m_dialogs))
+        if (!WriteProtoFile(edit.currentPath, buffer, m_dialogs))
             return false;
+        m_state.protoBuffer = std::move(buffer);
+        m_binder.markSaved();
         edit.recordDirty = false;
     }
     return true;

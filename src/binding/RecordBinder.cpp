@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-RecordBinder::RecordBinder(ProtoBuffer &buffer, MessageLines &lines, const ChoiceEntries &lists, qint16 &itemType,
+RecordBinder::RecordBinder(ProtoBuffer &buffer, const MessageLines &lines, const ChoiceEntries &lists, qint16 &itemType,
                            FormMainLayout &ui, Notifier &notifier)
     : m_buffer(buffer), m_lines(lines), m_lists(lists), m_itemType(itemType), m_ui(ui), m_notifier(notifier)
 {
@@ -63,6 +63,7 @@ bool RecordBinder::ShowRecord()
         m_notifier.notice(QStringLiteral("Open error!"));
         return false;
     }
+    m_heldAtShow = held();
     return true;
 }
 
@@ -77,31 +78,43 @@ bool RecordBinder::showNameAndDescription(qint16 itemNumber)
     return true;
 }
 
-bool RecordBinder::StoreRecord()
+FieldValues::HeldValues RecordBinder::held() const
+{
+    FieldValues::HeldValues values;
+    for (std::size_t i = 0; i < ControlCount; ++i) {
+        QWidget *control = m_ui.controls[i];
+        if (auto *box = qobject_cast<BoundedLineEdit *>(control))
+            values[i].text = box->text();
+        else if (auto *list = qobject_cast<TagComboBox *>(control))
+            values[i].position = list->currentIndex();
+    }
+    return values;
+}
+
+bool RecordBinder::StoreRecord(ProtoBuffer &buffer) const
 {
     // A type that could not be shown has no fields to store.
     const std::optional<ItemKind> kind = shownKind();
     if (!kind)
         return true;
-    FieldValues::HeldValues held;
-    for (std::size_t i = 0; i < ControlCount; ++i) {
-        QWidget *control = m_ui.controls[i];
-        if (auto *box = qobject_cast<BoundedLineEdit *>(control))
-            held[i].text = box->text();
-        else if (auto *list = qobject_cast<TagComboBox *>(control))
-            held[i].position = list->currentIndex();
-    }
-    if (!FieldValues::store(m_buffer, *kind, held, m_lists)) {
+    if (!FieldValues::store(buffer, *kind, held(), m_lists, &m_heldAtShow)) {
         m_notifier.notice(QStringLiteral("Error, unvalid value!"));
         return false;
     }
     return true;
 }
 
-void RecordBinder::StoreTexts()
+void RecordBinder::StoreTexts(MessageLines &lines) const
 {
-    StoreNameAndDescription(m_lines, GetField(m_buffer, ItemNumberLastByte, ItemNumberWidth), m_ui.BaseName->text(),
+    StoreNameAndDescription(lines, GetField(m_buffer, ItemNumberLastByte, ItemNumberWidth), m_ui.BaseName->text(),
                             m_ui.BaseDes->isEnabled(), m_ui.BaseDes->text());
+}
+
+void RecordBinder::markSaved()
+{
+    m_heldAtShow = held();
+    for (TagComboBox *list : m_ui.choiceLists)
+        list->setTag(QString::number(list->currentIndex()));
 }
 
 RecordBinder::Snapshot RecordBinder::capture() const
@@ -118,6 +131,7 @@ RecordBinder::Snapshot RecordBinder::capture() const
         snapshot.lists.insert(list->objectName(), {list->currentIndex(), list->tag()});
     for (auto *panel : m_ui.FrameAdv)
         snapshot.panelsVisible.append(panel->isVisibleTo(form));
+    snapshot.heldAtShow = m_heldAtShow;
     return snapshot;
 }
 
@@ -144,4 +158,5 @@ void RecordBinder::restore(const Snapshot &snapshot)
     }
     for (std::size_t i = 0; i < m_ui.FrameAdv.size(); ++i)
         m_ui.FrameAdv[i]->setVisible(snapshot.panelsVisible.value(qsizetype(i)));
+    m_heldAtShow = snapshot.heldAtShow;
 }

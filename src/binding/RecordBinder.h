@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fields/FieldValues.h"
 #include "record/ItemKind.h"
 
 #include <QHash>
@@ -21,7 +22,7 @@ class RecordBinder
 {
 public:
     // itemType is the editing state's ItemType, set by every ShowRecord.
-    RecordBinder(ProtoBuffer &buffer, MessageLines &lines, const ChoiceEntries &lists, qint16 &itemType,
+    RecordBinder(ProtoBuffer &buffer, const MessageLines &lines, const ChoiceEntries &lists, qint16 &itemType,
                  FormMainLayout &ui, Notifier &notifier);
 
     // Shows the record of ProtoBuffer with its name and description. False,
@@ -29,14 +30,20 @@ public:
     // shown; what was shown before the failing field stays shown.
     bool ShowRecord();
 
-    // Stores the window's values into ProtoBuffer. False, after its message,
-    // at the first value that cannot be stored; fields stored before it keep
-    // their new bytes.
-    bool StoreRecord();
+    // Stores the window's values into a copy of ProtoBuffer (buffer), so that
+    // nothing changes in memory until the copy has been saved. Only fields
+    // whose controls the user changed since the record was shown (or last
+    // saved) are stored; the others keep their bytes. False, after its
+    // message, at the first value that cannot be stored.
+    bool StoreRecord(ProtoBuffer &buffer) const;
 
-    // Replaces the shown item's name line, and its description line when the
-    // description box is enabled, with the window's texts.
-    void StoreTexts();
+    // Replaces, in lines, the shown item's name line, and its description
+    // line when the description box is enabled, with the window's texts.
+    void StoreTexts(MessageLines &lines) const;
+
+    // After a save: the values the window holds become the shown ones, and
+    // every list's Tag its position.
+    void markSaved();
 
     // The type of the record shown; nullopt when ItemType is unknown.
     std::optional<ItemKind> shownKind() const { return itemKindFromCode(m_itemType); }
@@ -49,17 +56,21 @@ public:
         QHash<QString, QPair<int, QString>> lists; // position and Tag
         QHash<QString, bool> enabled;
         QList<bool> panelsVisible;
+        FieldValues::HeldValues heldAtShow;
     };
     Snapshot capture() const;
     void restore(const Snapshot &snapshot);
 
 private:
     bool showNameAndDescription(qint16 itemNumber);
+    FieldValues::HeldValues held() const;
 
     ProtoBuffer &m_buffer;
-    MessageLines &m_lines;
+    const MessageLines &m_lines;
     const ChoiceEntries &m_lists;
     qint16 &m_itemType;
     FormMainLayout &m_ui;
     Notifier &m_notifier;
+    // What the controls held once the record was shown or last saved.
+    FieldValues::HeldValues m_heldAtShow;
 };

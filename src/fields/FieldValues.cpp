@@ -134,17 +134,40 @@ FieldValues::ShowResult FieldValues::show(const ProtoBuffer &buffer, ItemKind ki
     return result;
 }
 
-bool FieldValues::store(ProtoBuffer &buffer, ItemKind kind, const HeldValues &held, const ChoiceEntries &lists)
+bool FieldValues::store(ProtoBuffer &buffer, ItemKind kind, const HeldValues &held, const ChoiceEntries &lists,
+                        const HeldValues *unchanged)
 {
+    const auto untouched = [&](const FieldRow &row) {
+        if (!unchanged)
+            return false;
+        for (const std::optional<ControlId> id : {std::optional(row.control), row.control2}) {
+            if (id && !sameValue(held[indexOf(*id)], (*unchanged)[indexOf(*id)]))
+                return false;
+        }
+        return true;
+    };
     try {
-        for (const FieldRow *row : RecordLayout::storeSequence(kind))
-            SetField(buffer, row->lastByte, row->storeWidth, storedValue(*row, held, lists));
+        for (const FieldRow *row : RecordLayout::storeSequence(kind)) {
+            if (!untouched(*row))
+                SetField(buffer, row->lastByte, row->storeWidth, storedValue(*row, held, lists));
+        }
     } catch (const FieldError &) {
         return false;
     } catch (const Unstorable &) {
         return false;
     }
     return true;
+}
+
+bool FieldValues::sameValue(const Held &a, const Held &b)
+{
+    if (a.position != b.position)
+        return false;
+    if (a.text == b.text)
+        return true;
+    // "040" in a box that showed 40 still holds 40.
+    const std::optional<qint16> first = parseNumber(a.text);
+    return first && first == parseNumber(b.text);
 }
 
 std::optional<qint16> FieldValues::parseNumber(const QString &text)

@@ -52,10 +52,16 @@ public:
     };
     using HeldValues = std::array<Held, ControlCount>;
 
-    // Stores held values into the buffer in store order. False at the first
-    // value that cannot be stored ("Error, unvalid value!"); the fields
-    // stored before it keep their new bytes.
-    static bool store(ProtoBuffer &buffer, ItemKind kind, const HeldValues &held, const ChoiceEntries &lists);
+    // Stores held values into the buffer in store order. A field whose
+    // controls still hold what they held when the record was shown
+    // (unchanged) keeps its bytes: its shown value may stand for several
+    // stored forms. False at the first value that cannot be stored ("Error,
+    // unvalid value!"); the fields stored before it keep their new bytes.
+    static bool store(ProtoBuffer &buffer, ItemKind kind, const HeldValues &held, const ChoiceEntries &lists,
+                      const HeldValues *unchanged = nullptr);
+
+    // True when two holdings of one control stand for the same value.
+    static bool sameValue(const Held &a, const Held &b);
 
     // Digits with an optional leading minus, within the 16-bit range.
     static std::optional<qint16> parseNumber(const QString &text);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -33,6 +34,13 @@ DescriptionEdit::DescriptionEdit(int lengthLimit, QWidget *parent)
     // Tab moves on to the next control, as in the other boxes, instead of
     // putting a tab into the message line.
     setTabChangesFocus(true);
+}
+
+QString DescriptionEdit::text() const
+{
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
 }
 
 void DescriptionEdit::setProgramText(const QString &text)

@@ -18,7 +18,9 @@ public:
 
     // Puts a text in from the program, whole.
     void setProgramText(const QString &text);
-    QString text() const { return toPlainText(); }
+    // The text as it stands: toPlainText() would turn no-break spaces into
+    // blanks, and the description is written back byte for byte.
+    QString text() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -20,6 +20,9 @@ FormMain::FormMain(QFont::StyleStrategy messageText, QWidget *parent) : QWidget(
         // A paste or a drop would change the value without the key rule.
         box->setContextMenuPolicy(Qt::NoContextMenu);
         box->setAcceptDrops(false);
+        // Every change the user makes marks, also those no key filter sees
+        // (Delete, an input method's commit).
+        connect(box, &QLineEdit::textEdited, this, &FormMain::recordEdited);
     }
     for (TagComboBox *list : ui.choiceLists)
         connect(list, &TagComboBox::picked, this, [this, list] { onListPicked(list); });

@@ -32,7 +32,8 @@ public:
     FormMainLayout ui;
 
 signals:
-    // A list pick that differs from the list's Tag.
+    // A user's change of a numeric box, or a list pick that differs from the
+    // list's Tag.
     void recordEdited();
     // A change of the name or description text, by the user or the program.
     void textChanged();

@@ -101,8 +101,8 @@ private slots:
 
     void keysInNumericBoxes_data();
     void keysInNumericBoxes();
-    void editingKeysDoNotMark_data();
-    void editingKeysDoNotMark();
+    void editingKeysMarkOnlyEdits_data();
+    void editingKeysMarkOnlyEdits();
     void shortcutsDoNotChangeNumbers_data();
     void shortcutsDoNotChangeNumbers();
     void tabLeavesNumericBox_data();
@@ -111,7 +111,7 @@ private slots:
 
     void listPicks_data();
     void listPicks();
-    void tagSurvivesSave();
+    void tagFollowsSave();
     void listWithoutNumberInTag_data();
     void listWithoutNumberInTag();
     void listSelectedByCodeBeforeAnyRecord();
@@ -226,7 +226,7 @@ void TstInputRules::keysInNumericBoxes()
     QVERIFY(!editor.state.edit.textDirty);
 }
 
-void TstInputRules::editingKeysDoNotMark_data()
+void TstInputRules::editingKeysMarkOnlyEdits_data()
 {
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<QString>("text"); // the text each key event carries; X11 gives Delete "\x7f"
@@ -244,7 +244,7 @@ void TstInputRules::editingKeysDoNotMark_data()
     QTest::newRow("End") << QList<int>{Qt::Key_End} << none << 0 << "1234" << 4;
 }
 
-void TstInputRules::editingKeysDoNotMark()
+void TstInputRules::editingKeysMarkOnlyEdits()
 {
     QFETCH(QList<int>, keys);
     QFETCH(QString, text);
@@ -265,8 +265,11 @@ void TstInputRules::editingKeysDoNotMark()
 
     QCOMPARE(price->text(), after);
     QCOMPARE(price->cursorPosition(), cursorAfter);
-    QVERIFY(!editor.state.edit.recordDirty);
-    QVERIFY(!saveButtonsEnabled(*editor.form));
+    // Moving the cursor is no edit; Delete is one, and an edit the record
+    // does not know of would be lost at the next Open without a question.
+    const bool changed = after != QStringLiteral("1234");
+    QCOMPARE(editor.state.edit.recordDirty, changed);
+    QCOMPARE(saveButtonsEnabled(*editor.form), changed);
 }
 
 void TstInputRules::shortcutsDoNotChangeNumbers_data()
@@ -432,7 +435,7 @@ void TstInputRules::listPicks()
     QVERIFY(!editor.state.edit.textDirty);
 }
 
-void TstInputRules::tagSurvivesSave()
+void TstInputRules::tagFollowsSave()
 {
     ShownEditor shown(Weapon);
     QVERIFY(shown.started);
@@ -458,12 +461,13 @@ void TstInputRules::tagSurvivesSave()
         QCOMPARE(int(file.readAll().at(0x3c)), 10);
     }
 
-    // The Tag still holds the position the record was shown with.
-    QCOMPARE(hold->tag(), QStringLiteral("2"));
-    pick(hold, 10);
+    // The saved value is the shown one now: going back to the value the
+    // record was opened with is a change to save.
+    QCOMPARE(hold->tag(), QStringLiteral("10"));
+    pick(hold, 2);
     QVERIFY(editor.state.edit.recordDirty);
     editor.commands->DisableSave();
-    pick(hold, 2);
+    pick(hold, 10);
     QVERIFY(!editor.state.edit.recordDirty);
     QVERIFY(!saveButtonsEnabled(*editor.form));
 }

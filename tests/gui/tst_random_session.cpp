@@ -515,11 +515,14 @@ void TstRandomSession::numericKeys()
     say(QStringLiteral("keys into %1 (\"%2\"): %3 -> \"%4\"")
             .arg(box->objectName(), textBefore, names.join(u' '), box->text()));
 
-    // Every key the box takes marks the record; the others mark nothing, and
-    // only those that edit without a character change the text.
+    // Every key the box takes marks the record, and so does every change of
+    // its text; refused keys that change nothing mark nothing, and only keys
+    // that edit without a character change the text.
     if (taken && !edit().recordDirty)
         fail(QStringLiteral("a key taken by %1 did not mark the record").arg(box->objectName()));
-    if (!taken && !recordDirtyBefore && edit().recordDirty)
+    if (box->text() != textBefore && !edit().recordDirty)
+        fail(QStringLiteral("an edit of %1 did not mark the record").arg(box->objectName()));
+    if (!taken && !recordDirtyBefore && edit().recordDirty && box->text() == textBefore)
         fail(QStringLiteral("keys refused by %1 marked the record").arg(box->objectName()));
     if (!taken && !mayEdit && box->text() != textBefore)
         fail(QStringLiteral("refused keys changed %1 from \"%2\" to \"%3\"").arg(box->objectName(), textBefore, box->text()));
@@ -1049,11 +1052,16 @@ QString TstRandomSession::checkWrittenRecord(const QByteArray &written) const
             if (b >= 0 && b < written.size())
                 bound[b] = true;
         }
-        if (row->encoding != Encoding::Number)
+        // A field past the end of a short record is only ever left alone.
+        if (row->encoding != Encoding::Number || row->lastByte >= written.size())
             continue;
         const int shown = editor->control<BoundedLineEdit>(controlName(row->control))->text().toInt();
         const auto byteAt = [&](int offset) { return int(quint8(written.at(offset))); };
         const int last = row->lastByte;
+        // A field left alone keeps the bytes it was opened with.
+        const int first = last - row->storeWidth + 1;
+        if (written.mid(first, row->storeWidth) == openedBytes.mid(first, row->storeWidth))
+            continue;
         const int low = row->storeWidth == 1 ? byteAt(last) : int(qint16(quint16(byteAt(last - 1) << 8 | byteAt(last))));
         if (low != shown)
             return QStringLiteral("%1 holds %2, the window shows %3").arg(QLatin1StringView(controlName(row->control))).arg(low).arg(shown);

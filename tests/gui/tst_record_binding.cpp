@@ -141,12 +141,6 @@ void storeCommonEdits(QByteArray &r)
     putField(r, 0x37, 2, 300);
 }
 
-// The common fields stored as shown, which clears the two bytes before the weight.
-void storeCommonUnchanged(QByteArray &r)
-{
-    putField(r, 0x2f, 4, 25);
-}
-
 QStringList commonShown(const QString &typeName)
 {
     return {QStringLiteral("BaseID=12"), QStringLiteral("BaseType=") + typeName,
@@ -319,7 +313,7 @@ private slots:
     void nameAndDescription();
     void shownDescriptionStartsFresh();
     void resetPutsBackShownValues();
-    void resetAfterFailedStoreShowsStoredPart();
+    void resetAfterFailedStoreShowsRecordAsOpened();
     void samplesRoundTrip_data();
     void samplesRoundTrip();
 };
@@ -402,8 +396,8 @@ void TstRecordBinding::storesUserEdits_data()
     {
         const QByteArray r = armorRecord();
         QByteArray e = r;
-        storeCommonUnchanged(e);
-        putField(e, 0x3c, 4, 21); // the armor class is stored whole
+        // The weight retyped as it was shown, the armor class untouched: both
+        // keep the high bytes that showing does not read.
         QTest::newRow("armor, weight retyped") << r << QStringList{"BaseWeight=25"} << e;
     }
     {
@@ -426,7 +420,6 @@ void TstRecordBinding::storesUserEdits_data()
     {
         const QByteArray r = drugRecord();
         QByteArray e = r;
-        storeCommonUnchanged(e);
         putField(e, 0x3c, 4, 0xFFFFFFFF); // None
         putField(e, 0x44, 4, 37);         // Current Radiation Level, the last entry
         QTest::newRow("drug, None and last stat") << r << QStringList{"DID1@0", "DID3@38"} << e;
@@ -462,7 +455,6 @@ void TstRecordBinding::storesUserEdits_data()
     {
         const QByteArray r = weaponRecord();
         QByteArray e = r;
-        storeCommonUnchanged(e);
         e[0x1b] = char(0x00);
         QTest::newRow("weapon, no attack modes") << r << QStringList{"WMode1@0", "WMode2@0"} << e;
     }
@@ -474,8 +466,7 @@ void TstRecordBinding::storesUserEdits_data()
         putField(e, 0x40, 4, 50);
         putField(e, 0x44, 4, 0xFFFFFFE7); // -25
         putField(e, 0x48, 4, 0xFFFFFFF6); // -10 over 00 00 00 1E
-        putField(e, 0x4c, 4, 5);
-        putField(e, 0x50, 4, 3); // unchanged value, stored whole
+        putField(e, 0x4c, 4, 5); // 0x4D-0x4F of AmDRDmg, untouched, keep the pattern
         QTest::newRow("ammo") << r
                               << commonEdits + QStringList{"AmAmmoType@12", "AmCapacity=50", "AmAC=-25", "AmDR=-10",
                                                            "AmACDmg=5"}
@@ -524,12 +515,14 @@ void TstRecordBinding::attackModesShow_data()
     QTest::addColumn<int>("storedByte");
 
     // The record shown before has Swing (3) first and Thust (4) second; a
-    // half with no entry keeps that list as it was.
+    // half with no entry keeps that list as it was. Untouched, the lists
+    // store nothing: the byte stays as the record had it, rather than taking
+    // the previous record's mode.
     QTest::newRow("0x61 Punch, Shoot") << 0x61 << 1 << 6 << 0x61;
     QTest::newRow("0x06 Shoot, None") << 0x06 << 6 << 0 << 0x06;
     QTest::newRow("0x78 Flame, Burst") << 0x78 << 8 << 7 << 0x78;
-    QTest::newRow("0x96 second kept") << 0x96 << 6 << 4 << 0x46;
-    QTest::newRow("0x02 first kept") << 0x02 << 3 << 0 << 0x03;
+    QTest::newRow("0x96 second kept") << 0x96 << 6 << 4 << 0x96;
+    QTest::newRow("0x02 first kept") << 0x02 << 3 << 0 << 0x02;
 }
 
 void TstRecordBinding::attackModesShow()
@@ -554,9 +547,8 @@ void TstRecordBinding::attackModesShow()
     QCOMPARE(first->tag(), QString::number(first->currentIndex()));
     QCOMPARE(second->tag(), QString::number(second->currentIndex()));
 
-    QVERIFY(h->commands->binder().StoreRecord());
+    QVERIFY(h->commands->binder().StoreRecord(h->state.protoBuffer));
     QByteArray expected = record;
-    storeCommonUnchanged(expected);
     expected[0x1b] = char(storedByte);
     QCOMPARE(h->state.protoBuffer.bytes().toHex(' '), expected.toHex(' '));
 }
@@ -635,9 +627,8 @@ void TstRecordBinding::drugStats()
     QCOMPARE(stats->currentIndex(), position);
 
     // Stored as shown, the field reads back the same.
-    QVERIFY(h->commands->binder().StoreRecord());
+    QVERIFY(h->commands->binder().StoreRecord(h->state.protoBuffer));
     QByteArray expected = record;
-    storeCommonUnchanged(expected);
     QCOMPARE(h->state.protoBuffer.bytes().toHex(' '), expected.toHex(' '));
     QVERIFY(h->show(expected));
     QCOMPARE(stats->currentIndex(), position);
@@ -676,7 +667,7 @@ void TstRecordBinding::defaultAmmoChangesBothWays()
     putField(record, 0x74, 4, 0x0000FFFF);
     QVERIFY(open(*h, record));
     QCOMPARE(ammo->currentIndex(), 0);
-    QVERIFY(h->commands->binder().StoreRecord());
+    QVERIFY(h->commands->binder().StoreRecord(h->state.protoBuffer));
     QCOMPARE(h->state.protoBuffer.bytes().mid(0x71, 4).toHex(' '), QByteArray("00 00 ff ff"));
 }
 
@@ -758,10 +749,9 @@ void TstRecordBinding::priceForms()
     QCOMPARE(valueOf(*h, QStringLiteral("BasePrice")), shown);
 
     // Stored unchanged, the price keeps the form it had.
-    QVERIFY(h->commands->binder().StoreRecord());
+    QVERIFY(h->commands->binder().StoreRecord(h->state.protoBuffer));
     QCOMPARE(notices(*h), QStringList());
     QByteArray expected = record;
-    storeCommonUnchanged(expected);
     QCOMPARE(h->state.protoBuffer.bytes().toHex(' '), expected.toHex(' '));
 }
 
@@ -805,7 +795,6 @@ void TstRecordBinding::numberTexts()
     QByteArray expected = record;
     if (stored) {
         QCOMPARE(notices(*h), QStringList());
-        storeCommonUnchanged(expected);
         putField(expected, lastByte, 4, bytes);
         QCOMPARE(openFileBytes(*h).toHex(' '), expected.toHex(' '));
     } else {
@@ -826,9 +815,9 @@ void TstRecordBinding::emptiedPriceFailsAfterWeight()
 
     h->commands->Save();
     QCOMPARE(notices(*h), QStringList{UnvalidValue});
-    QByteArray expected = record;
-    putField(expected, 0x2f, 4, 12);
-    QCOMPARE(h->state.protoBuffer.bytes().toHex(' '), expected.toHex(' '));
+    // The weight was stored before the price failed, but into a copy: the
+    // record in memory stays as opened until a save succeeds.
+    QCOMPARE(h->state.protoBuffer.bytes().toHex(' '), record.toHex(' '));
     QCOMPARE(openFileBytes(*h), record);
     QVERIFY(h->state.edit.recordDirty);
     QVERIFY(h->form->ui.CommandSave->isEnabled());
@@ -844,14 +833,23 @@ void TstRecordBinding::fireSoundStoredLast()
 
     h->commands->Save();
     QCOMPARE(notices(*h), QStringList{UnvalidValue});
+    // The fields stored before the fire sound went into a copy that was
+    // never saved.
+    QCOMPARE(h->state.protoBuffer.bytes().toHex(' '), record.toHex(' '));
+    QCOMPARE(openFileBytes(*h), record);
+
+    // With a fire sound a byte holds, every edit is saved.
+    QVERIFY(applyEdits(*h, {"WFireSound=255"}));
+    h->commands->Save();
+    QCOMPARE(notices(*h), QStringList{UnvalidValue});
     QByteArray expected = record;
-    storeCommonUnchanged(expected);
     putField(expected, 0x78, 2, 99);
     expected[0x1b] = char(0x41);
     putField(expected, 0x70, 2, 3);
     putField(expected, 0x58, 2, 8);
+    expected[0x79] = char(255);
     QCOMPARE(h->state.protoBuffer.bytes().toHex(' '), expected.toHex(' '));
-    QCOMPARE(openFileBytes(*h), record);
+    QCOMPARE(openFileBytes(*h).toHex(' '), expected.toHex(' '));
 }
 
 void TstRecordBinding::ammoTypeWithoutSelection()
@@ -866,14 +864,13 @@ void TstRecordBinding::ammoTypeWithoutSelection()
     QCOMPARE(calibre->currentIndex(), -1);
     QCOMPARE(calibre->tag(), QStringLiteral("-1"));
 
-    QVERIFY(h->commands->binder().StoreRecord());
+    // Untouched, the list stores nothing: the calibre keeps its two bytes
+    // and the pattern before them.
+    QVERIFY(applyEdits(*h, {"AmCapacity=21"}));
+    QVERIFY(h->commands->binder().StoreRecord(h->state.protoBuffer));
     QCOMPARE(notices(*h), QStringList());
     QByteArray expected = record;
-    storeCommonUnchanged(expected);
-    putField(expected, 0x3c, 4, 0xFFFFFFFF);
-    putField(expected, 0x40, 4, 20);
-    putField(expected, 0x4c, 4, 2);
-    putField(expected, 0x50, 4, 3);
+    putField(expected, 0x40, 4, 21);
     QCOMPARE(h->state.protoBuffer.bytes().toHex(' '), expected.toHex(' '));
 
     QVERIFY(h->show(expected));
@@ -885,42 +882,40 @@ void TstRecordBinding::shortRecord_data()
     QTest::addColumn<QByteArray>("record");
     QTest::addColumn<QStringList>("zeros");
     QTest::addColumn<QStringList>("edits");
-    QTest::addColumn<QByteArray>("expected"); // the buffer after the failed store
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QByteArray>("expected"); // the record saved, when the save succeeds
 
+    // Fields past the end show as 0. Left alone, they store nothing; an edit
+    // of one fails the save, and nothing of it is kept in memory.
     {
-        // Fails at the addiction begin time ("7c"), after the three stats.
         const QByteArray r = drugRecord(0x60);
-        QByteArray e = r;
-        storeCommonUnchanged(e);
-        putField(e, 0x3c, 4, 0xFFFFFFFE);
-        putField(e, 0x40, 4, 5);
-        putField(e, 0x44, 4, 0xFFFFFFFF);
-        QTest::newRow("drug of 0x60 bytes")
+        QTest::newRow("drug of 0x60 bytes, addiction rate edited")
             << r << QStringList{"DID3Mid=0", "DLongBegin=0", "DAddRate=0", "DAddBegin=0", "DID3Long=0"}
-            << QStringList{"DID1@39", "DID2@6", "DID3@0", "DAddRate=7", "DID1Fast=3"} << e;
+            << QStringList{"DID1@39", "DID2@6", "DID3@0", "DAddRate=7", "DID1Fast=3"} << true << r;
     }
     {
         const QByteArray r = armorRecord(0x50);
         QByteArray e = r;
-        storeCommonUnchanged(e);
         putField(e, 0x3c, 4, 30);
+        putField(e, 0x40, 4, 40);
         QTest::newRow("armor of 0x50 bytes") << r << QStringList{"ArDREle=0", "ArDT=0", "ArDTExp=0"}
-                                             << QStringList{"ArAC=30", "ArDR=40"} << e;
+                                             << QStringList{"ArAC=30", "ArDR=40"} << false << e;
+        QTest::newRow("armor of 0x50 bytes, threshold edited")
+            << r << QStringList{"ArDREle=0", "ArDT=0", "ArDTExp=0"} << QStringList{"ArAC=30", "ArDT=4"} << true << r;
     }
     {
         const QByteArray r = weaponRecord(0x60);
         QByteArray e = r;
-        storeCommonUnchanged(e);
         e[0x1b] = char(0x13);
         QTest::newRow("weapon of 0x60 bytes") << r << QStringList{"WFireSound=0", "WCapacity=0", "WAmmoType=0"}
-                                              << QStringList{"WMode2@1"} << e;
+                                              << QStringList{"WMode2@1"} << false << e;
     }
     {
         const QByteArray r = baseRecord(0x31, Key);
-        QByteArray e = r;
-        storeCommonUnchanged(e);
-        QTest::newRow("key of 0x31 bytes") << r << QStringList{"BasePrice=0", "BaseInven=0"}
-                                           << QStringList{"BaseWeight=25"} << e;
+        QTest::newRow("key of 0x31 bytes, weight retyped") << r << QStringList{"BasePrice=0", "BaseInven=0"}
+                                                           << QStringList{"BaseWeight=25"} << false << r;
+        QTest::newRow("key of 0x31 bytes, price edited") << r << QStringList{"BasePrice=0", "BaseInven=0"}
+                                                         << QStringList{"BasePrice=5"} << true << r;
     }
 }
 
@@ -929,6 +924,7 @@ void TstRecordBinding::shortRecord()
     QFETCH(QByteArray, record);
     QFETCH(QStringList, zeros);
     QFETCH(QStringList, edits);
+    QFETCH(bool, fails);
     QFETCH(QByteArray, expected);
 
     auto h = startedEditor();
@@ -942,10 +938,10 @@ void TstRecordBinding::shortRecord()
 
     QVERIFY(applyEdits(*h, edits));
     h->commands->Save();
-    QCOMPARE(notices(*h), QStringList{UnvalidValue});
+    QCOMPARE(notices(*h), fails ? QStringList{UnvalidValue} : QStringList());
+    QCOMPARE(h->state.edit.recordDirty, fails);
     QCOMPARE(h->state.protoBuffer.bytes().toHex(' '), expected.toHex(' '));
-    QCOMPARE(openFileBytes(*h), record);
-    QVERIFY(h->state.edit.recordDirty);
+    QCOMPARE(openFileBytes(*h).toHex(' '), expected.toHex(' '));
 }
 
 void TstRecordBinding::unknownItemTypeChangesNothing_data()
@@ -1080,7 +1076,7 @@ void TstRecordBinding::resetPutsBackShownValues()
     QCOMPARE(openFileBytes(*h), record);
 }
 
-void TstRecordBinding::resetAfterFailedStoreShowsStoredPart()
+void TstRecordBinding::resetAfterFailedStoreShowsRecordAsOpened()
 {
     auto h = startedEditor();
     QVERIFY(h);
@@ -1090,8 +1086,9 @@ void TstRecordBinding::resetAfterFailedStoreShowsStoredPart()
     h->commands->Save();
     QCOMPARE(notices(*h), QStringList{UnvalidValue});
 
+    // Nothing of the failed save stays: Reset shows the record as opened.
     h->form->ui.CommandReset->click();
-    QCOMPARE(valueOf(*h, QStringLiteral("BaseWeight")), QStringLiteral("42"));
+    QCOMPARE(valueOf(*h, QStringLiteral("BaseWeight")), QStringLiteral("25"));
     QCOMPARE(valueOf(*h, QStringLiteral("BasePrice")), QStringLiteral("500"));
     QCOMPARE(valueOf(*h, QStringLiteral("ArAC")), QStringLiteral("21"));
     QVERIFY(!h->state.edit.recordDirty);
@@ -1125,7 +1122,7 @@ void TstRecordBinding::samplesRoundTrip()
     const QByteArray bytes = readFile(path);
     QVERIFY(!bytes.isEmpty());
     QVERIFY(h->show(bytes));
-    QVERIFY(h->commands->binder().StoreRecord());
+    QVERIFY(h->commands->binder().StoreRecord(h->state.protoBuffer));
     QCOMPARE(notices(*h), QStringList());
     QCOMPARE(h->state.protoBuffer.bytes().toHex(' '), bytes.toHex(' '));
 }
