@@ -1,18 +1,7 @@
+#include "CoreTestSupport.h"
 #include "catalogues/DefaultAmmo.h"
 
 #include <QTest>
-
-namespace {
-
-MessageLines linesOf(const QList<QByteArray> &lines)
-{
-    const std::optional<MessageLines> read =
-        MessageLines::fromBytes(lines.join("\r\n"), CodePage::named(QStringLiteral("windows-1252")));
-    Q_ASSERT(read);
-    return *read;
-}
-
-} // namespace
 
 class TstDefaultAmmo : public QObject
 {
@@ -79,7 +68,7 @@ void TstDefaultAmmo::entries()
     QFETCH(QStringList, texts);
     QFETCH(QList<int>, itemData);
 
-    const std::optional<QList<AmmoEntry>> entries = DefaultAmmoEntries(linesOf(file));
+    const std::optional<QList<AmmoEntry>> entries = DefaultAmmoEntries(messageLinesOf(file));
     QVERIFY(entries);
     QCOMPARE(entries->size(), texts.size() + 1);
     QCOMPARE(entries->first().text, QStringLiteral("None"));
@@ -109,7 +98,7 @@ void TstDefaultAmmo::failures_data()
 void TstDefaultAmmo::failures()
 {
     QFETCH(QList<QByteArray>, file);
-    QVERIFY(!DefaultAmmoEntries(linesOf(file)));
+    QVERIFY(!DefaultAmmoEntries(messageLinesOf(file)));
 }
 
 // Each of the 25 ammunition items, by item number, in the order the game
@@ -123,7 +112,7 @@ void TstDefaultAmmo::everyAmmunitionNumber()
         file.append("{" + QByteArray::number(*it) + "00}{}{Ammo " + QByteArray::number(*it) + "}");
         file.append("{" + QByteArray::number(*it) + "01}{}{Rounds.}");
     }
-    const std::optional<QList<AmmoEntry>> entries = DefaultAmmoEntries(linesOf(file));
+    const std::optional<QList<AmmoEntry>> entries = DefaultAmmoEntries(messageLinesOf(file));
     QVERIFY(entries);
     QCOMPARE(entries->size(), 26);
     for (qsizetype i = 0; i < items.size(); ++i) {

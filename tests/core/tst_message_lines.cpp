@@ -1,3 +1,4 @@
+#include "CoreTestSupport.h"
 #include "messages/MessageLines.h"
 
 #include <QRandomGenerator>
@@ -25,7 +26,6 @@ private slots:
     void indexMatchesScanOnRandomLines();
 
 private:
-    static MessageLines fromTexts(const QStringList &texts);
     static void compareWithScan(const MessageLines &lines, const QStringList &keys, const QString &when);
 };
 
@@ -67,16 +67,6 @@ const QStringList trickyKeys = {
 };
 
 } // namespace
-
-MessageLines TstMessageLines::fromTexts(const QStringList &texts)
-{
-    QByteArray bytes;
-    for (const QString &text : texts)
-        bytes += cp1252.encode(text) + "\r\n";
-    const std::optional<MessageLines> lines = MessageLines::fromBytes(bytes, cp1252);
-    Q_ASSERT(lines);
-    return *lines;
-}
 
 void TstMessageLines::compareWithScan(const MessageLines &lines, const QStringList &keys, const QString &when)
 {
@@ -328,7 +318,7 @@ void TstMessageLines::indexMatchesScan()
     QFETCH(QStringList, texts);
     QFETCH(QList<Replacement>, replacements);
 
-    MessageLines lines = fromTexts(texts);
+    MessageLines lines = messageLinesOfTexts(texts);
     compareWithScan(lines, trickyKeys, QStringLiteral("as read"));
     for (int step = 0; step < replacements.size(); ++step) {
         lines.replace(replacements.at(step).first, replacements.at(step).second);
@@ -350,7 +340,7 @@ void TstMessageLines::replacedBeforeFirstLookup()
     QFETCH(QStringList, texts);
     QFETCH(QList<Replacement>, replacements);
 
-    MessageLines lines = fromTexts(texts);
+    MessageLines lines = messageLinesOfTexts(texts);
     for (const Replacement &replacement : std::as_const(replacements))
         lines.replace(replacement.first, replacement.second);
     compareWithScan(lines, trickyKeys, QStringLiteral("after all replacements"));
@@ -397,7 +387,7 @@ void TstMessageLines::indexMatchesScanOnRandomLines()
     for (int i = 0; i < 60; ++i)
         keys << randomKey();
 
-    MessageLines lines = fromTexts(texts);
+    MessageLines lines = messageLinesOfTexts(texts);
     compareWithScan(lines, keys, QStringLiteral("as read"));
     for (int step = 0; step < 150 && !QTest::currentTestFailed(); ++step) {
         const int index = random.bounded(lines.count());
