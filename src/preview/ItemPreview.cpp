@@ -81,20 +81,15 @@ QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLin
     if (itemNumber < 1 || itemNumber > HighestItemNumber || textId != 100 * itemNumber)
         return notItemFile();
 
-    // The closing brace keeps {100} from matching {1000}.
-    const QString key = u'{' + QString::number(textId) + u'}';
-    // When several lines carry the key, the last one names the item.
-    const int index = lines.lastLineContaining(key);
+    // The closing brace keeps {100} from matching {1000}. When several lines
+    // carry the key, the last one names the item.
+    const MessageKey key = MessageKey::ofNumber(textId);
+    const int index = lines.lastLineWithKey(key);
     if (index < 0)
         return QString();
-
-    // The name starts after "{id}{}{" and runs to the last character but one.
-    // Only the name is decoded: one byte is one character.
-    const QByteArrayView line = lines.bytes(index);
-    const qsizetype length = line.size() - key.size() - 4;
-    if (length < 0)
-        return QString();
-    return lines.codePage().decode(line.sliced(key.size() + 3, length));
+    // Only the name is decoded; a line too short to hold one names nothing.
+    const std::optional<QByteArrayView> name = key.textIn(lines.bytes(index));
+    return name ? lines.codePage().decode(*name) : QString();
 }
 
 std::optional<QString> ItemPreview::PreviewItemName(const QString &path, const MessageLines &lines)
