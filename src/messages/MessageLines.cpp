@@ -52,13 +52,6 @@ QByteArray MessageLines::toBytes() const
     return out;
 }
 
-void MessageLines::append(const QByteArray &raw)
-{
-    m_lines.append(Span{m_bytes.size(), raw.size()});
-    m_bytes.append(raw);
-    indexLine(count() - 1, true);
-}
-
 void MessageLines::replace(int index, const QString &text)
 {
     indexLine(index, false);

@@ -57,9 +57,6 @@ public:
     // Replaces one line whole; its bytes become the text in the code page.
     void replace(int index, const QString &text);
 
-    // Appends a line, as reading does.
-    void append(const QByteArray &raw);
-
 private:
     struct Span
     {
@@ -80,7 +77,7 @@ private:
     int lineWithKey(MessageKey key, bool last) const;
 
     CodePage m_codePage = CodePage::windows1252();
-    // The file as read, and after it the bytes of replaced and appended lines.
+    // The file as read, and after it the bytes of replaced lines.
     QByteArray m_bytes;
     QList<Span> m_lines;
     // Sorted by key, then line.

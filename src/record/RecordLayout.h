@@ -35,9 +35,7 @@ struct FieldRow
 
 // The item type code of a record, byte 0x23.
 inline constexpr int ItemTypeLastByte = 0x23;
-inline constexpr const char *ItemTypeOffsetText = "23";
 // The item number, the key of the item's name and description messages.
-inline constexpr const char *ItemNumberOffsetText = "3";
 inline constexpr int ItemNumberLastByte = 0x03;
 inline constexpr int ItemNumberWidth = 2;
 inline constexpr int ItemTypeCount = 7;
