@@ -70,7 +70,20 @@ qsizetype readFirstBytes(const QString &path, char *bytes, qsizetype count)
 
 QString ItemPreview::PadFileName(const QString &name, int width)
 {
-    return name.toLower().leftJustified(width, u' ');
+    return paddedName(name, width, 0);
+}
+
+QString ItemPreview::paddedName(const QString &name, int width, qsizetype room)
+{
+    // Built in the string that is returned, with room for what follows: a
+    // listing makes thousands of rows.
+    QString padded;
+    padded.reserve(std::max(name.size(), qsizetype(width)) + room);
+    padded += name;
+    padded = std::move(padded).toLower();
+    if (padded.size() < width)
+        padded.resize(width, u' ');
+    return padded;
 }
 
 QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines)
@@ -140,14 +153,7 @@ QStringList ItemPreview::Rows(const QString &folder, const QStringList &fileName
 QString ItemPreview::rowText(const QString &fileName, const std::optional<QString> &name)
 {
     const QString text = name.value_or(unreadableText());
-    // PadFileName's column, built in the row's own string: a listing makes
-    // thousands of rows.
-    QString row;
-    row.reserve(std::max(fileName.size(), qsizetype(NameColumnWidth)) + text.size());
-    row += fileName;
-    row = std::move(row).toLower();
-    if (row.size() < NameColumnWidth)
-        row.resize(NameColumnWidth, u' ');
+    QString row = paddedName(fileName, NameColumnWidth, text.size());
     row += text;
     return row;
 }
