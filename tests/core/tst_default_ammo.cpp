@@ -24,8 +24,8 @@ void TstDefaultAmmo::entries_data()
                                         << QStringList{} << QList<int>{};
     QTest::newRow("one name") << QList<QByteArray>{"{3300}{}{Rocket}", "{3301}{}{Boom.}"}
                               << QStringList{QStringLiteral("Rocket")} << QList<int>{33};
-    QTest::newRow("five-digit number") << QList<QByteArray>{"{38200}{}{2mm EC}"}
-                                       << QStringList{QStringLiteral("2mm EC")} << QList<int>{382};
+    QTest::newRow("five-digit number") << QList<QByteArray>{"{38200}{}{Coil Darts}"}
+                                       << QStringList{QStringLiteral("Coil Darts")} << QList<int>{382};
     QTest::newRow("empty head passes") << QList<QByteArray>{"{10}{}{text}"} << QStringList{}
                                        << QList<int>{};
     QTest::newRow("brace at fourth character") << QList<QByteArray>{"abc}"} << QStringList{}
@@ -46,8 +46,8 @@ void TstDefaultAmmo::entries_data()
     QTest::newRow("number elsewhere on the line") << QList<QByteArray>{"{100}{}{see {3400}}"}
                                                   << QStringList{} << QList<int>{};
     QTest::newRow("same number twice")
-        << QList<QByteArray>{"{3400}{}{10mm JHP}", "{3401}{}{x}", "{3400}{}{10mm AP}"}
-        << QStringList{QStringLiteral("10mm JHP"), QStringLiteral("10mm AP")} << QList<int>{34, 34};
+        << QList<QByteArray>{"{3400}{}{Thorn Rounds}", "{3401}{}{x}", "{3400}{}{Thorn Bolts}"}
+        << QStringList{QStringLiteral("Thorn Rounds"), QStringLiteral("Thorn Bolts")} << QList<int>{34, 34};
     QTest::newRow("empty name") << QList<QByteArray>{"{3400}{}{}"} << QStringList{QString()}
                                 << QList<int>{34};
     QTest::newRow("cut by counting") << QList<QByteArray>{"{3400}{}{text}  "}

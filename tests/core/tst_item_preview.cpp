@@ -88,8 +88,8 @@ void TstItemPreview::previewFromBytes_data()
                                      << QList<QByteArray>{"{53200}{}{Beyond}"} << notItem;
     QTest::newRow("item number 65535") << bytes({0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0x9C}) << knife << notItem;
     QTest::newRow("unsigned text id") << bytes({0, 0, 0x01, 0x7E, 0, 0, 0x95, 0x38})
-                                      << QList<QByteArray>{"{-27336}{}{Signed}", "{38200}{}{2mm EC}"}
-                                      << QStringLiteral("2mm EC");
+                                      << QList<QByteArray>{"{-27336}{}{Signed}", "{38200}{}{Coil Darts}"}
+                                      << QStringLiteral("Coil Darts");
     QTest::newRow("empty file") << QByteArray() << knife << notItem;
     QTest::newRow("seven bytes") << knifeBytes.first(7) << knife << notItem;
     // Item 64 has text id 0x1900, so the missing eighth byte is the 00 it needs.
