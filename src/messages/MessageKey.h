@@ -5,7 +5,6 @@
 #include <QStringView>
 #include <QtGlobal>
 
-#include <compare>
 #include <cstring>
 #include <optional>
 
@@ -66,7 +65,9 @@ public:
     // The characters of the key without "{}{".
     qsizetype groupLength() const { return 2 + qsizetype(isNegative()) + digitCount(); }
 
-    friend auto operator<=>(const MessageKey &, const MessageKey &) = default;
+    // The index's order; a defaulted <=> sorts measurably slower.
+    friend bool operator<(const MessageKey &a, const MessageKey &b) { return a.m_packed < b.m_packed; }
+    friend bool operator==(const MessageKey &, const MessageKey &) = default;
 
 private:
     static constexpr quint64 EmptyFieldBit = 1;
@@ -74,6 +75,8 @@ private:
     // The key that begins at line[position], with "{}{" when that follows it;
     // nullopt when no key begins there.
     static std::optional<MessageKey> keyAt(QByteArrayView line, qsizetype position);
+    // The same for the "{" at brace, in a line that ends at end.
+    static std::optional<MessageKey> keyAfter(const char *brace, const char *end);
 
     explicit MessageKey(quint64 packed) : m_packed(packed) {}
     MessageKey(quint64 value, qsizetype digits, bool negative, bool emptyField)
@@ -94,8 +97,12 @@ inline std::optional<MessageKey> MessageKey::keyAt(QByteArrayView line, qsizetyp
 {
     if (position >= line.size() || line[position] != '{')
         return std::nullopt;
-    const char *const end = line.data() + line.size();
-    const char *p = line.data() + position + 1;
+    return keyAfter(line.data() + position, line.data() + line.size());
+}
+
+inline std::optional<MessageKey> MessageKey::keyAfter(const char *brace, const char *end)
+{
+    const char *p = brace + 1;
     const bool negative = p < end && *p == '-';
     if (negative)
         ++p;
@@ -116,14 +123,14 @@ inline std::optional<MessageKey> MessageKey::keyAt(QByteArrayView line, qsizetyp
 template <typename Found>
 void MessageKey::forEachIn(QByteArrayView line, Found found)
 {
-    const char *const data = line.data();
-    const qsizetype size = line.size();
-    for (qsizetype open = 0; open < size; ++open) {
-        const void *brace = std::memchr(data + open, '{', std::size_t(size - open));
+    if (line.isEmpty())
+        return;
+    const char *const end = line.data() + line.size();
+    for (const char *brace = line.data(); brace < end; ++brace) {
+        brace = static_cast<const char *>(std::memchr(brace, '{', std::size_t(end - brace)));
         if (!brace)
             return;
-        open = static_cast<const char *>(brace) - data;
-        if (const std::optional<MessageKey> key = keyAt(line, open))
+        if (const std::optional<MessageKey> key = keyAfter(brace, end))
             found(*key);
     }
 }

@@ -69,7 +69,11 @@ private:
         MessageKey key;
         int line;
 
-        friend auto operator<=>(const IndexEntry &, const IndexEntry &) = default;
+        friend bool operator<(const IndexEntry &a, const IndexEntry &b)
+        {
+            return a.key < b.key || (a.key == b.key && a.line < b.line);
+        }
+        friend bool operator==(const IndexEntry &, const IndexEntry &) = default;
     };
 
     void ensureIndex() const;
