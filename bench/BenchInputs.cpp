@@ -15,14 +15,14 @@ constexpr std::array<int, 25> ammoItems = {34,  111, 31,  357, 30, 29, 33, 358, 
 
 const char *const adjectives[] = {"Rusty", "Old", "Heavy", "Light", "Sharp", "Broken", "Shiny", "Worn",
                                   "Military", "Makeshift", "Tribal", "Reinforced", "Cracked", "Polished",
-                                  "Scorched", "Ancient", "Sturdy", "Crude", "Refined", "Vault-Tec"};
+                                  "Scorched", "Ancient", "Sturdy", "Crude", "Refined", "Bunker-Made"};
 const char *const nouns[] = {"Knife", "Spear", "Pistol", "Rifle", "Vest", "Helmet", "Canteen", "Radio",
-                             "Stimpak", "Flask", "Key", "Lockpick", "Crowbar", "Toolkit", "Lantern",
-                             "Footlocker", "Satchel", "Holotape", "Shotgun", "Grenade", "Rope", "Shovel",
+                             "Poultice", "Flask", "Key", "Lockpick", "Crowbar", "Toolkit", "Lantern",
+                             "Footlocker", "Satchel", "Logbook", "Shotgun", "Grenade", "Rope", "Shovel",
                              "Compass", "Map", "Battery", "Medkit", "Goggles", "Boots", "Jacket", "Gloves"};
-const char *const calibres[] = {"10mm", ".223", "5mm", ".44 cal", "14mm", ".45", "12 ga.", "9mm", "2mm EC",
-                                "4.7mm Caseless", ".308"};
-const char *const ammoKinds[] = {"JHP", "AP", "Soft Point", "FMJ", "Shells", "Caseless"};
+const char *const calibres[] = {"Pin", "Reed", "Thorn", "Nail", "Spike", "Slug", "Pellet", "Bead", "Coil",
+                                "Spark", "Tar Ball"};
+const char *const ammoKinds[] = {"Rounds", "Darts", "Shells", "Cells", "Bolts", "Loads"};
 const char *const words[] = {"a",      "the",    "of",     "with",    "and",    "it",      "is",
                              "old",    "made",   "from",   "steel",   "leather", "wood",   "metal",
                              "used",   "by",     "raiders", "traders", "guards", "before", "war",

@@ -13,6 +13,7 @@
 #include "catalogues/DefaultAmmo.h"
 #include "messages/CodePage.h"
 #include "messages/ItemTexts.h"
+#include "messages/MessageKey.h"
 #include "messages/MessageLines.h"
 
 #include <QByteArray>
@@ -90,20 +91,49 @@ QList<qint16> nameNumbersIn(const QStringList &texts)
     return numbers;
 }
 
-void checkIndex(const MessageLines &lines, const PlainLines &plain, const QString &key)
+// Whether a text is a key read plainly: "{", an optional "-", 1 to 17 digits
+// and "}", then "{}{" or nothing.
+bool isKeyText(const QString &text)
 {
-    if (lines.firstLineContaining(key) != plain.first(key))
-        FuzzFail("first line containing key", QString::number(lines.firstLineContaining(key)) + u' ' + key,
-                 QString::number(plain.first(key)));
-    if (lines.lastLineContaining(key) != plain.last(key))
-        FuzzFail("last line containing key", QString::number(lines.lastLineContaining(key)) + u' ' + key,
-                 QString::number(plain.last(key)));
+    if (text.isEmpty() || text[0] != u'{')
+        return false;
+    qsizetype at = 1;
+    if (at < text.size() && text[at] == u'-')
+        ++at;
+    const qsizetype digitsStart = at;
+    while (at < text.size() && text[at] >= u'0' && text[at] <= u'9')
+        ++at;
+    const qsizetype digits = at - digitsStart;
+    if (digits < 1 || digits > 17 || at >= text.size() || text[at] != u'}')
+        return false;
+    const QStringView rest = QStringView(text).sliced(at + 1);
+    return rest.isEmpty() || rest == u"{}{";
+}
+
+// The key the text spells finds the lines that contain the text.
+void checkIndex(const MessageLines &lines, const PlainLines &plain, const QString &keyText)
+{
+    const std::optional<MessageKey> key = MessageKey::parse(keyText);
+    if (!key)
+        FuzzFail("key text not parsed", keyText, keyText);
+    if (key->text() != keyText)
+        FuzzFail("parsed key's text", key->text(), keyText);
+    if (lines.firstLineWithKey(*key) != plain.first(keyText))
+        FuzzFail("first line with key", QString::number(lines.firstLineWithKey(*key)) + u' ' + keyText,
+                 QString::number(plain.first(keyText)));
+    if (lines.lastLineWithKey(*key) != plain.last(keyText))
+        FuzzFail("last line with key", QString::number(lines.lastLineWithKey(*key)) + u' ' + keyText,
+                 QString::number(plain.last(keyText)));
 }
 
 void checkIndexForItem(const MessageLines &lines, const PlainLines &plain, qint16 itemNumber)
 {
     for (const char *suffix : {"00", "01"}) {
         const QString key = keyText(itemNumber, suffix);
+        const MessageKey made = suffix[1] == '0' ? MessageKey::itemName(itemNumber)
+                                                 : MessageKey::itemDescription(itemNumber);
+        if (made.text() != key)
+            FuzzFail("item key", made.text(), key);
         checkIndex(lines, plain, key);
         checkIndex(lines, plain, key + QStringLiteral("{}{"));
     }
@@ -250,12 +280,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(texts->hasDescription == want->hasDescription);
     }
 
-    // A key cut from the file itself, of any shape.
+    // A text cut from the file itself, of any shape: a key when it reads as
+    // one, and then it finds what a plain search finds.
     if (!plain.texts.isEmpty()) {
         const QString &line = plain.texts.at(header(2) % plain.texts.size());
         const qsizetype brace = line.indexOf(u'{', header(3) % (line.size() + 1));
-        if (brace >= 0)
-            checkIndex(lines, plain, line.mid(brace, 1 + flags % 12));
+        if (brace >= 0) {
+            const QString cut = line.mid(brace, 1 + flags % 12);
+            if (MessageKey::parse(cut).has_value() != isKeyText(cut))
+                FuzzFail("text read as a key", cut, QString::fromLatin1(isKeyText(cut) ? "a key" : "no key"));
+            if (isKeyText(cut))
+                checkIndex(lines, plain, cut);
+        }
     }
 
     // Replacing the name and description of one item.

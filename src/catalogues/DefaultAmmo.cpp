@@ -82,22 +82,21 @@ std::optional<QList<AmmoEntry>> DefaultAmmoEntries(const MessageLines &lines)
         const QByteArrayView line = lines.bytes(i);
         // Positions below are 1-based, as the rules count them.
         const qsizetype k = line.indexOf('}') + 1;
-        // num is the k - 2 characters after the "{", head is num less its
-        // last two digits; both need the "}" at character 4 or later.
+        // num is the k - 2 characters after the "{"; it needs the "}" at
+        // character 4 or later.
         if (k < 4)
             return std::nullopt;
         const QByteArrayView num = line.sliced(1, k - 2);
         if (!isAmmoNameNumber(num))
             continue;
-        const QByteArrayView head = num.first(num.size() - 2);
 
         // The name is cut by counting from the end of "{nnnn}{}{", not by
-        // looking for the closing brace.
-        const qsizetype start = head.size() + 8;
-        const qsizetype n = line.size() - start;
-        if (n < 0)
+        // looking for the closing brace; the item data is num less its last
+        // two digits.
+        const std::optional<QByteArrayView> name = MessageKey::textAfter(line, k);
+        if (!name)
             return std::nullopt;
-        entries.append({lines.text(i).mid(start - 1, n), leadingNumber(head)});
+        entries.append({lines.codePage().decode(*name), leadingNumber(num.first(num.size() - 2))});
     }
     return entries;
 }

@@ -1,34 +1,13 @@
 #include "messages/ItemTexts.h"
 
-namespace {
-
-const QString emptyField = QStringLiteral("{}{");
-
-QString keyFor(qint16 itemNumber, const char *suffix)
-{
-    return u'{' + QString::number(itemNumber) + QLatin1StringView(suffix) + u'}';
-}
-
-// The message text of a line that begins with key, "{}{" and ends with "}".
-// nullopt when the line is too short to hold them.
-std::optional<QString> textAfter(const QString &line, const QString &key)
-{
-    const qsizetype length = line.size() - key.size() - 4;
-    if (length < 0)
-        return std::nullopt;
-    return line.mid(key.size() + 3, length);
-}
-
-} // namespace
-
 QString NameKey(qint16 itemNumber)
 {
-    return keyFor(itemNumber, "00");
+    return MessageKey::itemName(itemNumber).text();
 }
 
 QString DescriptionKey(qint16 itemNumber)
 {
-    return keyFor(itemNumber, "01");
+    return MessageKey::itemDescription(itemNumber).text();
 }
 
 std::optional<ItemTexts> LookupItemTexts(const MessageLines &lines, qint16 itemNumber)
@@ -36,23 +15,23 @@ std::optional<ItemTexts> LookupItemTexts(const MessageLines &lines, qint16 itemN
     ItemTexts texts;
     texts.description = QStringLiteral("none");
 
-    const QString nameKey = NameKey(itemNumber);
-    const int nameLine = lines.firstLineContaining(nameKey);
+    const MessageKey nameKey = MessageKey::itemName(itemNumber);
+    const int nameLine = lines.firstLineWithKey(nameKey);
     if (nameLine < 0)
         return texts;
-    const std::optional<QString> name = textAfter(lines.text(nameLine), nameKey);
+    const std::optional<QByteArrayView> name = nameKey.textIn(lines.bytes(nameLine));
     if (!name)
         return std::nullopt;
-    texts.name = *name;
+    texts.name = lines.codePage().decode(*name);
 
     // The description is only looked for right after the name.
     const int candidate = nameLine + 1;
-    const QString descriptionKey = DescriptionKey(itemNumber);
-    if (candidate < lines.count() && lines.text(candidate).startsWith(descriptionKey)) {
-        const std::optional<QString> description = textAfter(lines.text(candidate), descriptionKey);
+    const MessageKey descriptionKey = MessageKey::itemDescription(itemNumber);
+    if (candidate < lines.count() && descriptionKey.beginsLine(lines.bytes(candidate))) {
+        const std::optional<QByteArrayView> description = descriptionKey.textIn(lines.bytes(candidate));
         if (!description)
             return std::nullopt;
-        texts.description = *description;
+        texts.description = lines.codePage().decode(*description);
         texts.hasDescription = true;
     }
     return texts;
@@ -61,15 +40,15 @@ std::optional<ItemTexts> LookupItemTexts(const MessageLines &lines, qint16 itemN
 void StoreNameAndDescription(MessageLines &lines, qint16 itemNumber, const QString &name,
                              bool descriptionEnabled, const QString &description)
 {
-    const QString nameKey = NameKey(itemNumber) + emptyField;
-    const int nameLine = lines.firstLineContaining(nameKey);
+    const MessageKey nameKey = MessageKey::itemName(itemNumber).withEmptyField(true);
+    const int nameLine = lines.firstLineWithKey(nameKey);
     if (nameLine >= 0)
-        lines.replace(nameLine, nameKey + name + u'}');
+        lines.replace(nameLine, nameKey.text() + name + u'}');
 
     if (!descriptionEnabled)
         return;
-    const QString descriptionKey = DescriptionKey(itemNumber) + emptyField;
-    const int descriptionLine = lines.firstLineContaining(descriptionKey);
+    const MessageKey descriptionKey = MessageKey::itemDescription(itemNumber).withEmptyField(true);
+    const int descriptionLine = lines.firstLineWithKey(descriptionKey);
     if (descriptionLine >= 0)
-        lines.replace(descriptionLine, descriptionKey + description + u'}');
+        lines.replace(descriptionLine, descriptionKey.text() + description + u'}');
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "messages/CodePage.h"
+#include "messages/MessageKey.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
-#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -16,10 +16,10 @@
 // written back byte for byte whatever its bytes are. A line's text is decoded
 // from its bytes when asked for.
 //
-// The lines are indexed by every "{digits}" group they contain (and by those
-// followed directly by "{}{"), so that the first and the last line that
-// contains a key is found without scanning the file. The index is built at
-// the first lookup: start-up needs none.
+// The lines are indexed by every key they contain (with "{}{" where that
+// follows it), so that the first and the last line that contains a key is
+// found without scanning the file. The index is built at the first lookup:
+// start-up needs none.
 class MessageLines
 {
 public:
@@ -49,17 +49,13 @@ public:
     }
     const CodePage &codePage() const { return m_codePage; }
 
-    // The first (last) line that contains key anywhere, -1 when none does.
-    // Keys of the form "{" + optional "-" + digits + "}", optionally followed
-    // by "{}{", are answered from the index; any other key is searched for.
-    int firstLineContaining(QStringView key) const;
-    int lastLineContaining(QStringView key) const;
+    // The first (last) line that contains the key anywhere, -1 when none
+    // does. A key without "{}{" is also found where "{}{" follows it.
+    int firstLineWithKey(MessageKey key) const;
+    int lastLineWithKey(MessageKey key) const;
 
     // Replaces one line whole; its bytes become the text in the code page.
     void replace(int index, const QString &text);
-
-    // Appends a line, as reading does.
-    void append(const QByteArray &raw);
 
 private:
     struct Span
@@ -68,13 +64,9 @@ private:
         qsizetype size;
     };
 
-    // A "{digits}" group packed into one number, ordered by its digits' value,
-    // their count (leading zeros count), its sign, and last whether "{}{"
-    // follows it: bit 0.
-    using GroupKey = quint64;
     struct IndexEntry
     {
-        GroupKey key;
+        MessageKey key;
         int line;
 
         friend bool operator<(const IndexEntry &a, const IndexEntry &b)
@@ -84,18 +76,12 @@ private:
         friend bool operator==(const IndexEntry &, const IndexEntry &) = default;
     };
 
-    static std::optional<GroupKey> keyOf(QStringView key);
-    template <typename Found>
-    static void forEachGroup(QByteArrayView line, Found found);
-
     void ensureIndex() const;
     void indexLine(int index, bool add);
-    // The lowest (highest) line with the key; -1 when none. A key without
-    // "{}{" is also found where "{}{" follows it.
-    int indexedLine(GroupKey key, bool last) const;
+    int lineWithKey(MessageKey key, bool last) const;
 
     CodePage m_codePage = CodePage::windows1252();
-    // The file as read, and after it the bytes of replaced and appended lines.
+    // The file as read, and after it the bytes of replaced lines.
     QByteArray m_bytes;
     QList<Span> m_lines;
     // Sorted by key, then line.

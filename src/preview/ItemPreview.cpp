@@ -70,7 +70,20 @@ qsizetype readFirstBytes(const QString &path, char *bytes, qsizetype count)
 
 QString ItemPreview::PadFileName(const QString &name, int width)
 {
-    return name.toLower().leftJustified(width, u' ');
+    return paddedName(name, width, 0);
+}
+
+QString ItemPreview::paddedName(const QString &name, int width, qsizetype room)
+{
+    // Built in the string that is returned, with room for what follows: a
+    // listing makes thousands of rows.
+    QString padded;
+    padded.reserve(std::max(name.size(), qsizetype(width)) + room);
+    padded += name;
+    padded = std::move(padded).toLower();
+    if (padded.size() < width)
+        padded.resize(width, u' ');
+    return padded;
 }
 
 QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines)
@@ -81,20 +94,15 @@ QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLin
     if (itemNumber < 1 || itemNumber > HighestItemNumber || textId != 100 * itemNumber)
         return notItemFile();
 
-    // The closing brace keeps {100} from matching {1000}.
-    const QString key = u'{' + QString::number(textId) + u'}';
-    // When several lines carry the key, the last one names the item.
-    const int index = lines.lastLineContaining(key);
+    // The closing brace keeps {100} from matching {1000}. When several lines
+    // carry the key, the last one names the item.
+    const MessageKey key = MessageKey::ofNumber(textId);
+    const int index = lines.lastLineWithKey(key);
     if (index < 0)
         return QString();
-
-    // The name starts after "{id}{}{" and runs to the last character but one.
-    // Only the name is decoded: one byte is one character.
-    const QByteArrayView line = lines.bytes(index);
-    const qsizetype length = line.size() - key.size() - 4;
-    if (length < 0)
-        return QString();
-    return lines.codePage().decode(line.sliced(key.size() + 3, length));
+    // Only the name is decoded; a line too short to hold one names nothing.
+    const std::optional<QByteArrayView> name = key.textIn(lines.bytes(index));
+    return name ? lines.codePage().decode(*name) : QString();
 }
 
 std::optional<QString> ItemPreview::PreviewItemName(const QString &path, const MessageLines &lines)
@@ -145,14 +153,7 @@ QStringList ItemPreview::Rows(const QString &folder, const QStringList &fileName
 QString ItemPreview::rowText(const QString &fileName, const std::optional<QString> &name)
 {
     const QString text = name.value_or(unreadableText());
-    // PadFileName's column, built in the row's own string: a listing makes
-    // thousands of rows.
-    QString row;
-    row.reserve(std::max(fileName.size(), qsizetype(NameColumnWidth)) + text.size());
-    row += fileName;
-    row = std::move(row).toLower();
-    if (row.size() < NameColumnWidth)
-        row.resize(NameColumnWidth, u' ');
+    QString row = paddedName(fileName, NameColumnWidth, text.size());
     row += text;
     return row;
 }

@@ -35,5 +35,7 @@ public:
     static QString unreadableText() { return QStringLiteral("(can not read file)"); }
 
 private:
+    // PadFileName with room reserved for room more characters.
+    static QString paddedName(const QString &name, int width, qsizetype room);
     static QString rowText(const QString &fileName, const std::optional<QString> &name);
 };

@@ -1,18 +1,7 @@
+#include "CoreTestSupport.h"
 #include "catalogues/DefaultAmmo.h"
 
 #include <QTest>
-
-namespace {
-
-MessageLines linesOf(const QList<QByteArray> &lines)
-{
-    const std::optional<MessageLines> read =
-        MessageLines::fromBytes(lines.join("\r\n"), CodePage::named(QStringLiteral("windows-1252")));
-    Q_ASSERT(read);
-    return *read;
-}
-
-} // namespace
 
 class TstDefaultAmmo : public QObject
 {
@@ -35,8 +24,8 @@ void TstDefaultAmmo::entries_data()
                                         << QStringList{} << QList<int>{};
     QTest::newRow("one name") << QList<QByteArray>{"{3300}{}{Rocket}", "{3301}{}{Boom.}"}
                               << QStringList{QStringLiteral("Rocket")} << QList<int>{33};
-    QTest::newRow("five-digit number") << QList<QByteArray>{"{38200}{}{2mm EC}"}
-                                       << QStringList{QStringLiteral("2mm EC")} << QList<int>{382};
+    QTest::newRow("five-digit number") << QList<QByteArray>{"{38200}{}{Coil Darts}"}
+                                       << QStringList{QStringLiteral("Coil Darts")} << QList<int>{382};
     QTest::newRow("empty head passes") << QList<QByteArray>{"{10}{}{text}"} << QStringList{}
                                        << QList<int>{};
     QTest::newRow("brace at fourth character") << QList<QByteArray>{"abc}"} << QStringList{}
@@ -57,8 +46,8 @@ void TstDefaultAmmo::entries_data()
     QTest::newRow("number elsewhere on the line") << QList<QByteArray>{"{100}{}{see {3400}}"}
                                                   << QStringList{} << QList<int>{};
     QTest::newRow("same number twice")
-        << QList<QByteArray>{"{3400}{}{10mm JHP}", "{3401}{}{x}", "{3400}{}{10mm AP}"}
-        << QStringList{QStringLiteral("10mm JHP"), QStringLiteral("10mm AP")} << QList<int>{34, 34};
+        << QList<QByteArray>{"{3400}{}{Thorn Rounds}", "{3401}{}{x}", "{3400}{}{Thorn Bolts}"}
+        << QStringList{QStringLiteral("Thorn Rounds"), QStringLiteral("Thorn Bolts")} << QList<int>{34, 34};
     QTest::newRow("empty name") << QList<QByteArray>{"{3400}{}{}"} << QStringList{QString()}
                                 << QList<int>{34};
     QTest::newRow("cut by counting") << QList<QByteArray>{"{3400}{}{text}  "}
@@ -79,7 +68,7 @@ void TstDefaultAmmo::entries()
     QFETCH(QStringList, texts);
     QFETCH(QList<int>, itemData);
 
-    const std::optional<QList<AmmoEntry>> entries = DefaultAmmoEntries(linesOf(file));
+    const std::optional<QList<AmmoEntry>> entries = DefaultAmmoEntries(messageLinesOf(file));
     QVERIFY(entries);
     QCOMPARE(entries->size(), texts.size() + 1);
     QCOMPARE(entries->first().text, QStringLiteral("None"));
@@ -109,7 +98,7 @@ void TstDefaultAmmo::failures_data()
 void TstDefaultAmmo::failures()
 {
     QFETCH(QList<QByteArray>, file);
-    QVERIFY(!DefaultAmmoEntries(linesOf(file)));
+    QVERIFY(!DefaultAmmoEntries(messageLinesOf(file)));
 }
 
 // Each of the 25 ammunition items, by item number, in the order the game
@@ -123,7 +112,7 @@ void TstDefaultAmmo::everyAmmunitionNumber()
         file.append("{" + QByteArray::number(*it) + "00}{}{Ammo " + QByteArray::number(*it) + "}");
         file.append("{" + QByteArray::number(*it) + "01}{}{Rounds.}");
     }
-    const std::optional<QList<AmmoEntry>> entries = DefaultAmmoEntries(linesOf(file));
+    const std::optional<QList<AmmoEntry>> entries = DefaultAmmoEntries(messageLinesOf(file));
     QVERIFY(entries);
     QCOMPARE(entries->size(), 26);
     for (qsizetype i = 0; i < items.size(); ++i) {

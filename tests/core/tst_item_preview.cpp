@@ -1,3 +1,4 @@
+#include "CoreTestSupport.h"
 #include "preview/ItemPreview.h"
 
 #include <QDir>
@@ -6,14 +7,6 @@
 #include <QTest>
 
 namespace {
-
-MessageLines linesOf(const QList<QByteArray> &lines)
-{
-    const std::optional<MessageLines> read =
-        MessageLines::fromBytes(lines.join("\r\n"), CodePage::named(QStringLiteral("windows-1252")));
-    Q_ASSERT(read);
-    return *read;
-}
 
 QByteArray bytes(std::initializer_list<int> values)
 {
@@ -95,8 +88,8 @@ void TstItemPreview::previewFromBytes_data()
                                      << QList<QByteArray>{"{53200}{}{Beyond}"} << notItem;
     QTest::newRow("item number 65535") << bytes({0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0x9C}) << knife << notItem;
     QTest::newRow("unsigned text id") << bytes({0, 0, 0x01, 0x7E, 0, 0, 0x95, 0x38})
-                                      << QList<QByteArray>{"{-27336}{}{Signed}", "{38200}{}{2mm EC}"}
-                                      << QStringLiteral("2mm EC");
+                                      << QList<QByteArray>{"{-27336}{}{Signed}", "{38200}{}{Coil Darts}"}
+                                      << QStringLiteral("Coil Darts");
     QTest::newRow("empty file") << QByteArray() << knife << notItem;
     QTest::newRow("seven bytes") << knifeBytes.first(7) << knife << notItem;
     // Item 64 has text id 0x1900, so the missing eighth byte is the 00 it needs.
@@ -127,7 +120,7 @@ void TstItemPreview::previewFromBytes()
     QFETCH(QByteArray, first);
     QFETCH(QList<QByteArray>, messages);
     QFETCH(QString, preview);
-    QCOMPARE(ItemPreview::PreviewItemName(QByteArrayView(first), linesOf(messages)), preview);
+    QCOMPARE(ItemPreview::PreviewItemName(QByteArrayView(first), messageLinesOf(messages)), preview);
 }
 
 void TstItemPreview::previewFromFile_data()
@@ -155,7 +148,7 @@ void TstItemPreview::previewFromFile()
     file.close();
 
     const std::optional<QString> name =
-        ItemPreview::PreviewItemName(path, linesOf({"{500}{}{Knife}"}));
+        ItemPreview::PreviewItemName(path, messageLinesOf({"{500}{}{Knife}"}));
     QVERIFY(name);
     QCOMPARE(*name, preview);
 }
@@ -171,7 +164,7 @@ void TstItemPreview::unreadableFile()
 {
     QFETCH(QString, path);
     QVERIFY(m_dir.isValid());
-    QVERIFY(!ItemPreview::PreviewItemName(path, linesOf({"{500}{}{Knife}"})));
+    QVERIFY(!ItemPreview::PreviewItemName(path, messageLinesOf({"{500}{}{Knife}"})));
 }
 
 void TstItemPreview::row_data()
@@ -211,7 +204,7 @@ void TstItemPreview::row()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(content), content.size());
     }
-    const MessageLines lines = linesOf({"{500}{}{Knife}", "{501}{}{Sharp.}"});
+    const MessageLines lines = messageLinesOf({"{500}{}{Knife}", "{501}{}{Sharp.}"});
     QCOMPARE(ItemPreview::Row(fileName, path, lines), row);
     // A listing reads the same file through the folder.
     QCOMPARE(ItemPreview::Rows(m_dir.path(), {fileName}, lines), QStringList{row});
@@ -236,7 +229,7 @@ void TstItemPreview::rowsOfFolder()
         QCOMPARE(file.write(content), content.size());
     }
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub.pro")));
-    const MessageLines lines = linesOf({"{500}{}{Knife}"});
+    const MessageLines lines = messageLinesOf({"{500}{}{Knife}"});
     const QString unreadable = ItemPreview::unreadableText();
 
     const QStringList names = {QStringLiteral("Zed.PRO"), QStringLiteral(u"épée.pro"), QStringLiteral("gone.pro"),

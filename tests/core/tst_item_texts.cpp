@@ -1,3 +1,4 @@
+#include "CoreTestSupport.h"
 #include "messages/ItemTexts.h"
 
 #include <QTest>
@@ -18,7 +19,6 @@ private slots:
     void storeKeepsOtherLinesByteForByte();
 
 private:
-    static MessageLines fromTexts(const QStringList &texts);
     static QStringList textsOf(const MessageLines &lines);
 };
 
@@ -27,16 +27,6 @@ namespace {
 const CodePage cp1252 = CodePage::named(QStringLiteral("windows-1252"));
 
 } // namespace
-
-MessageLines TstItemTexts::fromTexts(const QStringList &texts)
-{
-    QByteArray bytes;
-    for (const QString &text : texts)
-        bytes += cp1252.encode(text) + "\r\n";
-    const std::optional<MessageLines> lines = MessageLines::fromBytes(bytes, cp1252);
-    Q_ASSERT(lines);
-    return *lines;
-}
 
 QStringList TstItemTexts::textsOf(const MessageLines &lines)
 {
@@ -120,7 +110,7 @@ void TstItemTexts::lookup()
     QFETCH(QString, description);
     QFETCH(bool, hasDescription);
 
-    const std::optional<ItemTexts> found = LookupItemTexts(fromTexts(texts), itemNumber);
+    const std::optional<ItemTexts> found = LookupItemTexts(messageLinesOfTexts(texts), itemNumber);
     QVERIFY(found);
     QCOMPARE(found->name, name);
     QCOMPARE(found->description, description);
@@ -141,7 +131,7 @@ void TstItemTexts::lookupFailsOnShortLine_data()
 void TstItemTexts::lookupFailsOnShortLine()
 {
     QFETCH(QStringList, texts);
-    QVERIFY(!LookupItemTexts(fromTexts(texts), 5));
+    QVERIFY(!LookupItemTexts(messageLinesOfTexts(texts), 5));
 }
 
 void TstItemTexts::store_data()
@@ -205,7 +195,7 @@ void TstItemTexts::store()
     QFETCH(QString, description);
     QFETCH(QStringList, expected);
 
-    MessageLines lines = fromTexts(texts);
+    MessageLines lines = messageLinesOfTexts(texts);
     StoreNameAndDescription(lines, itemNumber, name, descriptionEnabled, description);
     QCOMPARE(textsOf(lines), expected);
     QByteArray bytes;
@@ -216,7 +206,7 @@ void TstItemTexts::store()
 
 void TstItemTexts::storedTextsAreShownAgain()
 {
-    MessageLines lines = fromTexts({"{500}{}{Knife}", "{501}{}{A sharp blade.}", "{600}{}{Spear}"});
+    MessageLines lines = messageLinesOfTexts({"{500}{}{Knife}", "{501}{}{A sharp blade.}", "{600}{}{Spear}"});
     StoreNameAndDescription(lines, 5, QStringLiteral("Big Knife"), true, QStringLiteral("Sharper."));
     StoreNameAndDescription(lines, 5, QStringLiteral("Bigger Knife"), true, QStringLiteral("Sharpest."));
 

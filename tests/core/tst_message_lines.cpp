@@ -1,3 +1,4 @@
+#include "CoreTestSupport.h"
 #include "messages/MessageLines.h"
 
 #include <QRandomGenerator>
@@ -23,9 +24,12 @@ private slots:
     void replacedBeforeFirstLookup();
     void indexMatchesScanOnRandomLines_data();
     void indexMatchesScanOnRandomLines();
+    void keyParsing_data();
+    void keyParsing();
+    void keysMadeFromNumbers_data();
+    void keysMadeFromNumbers();
 
 private:
-    static MessageLines fromTexts(const QStringList &texts);
     static void compareWithScan(const MessageLines &lines, const QStringList &keys, const QString &when);
 };
 
@@ -53,45 +57,39 @@ int scanLast(const QStringList &texts, const QString &key)
     return last;
 }
 
+// Keys next to each other: other digit counts, leading zeros, signs, and
+// with and without "{}{".
 const QStringList trickyKeys = {
     QStringLiteral("{500}"),     QStringLiteral("{50}"),       QStringLiteral("{5000}"),
     QStringLiteral("{5}"),       QStringLiteral("{-5}"),       QStringLiteral("{-500}"),
     QStringLiteral("{000}"),     QStringLiteral("{001}"),      QStringLiteral("{0}"),
+    QStringLiteral("{-0}"),      QStringLiteral("{0500}"),     QStringLiteral("{12345678901234567}"),
     QStringLiteral("{501}"),     QStringLiteral("{1200}"),     QStringLiteral("{1201}"),
     QStringLiteral("{500}{}{"),  QStringLiteral("{1200}{}{"),  QStringLiteral("{1201}{}{"),
     QStringLiteral("{-5}{}{"),   QStringLiteral("{-500}{}{"),  QStringLiteral("{000}{}{"),
-    QStringLiteral("{50}{}{"),   QStringLiteral("{5000}{}{"),  QStringLiteral("{500}{}"),
-    QStringLiteral("{{500}}"),   QStringLiteral("{5{500}"),    QStringLiteral("{500}{500}"),
-    QStringLiteral("500}"),      QStringLiteral("{-}"),        QStringLiteral("{}{"),
-    QStringLiteral("{--5}"),     QStringLiteral("{12345678901234567890}"),
+    QStringLiteral("{50}{}{"),   QStringLiteral("{5000}{}{"),  QStringLiteral("{0}{}{"),
 };
 
 } // namespace
 
-MessageLines TstMessageLines::fromTexts(const QStringList &texts)
-{
-    QByteArray bytes;
-    for (const QString &text : texts)
-        bytes += cp1252.encode(text) + "\r\n";
-    const std::optional<MessageLines> lines = MessageLines::fromBytes(bytes, cp1252);
-    Q_ASSERT(lines);
-    return *lines;
-}
-
+// Every key is looked up in the index and compared with a plain search of
+// the lines' texts for the key's text.
 void TstMessageLines::compareWithScan(const MessageLines &lines, const QStringList &keys, const QString &when)
 {
     QStringList texts;
     for (int i = 0; i < lines.count(); ++i)
         texts << lines.text(i);
-    for (const QString &key : keys) {
-        const QByteArray what = (when + QStringLiteral(", key ") + key).toUtf8();
-        QVERIFY2(lines.firstLineContaining(key) == scanFirst(texts, key),
-                 (what + " first: " + QByteArray::number(lines.firstLineContaining(key)) + " expected "
-                  + QByteArray::number(scanFirst(texts, key)))
+    for (const QString &keyText : keys) {
+        const QByteArray what = (when + QStringLiteral(", key ") + keyText).toUtf8();
+        const std::optional<MessageKey> key = MessageKey::parse(keyText);
+        QVERIFY2(key, (what + " is no key").constData());
+        QVERIFY2(lines.firstLineWithKey(*key) == scanFirst(texts, keyText),
+                 (what + " first: " + QByteArray::number(lines.firstLineWithKey(*key)) + " expected "
+                  + QByteArray::number(scanFirst(texts, keyText)))
                      .constData());
-        QVERIFY2(lines.lastLineContaining(key) == scanLast(texts, key),
-                 (what + " last: " + QByteArray::number(lines.lastLineContaining(key)) + " expected "
-                  + QByteArray::number(scanLast(texts, key)))
+        QVERIFY2(lines.lastLineWithKey(*key) == scanLast(texts, keyText),
+                 (what + " last: " + QByteArray::number(lines.lastLineWithKey(*key)) + " expected "
+                  + QByteArray::number(scanLast(texts, keyText)))
                      .constData());
     }
 }
@@ -328,7 +326,7 @@ void TstMessageLines::indexMatchesScan()
     QFETCH(QStringList, texts);
     QFETCH(QList<Replacement>, replacements);
 
-    MessageLines lines = fromTexts(texts);
+    MessageLines lines = messageLinesOfTexts(texts);
     compareWithScan(lines, trickyKeys, QStringLiteral("as read"));
     for (int step = 0; step < replacements.size(); ++step) {
         lines.replace(replacements.at(step).first, replacements.at(step).second);
@@ -350,7 +348,7 @@ void TstMessageLines::replacedBeforeFirstLookup()
     QFETCH(QStringList, texts);
     QFETCH(QList<Replacement>, replacements);
 
-    MessageLines lines = fromTexts(texts);
+    MessageLines lines = messageLinesOfTexts(texts);
     for (const Replacement &replacement : std::as_const(replacements))
         lines.replace(replacement.first, replacement.second);
     compareWithScan(lines, trickyKeys, QStringLiteral("after all replacements"));
@@ -397,7 +395,7 @@ void TstMessageLines::indexMatchesScanOnRandomLines()
     for (int i = 0; i < 60; ++i)
         keys << randomKey();
 
-    MessageLines lines = fromTexts(texts);
+    MessageLines lines = messageLinesOfTexts(texts);
     compareWithScan(lines, keys, QStringLiteral("as read"));
     for (int step = 0; step < 150 && !QTest::currentTestFailed(); ++step) {
         const int index = random.bounded(lines.count());
@@ -405,6 +403,73 @@ void TstMessageLines::indexMatchesScanOnRandomLines()
         const QString text = random.bounded(2) == 0 ? randomKey() + randomText(6) + u'}' : randomText(24);
         lines.replace(index, text);
         compareWithScan(lines, keys, QStringLiteral("after replacing line %1 by %2").arg(index).arg(text));
+    }
+}
+
+void TstMessageLines::keyParsing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isKey");
+
+    for (const QString &key : trickyKeys)
+        QTest::newRow(qPrintable(key)) << key << true;
+    const char *const notKeys[] = {
+        "{",       "{}",        "{}{",        "{-}",      "{--5}",  "500}",   "{500",
+        "{500}{}", "{500}{}{x", "{500} ",  " {500}",     "{{500}}",  "{5{500}", "{500}{500}", "{5x0}",
+        "{+5}",   "{12345678901234567890}", "{123456789012345678}",
+    };
+    for (const char *text : notKeys)
+        QTest::newRow(text) << QString::fromLatin1(text) << false;
+    QTest::newRow("empty text") << QString() << false;
+    QTest::newRow("fullwidth digit") << QString::fromUtf8("{\uFF15}") << false;
+    QTest::newRow("non-ASCII after") << QString::fromUtf8("{500}\u00E9") << false;
+}
+
+void TstMessageLines::keyParsing()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, isKey);
+
+    const std::optional<MessageKey> key = MessageKey::parse(text);
+    QCOMPARE(key.has_value(), isKey);
+    if (key)
+        QCOMPARE(key->text(), text);
+}
+
+void TstMessageLines::keysMadeFromNumbers_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("numberKey");
+    QTest::addColumn<QString>("nameKey");
+    QTest::addColumn<QString>("descriptionKey");
+
+    QTest::newRow("5") << 5 << "{5}" << "{500}" << "{501}";
+    QTest::newRow("0") << 0 << "{0}" << "{000}" << "{001}";
+    QTest::newRow("-5") << -5 << "{-5}" << "{-500}" << "{-501}";
+    QTest::newRow("32767") << 32767 << "{32767}" << "{3276700}" << "{3276701}";
+    QTest::newRow("-32768") << -32768 << "{-32768}" << "{-3276800}" << "{-3276801}";
+}
+
+// A key made from a number is the key its text spells: equal keys find the
+// same lines, so a made key that differs from its text in any part would
+// find other lines than the text does.
+void TstMessageLines::keysMadeFromNumbers()
+{
+    QFETCH(int, number);
+    QFETCH(QString, numberKey);
+    QFETCH(QString, nameKey);
+    QFETCH(QString, descriptionKey);
+
+    const auto item = qint16(number);
+    const QList<QPair<MessageKey, QString>> made = {
+        {MessageKey::ofNumber(number), numberKey},
+        {MessageKey::itemName(item), nameKey},
+        {MessageKey::itemDescription(item), descriptionKey},
+        {MessageKey::itemName(item).withEmptyField(true), nameKey + QStringLiteral("{}{")},
+    };
+    for (const auto &[key, text] : made) {
+        QCOMPARE(key.text(), text);
+        QCOMPARE(MessageKey::parse(text), std::optional<MessageKey>(key));
     }
 }
 

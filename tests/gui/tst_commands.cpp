@@ -2,6 +2,7 @@
 // with the chooser and the message boxes answered through RecordingDialogs.
 #include "CoreTestSupport.h"
 #include "EditorHarness.h"
+#include "Typing.h"
 
 #include "record/FieldAccess.h"
 #include "ui/BoundedLineEdit.h"
@@ -52,17 +53,7 @@ private:
         const EditState &edit = editor->state.edit;
         QCOMPARE(saveButtonsEnabled(), edit.recordDirty || edit.textDirty);
     }
-    void typeInto(QWidget *box, const QString &keys)
-    {
-        box->setFocus();
-        QTest::keyClicks(box, keys);
-    }
-    void setPrice(const QString &text)
-    {
-        price()->selectAll();
-        QTest::keyClick(price(), Qt::Key_Backspace);
-        typeInto(price(), text);
-    }
+    void setPrice(const QString &text) { retype(price(), text); }
     void openFile(const QString &file)
     {
         chooserAnswers.append({ChooserAnswer::Accept, file});

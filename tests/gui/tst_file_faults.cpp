@@ -5,6 +5,7 @@
 #include "CoreTestSupport.h"
 #include "EditorHarness.h"
 #include "SmallDisk.h"
+#include "Typing.h"
 
 #include "ui/BoundedLineEdit.h"
 #include "ui/FormDlg.h"
@@ -85,19 +86,12 @@ private:
         QVERIFY(editor->dialogs.messages.isEmpty());
     }
 
-    void setPrice(const QString &text)
-    {
-        price()->setFocus();
-        price()->selectAll();
-        QTest::keyClick(price(), Qt::Key_Backspace);
-        QTest::keyClicks(price(), text);
-    }
+    void setPrice(const QString &text) { retype(price(), text); }
 
     void typeName(const QString &text)
     {
-        name()->setFocus();
         name()->end(false);
-        QTest::keyClicks(name(), text);
+        typeInto(name(), text);
     }
 
     void expectMessages(const QStringList &texts, const QString &title)

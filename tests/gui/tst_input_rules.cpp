@@ -1,4 +1,5 @@
 #include "EditorHarness.h"
+#include "Typing.h"
 
 #include "binding/InputRules.h"
 #include "ui/BoundedLineEdit.h"
@@ -43,19 +44,6 @@ QByteArray itemRecord(int itemType)
         break;
     }
     return record;
-}
-
-// Presses each character's key: "\b" Backspace, "\r" Enter, others as typed.
-void typeKeys(QWidget *widget, const QString &keys)
-{
-    for (const QChar key : keys) {
-        if (key == u'\b')
-            QTest::keyClick(widget, Qt::Key_Backspace);
-        else if (key == u'\r')
-            QTest::keyClick(widget, Qt::Key_Return);
-        else
-            QTest::keyClick(widget, key.toLatin1());
-    }
 }
 
 // Picks an entry as the user does: opens the list and takes the entry with Enter.

@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
 
 // Records every notice the core shows.
 class RecordingNotifier : public Notifier
@@ -51,4 +55,28 @@ inline int modeOf(const QString &path)
 {
     const int qtBits = int(QFile::permissions(path).toInt());
     return (qtBits >> 6 & 0700) | (qtBits >> 1 & 0070) | (qtBits & 0007);
+}
+
+// pro_item.msg in windows-1252 made of these lines, each ended by CR LF. A
+// fixture that does not load is a fault of the test itself: it stops the
+// test program, in every build.
+inline MessageLines messageLinesOf(const QList<QByteArray> &raw)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : raw)
+        bytes += line + "\r\n";
+    std::optional<MessageLines> lines = MessageLines::fromBytes(bytes, CodePage::windows1252());
+    if (!lines)
+        qFatal("The test's %lld message lines do not load", qlonglong(raw.size()));
+    return std::move(*lines);
+}
+
+// The same with the lines given as texts, encoded in windows-1252.
+inline MessageLines messageLinesOfTexts(const QStringList &texts)
+{
+    QList<QByteArray> raw;
+    raw.reserve(texts.size());
+    for (const QString &text : texts)
+        raw.append(CodePage::windows1252().encode(text));
+    return messageLinesOf(raw);
 }
