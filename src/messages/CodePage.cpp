@@ -104,15 +104,22 @@ CodePage CodePage::named(const QString &name)
     return fromTable(name, decoded);
 }
 
+// Private-use characters U+F700 to U+F7FF stand for undefined bytes.
+constexpr char16_t undefinedByteBase = 0xF700;
+
 CodePage CodePage::fromTable(const QString &name, const QString &decoded)
 {
     CodePage page;
     page.m_name = name;
     for (int byte = 0; byte < 256; ++byte) {
-        const char16_t unit = decoded.at(byte).unicode();
+        char16_t unit = decoded.at(byte).unicode();
+        // A byte the code page leaves undefined stands for a private-use
+        // character of its own, so that a text holding it is written back
+        // with the same byte; a typed U+FFFD stays outside the code page.
+        if (unit == 0xFFFD)
+            unit = char16_t(undefinedByteBase + byte);
         page.m_toUnicode[std::size_t(byte)] = unit;
-        // Bytes the code page leaves undefined must not take a typed U+FFFD.
-        if (unit != 0xFFFD && !page.m_fromUnicode.contains(unit))
+        if (!page.m_fromUnicode.contains(unit))
             page.m_fromUnicode.insert(unit, char(byte));
     }
     return page;

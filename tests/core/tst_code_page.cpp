@@ -219,8 +219,8 @@ void TstCodePage::unheldCharacterIsQuestionMark_data()
     // One character outside the basic plane is one "?", not two.
     QTest::newRow("emoji in 1252") << "windows-1252" << QString::fromUtf8("<\U0001F600>") << QByteArray("<?>");
     QTest::newRow("lone surrogate") << "windows-1252" << QString(QChar(0xD800)) << QByteArray("?");
-    // Bytes the code page leaves undefined decode to U+FFFD; a typed U+FFFD
-    // must not turn into one of them.
+    // Bytes the code page leaves undefined decode to private-use characters;
+    // a typed U+FFFD must not turn into one of them.
     QTest::newRow("U+FFFD in 1253") << "windows-1253" << QString(QChar(0xFFFD)) << QByteArray("?");
     QTest::newRow("U+FFFD in 1252") << "windows-1252" << QString(QChar(0xFFFD)) << QByteArray("?");
 }

@@ -148,13 +148,13 @@ void TstMessageLines::keepsRawBytes_data()
 
     QTest::newRow("1252 undefined 0x81") << "windows-1252" << QByteArray("{500}{}{a\x81z}")
                                         << QStringLiteral("{500}{}{a") + QChar(0x81) + QStringLiteral("z}");
-    // 0xD2 is undefined in 1253 and decodes to U+FFFD; encoding that again
-    // would give "?".
+    // 0xD2 and 0xFF are undefined in 1253: each decodes to a private-use
+    // character of its own (U+F700 + byte), which encodes to it again.
     QTest::newRow("1253 undefined 0xD2") << "windows-1253" << QByteArray("{500}{}{\xC1\xD2\xFF}")
-                                        << QStringLiteral("{500}{}{") + QChar(0x0391) + QChar(0xFFFD)
-                                               + QChar(0xFFFD) + u'}';
+                                        << QStringLiteral("{500}{}{") + QChar(0x0391) + QChar(0xF7D2)
+                                               + QChar(0xF7FF) + u'}';
     QTest::newRow("1255 undefined 0xCA") << "windows-1255" << QByteArray("{1}{}{\xCA\xE0}")
-                                        << QStringLiteral("{1}{}{") + QChar(0xFFFD) + QChar(0x05D0) + u'}';
+                                        << QStringLiteral("{1}{}{") + QChar(0xF7CA) + QChar(0x05D0) + u'}';
     QTest::newRow("not UTF-8") << "windows-1252" << QByteArray("{500}{}{\xC3\x28\xFF\xFE}")
                                << QStringLiteral("{500}{}{") + QChar(0xC3) + u'(' + QChar(0xFF) + QChar(0xFE)
                                       + u'}';

@@ -316,6 +316,10 @@ private slots:
     void resetAfterFailedStoreShowsRecordAsOpened();
     void samplesRoundTrip_data();
     void samplesRoundTrip();
+    void lossyShowsKeptUntilChanged_data();
+    void lossyShowsKeptUntilChanged();
+    void textBytesRoundTrip_data();
+    void textBytesRoundTrip();
 };
 
 void TstRecordBinding::showsEveryType_data()
@@ -1125,6 +1129,96 @@ void TstRecordBinding::samplesRoundTrip()
     QVERIFY(h->commands->binder().StoreRecord(h->state.protoBuffer));
     QCOMPARE(notices(*h), QStringList());
     QCOMPARE(h->state.protoBuffer.bytes().toHex(' '), bytes.toHex(' '));
+}
+
+// Fields shown from fewer bytes than they are stored in (or, for 4-byte
+// fields, through 16 bits) keep every byte while another field changes, and
+// are stored by the width-4 rule once the user changes them.
+void TstRecordBinding::lossyShowsKeptUntilChanged_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QByteArray>("expected");
+
+    QByteArray weight = knifeRecord(40);
+    putField(weight, 0x2f, 4, 0x3FFFFFFF); // shown as -1
+    QByteArray priced = weight;
+    putField(priced, 0x33, 4, 123);
+    QTest::newRow("weight 3F FF FF FF, price changed") << weight << QStringList{"BasePrice=123"} << priced;
+    QByteArray reweighed = weight;
+    putField(reweighed, 0x2f, 4, 5);
+    QTest::newRow("weight 3F FF FF FF, weight changed") << weight << QStringList{"BaseWeight=5"} << reweighed;
+
+    QByteArray ammo = ammoRecord();
+    putField(ammo, 0x40, 4, 0x00010014); // AmCapacity shown as 20
+    QByteArray ammoOther = ammo;
+    putField(ammoOther, 0x44, 4, 7);
+    QTest::newRow("ammo 00 01 00 14, AC modifier changed") << ammo << QStringList{"AmAC=7"} << ammoOther;
+    QByteArray ammoSame = ammo;
+    QTest::newRow("ammo 00 01 00 14, capacity retyped as 020") << ammo << QStringList{"AmCapacity=020", "AmAC=-20"}
+                                                               << ammoSame;
+    QByteArray ammoChanged = ammo;
+    putField(ammoChanged, 0x40, 4, 21);
+    QTest::newRow("ammo 00 01 00 14, capacity changed") << ammo << QStringList{"AmCapacity=21"} << ammoChanged;
+
+    QByteArray armor = armorRecord();
+    putField(armor, 0x3c, 4, 0x12340005); // armor class shown as 5
+    QByteArray armorOther = armor;
+    putField(armorOther, 0x40, 4, 33);
+    QTest::newRow("armor class 12 34 00 05, DR changed") << armor << QStringList{"ArDR=33"} << armorOther;
+    QByteArray armorChanged = armor;
+    putField(armorChanged, 0x3c, 4, 6);
+    QTest::newRow("armor class 12 34 00 05, changed") << armor << QStringList{"ArAC=6"} << armorChanged;
+}
+
+void TstRecordBinding::lossyShowsKeptUntilChanged()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QStringList, edits);
+    QFETCH(QByteArray, expected);
+
+    auto h = startedEditor();
+    QVERIFY(h);
+    QVERIFY(open(*h, record));
+    QVERIFY(applyEdits(*h, edits));
+    h->commands->Save();
+    QCOMPARE(notices(*h), QStringList());
+    QCOMPARE(openFileBytes(*h).toHex(' '), expected.toHex(' '));
+    QCOMPARE(h->state.protoBuffer.bytes().toHex(' '), expected.toHex(' '));
+}
+
+void TstRecordBinding::textBytesRoundTrip_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const char *page : {"windows-1250", "windows-1251", "windows-1252", "windows-1253", "windows-1254",
+                             "windows-1255", "windows-1256", "windows-1257", "windows-1258", "windows-874"})
+        QTest::newRow(page) << QString::fromLatin1(page);
+}
+
+// Every byte but CR and LF, in the name and in the description, shown and
+// stored again, comes back as it was.
+void TstRecordBinding::textBytesRoundTrip()
+{
+    QFETCH(QString, page);
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            bytes.append(char(b));
+    }
+    const QByteArray messages = "{1200}{}{" + bytes + "}\r\n{1201}{}{" + bytes
+        + "}\r\n{3100}{}{.45 ACP}\r\n{3400}{}{10mm JHP}\r\n";
+    auto h = std::make_unique<EditorHarness>(messages);
+    h->state.codePage = CodePage::named(page);
+    QCOMPARE(h->state.codePage.name(), page);
+    QVERIFY(h->start());
+    QVERIFY(open(*h, knifeRecord()));
+    QVERIFY(h->form->ui.BaseDes->isEnabled());
+
+    h->commands->MsgEnableSave();
+    h->commands->Save();
+    QCOMPARE(notices(*h), QStringList());
+    QVERIFY(!h->state.edit.textDirty);
+    QCOMPARE(h->messageFileBytes().toHex(' '), messages.toHex(' '));
 }
 
 QTEST_MAIN(TstRecordBinding)
