@@ -33,6 +33,14 @@ Dialogs::Answer QtDialogs::question(const QString &text, const QString &title)
     }
 }
 
+Dialogs::Answer QtDialogs::confirm(const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::Warning, titleOrProgram(title), text, QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 void QtDialogs::runModal(QDialog &dialog)
 {
     dialog.exec();

@@ -17,6 +17,10 @@ public:
     // A question with Yes, No and Cancel, Yes the default, and a warning icon.
     // An empty title means "Protowright".
     virtual Answer question(const QString &text, const QString &title = QString()) = 0;
+    // A question with Yes and No only, No the default, and a warning icon:
+    // for a step that would lose something if taken by mistake. Closing the
+    // box answers No.
+    virtual Answer confirm(const QString &text, const QString &title = QString()) = 0;
 
     // Shows a modal window (the file chooser, the About window) and returns
     // when it has closed.
@@ -32,6 +36,7 @@ public:
 
     void notice(const QString &text, const QString &title = QString()) override;
     Answer question(const QString &text, const QString &title = QString()) override;
+    Answer confirm(const QString &text, const QString &title = QString()) override;
     void runModal(QDialog &dialog) override;
 
 private:

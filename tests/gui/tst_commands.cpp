@@ -460,6 +460,88 @@ private slots:
         QVERIFY(editor->state.edit.recordDirty);
         checkInvariant();
     }
+
+    // A save that fails leaves memory as before it: the window keeps the
+    // edits and the marks, Reset shows the record as last opened or saved, a
+    // change dropped with No is never written later, and a retry saves.
+    void failedSaves_data()
+    {
+        QTest::addColumn<bool>("recordFault");
+        QTest::addColumn<bool>("textFault");
+        QTest::addColumn<QString>("then");
+        for (const char *then : {"reset", "open, no, save another", "retry"}) {
+            QTest::addRow("record, %s", then) << true << false << QString::fromLatin1(then);
+            QTest::addRow("text, %s", then) << false << true << QString::fromLatin1(then);
+            QTest::addRow("both, %s", then) << true << true << QString::fromLatin1(then);
+        }
+    }
+
+    void failedSaves()
+    {
+        QFETCH(bool, recordFault);
+        QFETCH(bool, textFault);
+        QFETCH(QString, then);
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions writable = readOnly | QFile::WriteOwner;
+        const QByteArray knife = readFile(knifePath);
+        const QByteArray messages = editor->messageFileBytes();
+
+        openFile(knifePath);
+        setPrice(QStringLiteral("123"));
+        retype(editor->control<QLineEdit>("BaseName"), QStringLiteral("Abandoned Name"));
+        if (recordFault)
+            QVERIFY(QFile::setPermissions(knifePath, readOnly));
+        if (textFault)
+            QVERIFY(QFile::setPermissions(editor->messagePath(), readOnly));
+
+        editor->commands->Save();
+        // The text is saved first, and a failure there stops the save.
+        const QString failedFile = textFault ? editor->messagePath() : knifePath;
+        QCOMPARE(editor->dialogs.texts(),
+                 QStringList{QStringLiteral("Can not save ") + QDir::toNativeSeparators(failedFile) + QStringLiteral(" !")});
+        const bool textSaved = !textFault;
+        QCOMPARE(editor->state.edit.textDirty, textFault);
+        QVERIFY(editor->state.edit.recordDirty);
+        QCOMPARE(editor->state.protoBuffer.bytes(), knife);
+        QCOMPARE(readFile(knifePath), knife);
+        QCOMPARE(editor->messageFileBytes().contains("Abandoned Name"), textSaved);
+        QCOMPARE(price()->text(), QStringLiteral("123"));
+        QCOMPARE(editor->control<QLineEdit>("BaseName")->text(), QStringLiteral("Abandoned Name"));
+        checkInvariant();
+        editor->dialogs.clear();
+
+        if (then == u"reset") {
+            editor->form->ui.CommandReset->click();
+            QCOMPARE(price()->text(), QStringLiteral("100"));
+            QCOMPARE(editor->control<QLineEdit>("BaseName")->text(),
+                     textSaved ? QStringLiteral("Abandoned Name") : QStringLiteral("Knife"));
+            QVERIFY(!editor->state.edit.recordDirty && !editor->state.edit.textDirty);
+            QCOMPARE(readFile(knifePath), knife);
+        } else if (then == u"open, no, save another") {
+            editor->dialogs.answers.enqueue(Dialogs::Answer::No);
+            openFile(otherPath);
+            QCOMPARE(editor->dialogs.texts(), QStringList{question});
+            QCOMPARE(editor->state.edit.currentPath, otherPath);
+            QVERIFY(QFile::setPermissions(editor->messagePath(), writable));
+            retype(editor->control<QLineEdit>("BaseName"), QStringLiteral("Second Name"));
+            editor->commands->Save();
+            QCOMPARE(editor->dialogs.texts(), QStringList{question});
+            const QByteArray saved = editor->messageFileBytes();
+            QVERIFY(saved.contains("{500}{}{Second Name}"));
+            QCOMPARE(saved.contains("Abandoned Name"), textSaved);
+            QCOMPARE(readFile(knifePath), knife);
+        } else {
+            QVERIFY(QFile::setPermissions(knifePath, writable));
+            QVERIFY(QFile::setPermissions(editor->messagePath(), writable));
+            editor->commands->Save();
+            QCOMPARE(editor->dialogs.texts(), QStringList());
+            QVERIFY(!editor->state.edit.recordDirty && !editor->state.edit.textDirty);
+            QCOMPARE(GetField(ProtoBuffer(readFile(knifePath)), 0x33, 4), qint16(123));
+            QVERIFY(editor->messageFileBytes().contains("{1200}{}{Abandoned Name}"));
+            QCOMPARE(editor->messageFileBytes().size() - messages.size(), qsizetype(QByteArray("Abandoned Name").size() - 5));
+        }
+        checkInvariant();
+    }
 };
 
 QTEST_MAIN(TstCommands)

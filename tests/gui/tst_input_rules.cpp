@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QPushButton>
+#include <QInputMethodEvent>
 #include <QTest>
 
 namespace {
@@ -86,6 +87,7 @@ class TstInputRules : public QObject
 private slots:
     void filterNumericKey_data();
     void filterNumericKey();
+    void inputMethodCommitMarks();
 
     void keysInNumericBoxes_data();
     void keysInNumericBoxes();
@@ -664,6 +666,25 @@ void TstInputRules::pastedLineBreaksBecomeBlanks()
     QCOMPARE(name->text(), u'<' + pasted + u'>');
     QCOMPARE(name->cursorPosition(), 1 + int(pasted.size()));
     QVERIFY(editor.state.edit.textDirty);
+}
+
+// Text an input method commits reaches the box without the key filter; it
+// is an edit all the same, and must not be lost without a question.
+void TstInputRules::inputMethodCommitMarks()
+{
+    ShownEditor shown(Armor);
+    QVERIFY(shown.started);
+    EditorHarness &editor = shown.editor;
+    BoundedLineEdit *price = editor.form->ui.BasePrice;
+    price->setFocus();
+    price->end(false);
+    const QString before = price->text();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("7"));
+    QApplication::sendEvent(price, &commit);
+    QCOMPARE(price->text(), before + QStringLiteral("7"));
+    QVERIFY(editor.state.edit.recordDirty);
+    QVERIFY(saveButtonsEnabled(*editor.form));
 }
 
 QTEST_MAIN(TstInputRules)

@@ -15,6 +15,16 @@ Dialogs::Answer RecordingDialogs::question(const QString &text, const QString &t
     return answers.dequeue();
 }
 
+Dialogs::Answer RecordingDialogs::confirm(const QString &text, const QString &title)
+{
+    messages.append({Message::Confirmation, text, title});
+    if (answers.isEmpty()) {
+        ++unansweredQuestions;
+        return Answer::No;
+    }
+    return answers.dequeue();
+}
+
 void RecordingDialogs::runModal(QDialog &dialog)
 {
     ++modalRuns;

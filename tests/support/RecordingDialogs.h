@@ -17,7 +17,7 @@ class RecordingDialogs : public Dialogs
 public:
     struct Message
     {
-        enum Kind { Notice, Question };
+        enum Kind { Notice, Question, Confirmation };
         Kind kind;
         QString text;
         QString title; // as passed: empty means the program's title
@@ -25,6 +25,8 @@ public:
 
     void notice(const QString &text, const QString &title = QString()) override;
     Answer question(const QString &text, const QString &title = QString()) override;
+    // Answered from the same queue; No when it is empty (the default button).
+    Answer confirm(const QString &text, const QString &title = QString()) override;
     void runModal(QDialog &dialog) override;
 
     // The texts of all messages, in the order they were shown.
