@@ -1,6 +1,7 @@
 #include "app/EditorCommands.h"
 
 #include "app/AppState.h"
+#include "chooser/ChooserSession.h"
 #include "messages/ItemTexts.h"
 #include "messages/MessageFile.h"
 #include "record/FieldAccess.h"
@@ -25,11 +26,29 @@ EditorCommands::EditorCommands(AppState &state, FormMain &form, Dialogs &dialogs
     connect(form.ui.CommandAbout, &QPushButton::clicked, this, &EditorCommands::About);
 }
 
-void EditorCommands::showChooser(const QString &mode)
+// Afterwards currentPath differs from previousPath exactly when a path was
+// accepted. The close box ends the chooser without touching currentPath.
+void EditorCommands::showChooser(ChooserMode mode)
 {
-    m_state.edit.chooserMode = mode;
-    FormDlg chooser(m_state, m_dialogs, &m_form);
+    EditState &edit = m_state.edit;
+    edit.chooserMode = mode;
+    edit.previousPath = edit.currentPath;
+    ChooserSession session({mode, edit.currentPath, m_state.programFolder, edit.fileFilterIndex},
+                           m_state.chooserRows, m_state.messageLines);
+    FormDlg chooser(session, m_state.codePage.name(), m_dialogs, &m_form);
     m_dialogs.runModal(chooser);
+
+    edit.fileFilterIndex = session.filterIndex();
+    switch (session.ending()) {
+    case ChooserSession::Ending::Accepted:
+        edit.currentPath = session.acceptedPath();
+        break;
+    case ChooserSession::Ending::Cancelled:
+        edit.currentPath = edit.previousPath;
+        break;
+    case ChooserSession::Ending::Closed:
+        break;
+    }
 }
 
 bool EditorCommands::OpenRecord(const QString &path)
@@ -79,7 +98,7 @@ void EditorCommands::Open()
         }
     }
 
-    showChooser(QStringLiteral("Open"));
+    showChooser(ChooserMode::Open);
     if (edit.currentPath == edit.previousPath)
         return;
 
@@ -119,7 +138,7 @@ void EditorCommands::Save()
 void EditorCommands::SaveAs()
 {
     EditState &edit = m_state.edit;
-    showChooser(QStringLiteral("Save"));
+    showChooser(ChooserMode::Save);
     if (edit.currentPath == edit.previousPath)
         return;
     if (SaveAll())

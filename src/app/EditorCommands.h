@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chooser/ChooserMode.h"
+
 #include <QObject>
 #include <QString>
 
@@ -29,7 +31,7 @@ public:
     static constexpr qint64 MaxRecordSize = 8000;
 
 private:
-    void showChooser(const QString &mode);
+    void showChooser(ChooserMode mode);
 
     AppState &m_state;
     FormMain &m_form;

@@ -1,6 +1,7 @@
 #include "RecordingDialogs.h"
 
 #include "app/AppState.h"
+#include "chooser/ChooserSession.h"
 #include "messages/CodePage.h"
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
@@ -82,7 +83,8 @@ void TstTextShaping::messageTextDrawnAsShaped()
     QCOMPARE(state.codePage.name(), page);
     RecordingDialogs dialogs;
     FormMain form(state, dialogs);
-    FormDlg chooser(state, dialogs);
+    ChooserSession session(ChooserSession::Opening{}, state.chooserRows, state.messageLines);
+    FormDlg chooser(session, state.codePage.name(), dialogs);
     const QString text = drawnCharacters(state.codePage);
     QVERIFY(text.size() > 90);
 
