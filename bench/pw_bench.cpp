@@ -12,6 +12,7 @@
 #include "app/AppState.h"
 #include "app/EditorCommands.h"
 #include "app/Startup.h"
+#include "chooser/ChooserSession.h"
 #include "messages/MessageFile.h"
 #include "ui/FormDlg.h"
 #include "ui/DescriptionEdit.h"
@@ -92,6 +93,12 @@ bool readFolderPlainly(const QByteArray &folder, bool readFiles)
     return true;
 }
 
+// The chooser as the Open command opens it.
+ChooserSession::Opening openingOf(const AppState &app)
+{
+    return {ChooserMode::Open, app.edit.currentPath, app.programFolder, app.edit.fileFilterIndex};
+}
+
 // Files opened, or -1 when they could not be counted.
 void setOpened(benchmark::State &state, long long opened, bool counted)
 {
@@ -112,8 +119,10 @@ void Rebuild(benchmark::State &state, AppState &big, AppState &small, const QStr
     RecordingDialogs dialogs;
     big.edit.currentPath.clear();
     small.edit.currentPath.clear();
-    FormDlg chooser(big, dialogs);
-    FormDlg smallChooser(small, dialogs);
+    ChooserSession session(openingOf(big), big.chooserRows, big.messageLines);
+    ChooserSession smallSession(openingOf(small), small.chooserRows, small.messageLines);
+    FormDlg chooser(session, big.codePage.name(), dialogs);
+    FormDlg smallChooser(smallSession, small.codePage.name(), dialogs);
     chooser.show();
     smallChooser.show();
     QCoreApplication::processEvents();
@@ -182,7 +191,7 @@ void Reopen(benchmark::State &state, const AppState &source, const QString &fold
     app.edit.currentPath.clear();
     {
         // The first opening of a run lists the program's folder and keeps its rows.
-        const FormDlg first(app, dialogs);
+        ChooserSession first(openingOf(app), app.chooserRows, app.messageLines);
     }
     if (app.chooserRows.fileNames.isEmpty()) {
         state.SkipWithError("the first opening listed no file");
@@ -198,13 +207,15 @@ void Reopen(benchmark::State &state, const AppState &source, const QString &fold
     bool floorFirst = false;
     bool listed = true;
     int rows = 0;
+    std::optional<ChooserSession> session;
     std::optional<FormDlg> chooser;
     for (auto _ : state) {
         if (floorFirst)
             floorSeconds += secondsOf([&] { listed = readFolderPlainly(plainFolder, false) && listed; });
         counter.take();
         state.SetIterationTime(secondsOf([&] {
-            chooser.emplace(app, dialogs);
+            session.emplace(openingOf(app), app.chooserRows, app.messageLines);
+            chooser.emplace(*session, app.codePage.name(), dialogs);
             chooser->show();
             QCoreApplication::processEvents();
         }));
@@ -213,6 +224,7 @@ void Reopen(benchmark::State &state, const AppState &source, const QString &fold
         opened += got;
         rows = chooser->ui().FileList->count();
         chooser.reset();
+        session.reset();
         if (!floorFirst)
             floorSeconds += secondsOf([&] { listed = readFolderPlainly(plainFolder, false) && listed; });
         floorFirst = !floorFirst;

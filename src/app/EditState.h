@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chooser/ChooserMode.h"
+
 #include <QString>
 
 // The editing variables that every part of the editor shares.
@@ -7,7 +9,7 @@ struct EditState
 {
     QString currentPath;   // file of the open record; empty until the first open
     QString previousPath;  // currentPath as it was when the chooser opened
-    QString chooserMode;   // "Open" or "Save"
+    ChooserMode chooserMode = ChooserMode::Open;
     bool recordDirty = false;  // the window holds record values not yet saved
     bool textDirty = false;    // the window holds a name or description not yet saved
     bool loadingRecord = false; // a record is being opened and shown

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "binding/InputRules.h"
+#include "chooser/ChooserSession.h"
 #include "messages/MessageFile.h"
 #include "record/ProtoFile.h"
 #include "ui/Dialogs.h"
@@ -29,11 +30,29 @@ EditorCommands::EditorCommands(AppState &state, FormMain &form, Dialogs &dialogs
     connect(form.ui.CommandAbout, &QPushButton::clicked, this, &EditorCommands::About);
 }
 
-void EditorCommands::showChooser(const QString &mode)
+// Afterwards currentPath differs from previousPath exactly when a path was
+// accepted. The close box ends the chooser without touching currentPath.
+void EditorCommands::showChooser(ChooserMode mode)
 {
-    m_state.edit.chooserMode = mode;
-    FormDlg chooser(m_state, m_dialogs, &m_form);
+    EditState &edit = m_state.edit;
+    edit.chooserMode = mode;
+    edit.previousPath = edit.currentPath;
+    ChooserSession session({mode, edit.currentPath, m_state.programFolder, edit.fileFilterIndex},
+                           m_state.chooserRows, m_state.messageLines);
+    FormDlg chooser(session, m_state.codePage.name(), m_dialogs, &m_form);
     m_dialogs.runModal(chooser);
+
+    edit.fileFilterIndex = session.filterIndex();
+    switch (session.ending()) {
+    case ChooserSession::Ending::Accepted:
+        edit.currentPath = session.acceptedPath();
+        break;
+    case ChooserSession::Ending::Cancelled:
+        edit.currentPath = edit.previousPath;
+        break;
+    case ChooserSession::Ending::Closed:
+        break;
+    }
 }
 
 void EditorCommands::ProEnableSave()
@@ -129,7 +148,7 @@ void EditorCommands::Open()
         }
     }
 
-    showChooser(QStringLiteral("Open"));
+    showChooser(ChooserMode::Open);
     if (edit.currentPath == edit.previousPath)
         return;
 
@@ -166,7 +185,7 @@ void EditorCommands::Save()
 void EditorCommands::SaveAs()
 {
     EditState &edit = m_state.edit;
-    showChooser(QStringLiteral("Save"));
+    showChooser(ChooserMode::Save);
     if (edit.currentPath == edit.previousPath)
         return;
     if (SaveAll())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "binding/RecordBinder.h"
+#include "chooser/ChooserMode.h"
 
 #include <QObject>
 #include <QString>
@@ -47,7 +48,7 @@ public:
     static constexpr qint64 MaxRecordSize = 8000;
 
 private:
-    void showChooser(const QString &mode);
+    void showChooser(ChooserMode mode);
     void onTextChanged();
 
     AppState &m_state;

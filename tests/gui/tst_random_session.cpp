@@ -699,10 +699,10 @@ void TstRandomSession::runChooser(FormDlg &chooser)
         textDirtyAtChooser = edit().textDirty;
     }
     const bool saving = command == Command::SaveAs;
-    if (edit().chooserMode != (saving ? QLatin1String("Save") : QLatin1String("Open")))
-        fail(QStringLiteral("the chooser was shown in mode ") + edit().chooserMode);
+    if (edit().chooserMode != (saving ? ChooserMode::Save : ChooserMode::Open))
+        fail(QStringLiteral("the chooser was shown in mode ") + chooserModeName(edit().chooserMode));
 
-    say(QStringLiteral("chooser in %1").arg(relative(chooser.folder())));
+    say(QStringLiteral("chooser in %1").arg(relative(chooser.session().folder())));
     chooser.show();
     const int cap = 1 + pick(8);
     for (int n = 0; chooser.isVisible() && failure.isEmpty(); ++n) {
@@ -732,7 +732,11 @@ void TstRandomSession::runChooser(FormDlg &chooser)
     if (chooser.isVisible())
         chooser.hide();
 
-    const QString &path = edit().currentPath;
+    // The command puts the accepted path into currentPath once the chooser
+    // has closed.
+    const ChooserSession &session = chooser.session();
+    const QString path =
+        session.ending() == ChooserSession::Ending::Accepted ? session.acceptedPath() : edit().previousPath;
     if (path != edit().previousPath) {
         say(QStringLiteral("chose %1").arg(relative(path)));
         if (!typedInRoot(path))
@@ -752,7 +756,7 @@ QString TstRandomSession::randomName(const FormDlg &chooser)
     fresh += oneOf(extensions);
 
     QStringList existing = QDir(root).entryList(QDir::Files | QDir::Hidden);
-    existing += chooser.fileNames();
+    existing += chooser.session().fileNames();
     const QString known = existing.isEmpty() ? fresh : oneOf(existing);
 
     switch (pick(16)) {
@@ -813,9 +817,9 @@ void TstRandomSession::chooserAction(FormDlg &chooser)
                 row = -1;
         }
         say(QStringLiteral("row %1 -> \"%2\"").arg(row).arg(ui.Text1->text()));
-        if (row >= 0 && ui.FileList->currentRow() == row && ui.Text1->text() != chooser.fileNames().value(row))
-            fail(QStringLiteral("a row pick put \"%1\" in the name box, not \"%2\"")
-                     .arg(ui.Text1->text(), chooser.fileNames().value(row)));
+        const QString picked = chooser.session().fileNames().value(row);
+        if (row >= 0 && ui.FileList->currentRow() == row && ui.Text1->text() != picked)
+            fail(QStringLiteral("a row pick put \"%1\" in the name box, not \"%2\"").arg(ui.Text1->text(), picked));
         break;
     }
     case 2:
@@ -862,7 +866,7 @@ void TstRandomSession::chooserAction(FormDlg &chooser)
             ui.Dir1->setCurrentItem(item);
             QTest::keyClick(ui.Dir1, Qt::Key_Return);
         }
-        say(QStringLiteral("folder %1").arg(relative(chooser.folder())));
+        say(QStringLiteral("folder %1").arg(relative(chooser.session().folder())));
         break;
     }
     case 8:
@@ -1212,7 +1216,7 @@ QString TstRandomSession::checkMessageFile(const QByteArray &bytes) const
 QString TstRandomSession::checkChooser(const FormDlg &chooser) const
 {
     const QListWidget *rows = chooser.ui().FileList;
-    const QStringList files = chooser.fileNames();
+    const QStringList files = chooser.session().fileNames();
     if (rows->count() != files.size())
         return QStringLiteral("the chooser shows %1 rows for %2 files").arg(rows->count()).arg(files.size());
     // A row pick copies the entry of its row, so row k must describe file k.
@@ -1222,8 +1226,8 @@ QString TstRandomSession::checkChooser(const FormDlg &chooser) const
     }
     if (edit().currentPath != edit().previousPath)
         return QStringLiteral("currentPath changed while the chooser is open");
-    if (!inRoot(chooser.folder()))
-        return QStringLiteral("the chooser left the folder: ") + chooser.folder();
+    if (!inRoot(chooser.session().folder()))
+        return QStringLiteral("the chooser left the folder: ") + chooser.session().folder();
     return QString();
 }
 

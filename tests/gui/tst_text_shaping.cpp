@@ -1,6 +1,7 @@
 #include "RecordingDialogs.h"
 
 #include "app/AppState.h"
+#include "chooser/ChooserSession.h"
 #include "messages/CodePage.h"
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
@@ -83,7 +84,8 @@ void TstTextShaping::messageTextDrawnAsShaped()
     QCOMPARE(state.codePage.name(), page);
     RecordingDialogs dialogs;
     FormMain form(ProgramFont::messageTextStrategy(state.codePage.name()));
-    FormDlg chooser(state, dialogs);
+    ChooserSession session(ChooserSession::Opening{}, state.chooserRows, state.messageLines);
+    FormDlg chooser(session, state.codePage.name(), dialogs);
     const QString text = drawnCharacters(state.codePage);
     QVERIFY(text.size() > 90);
 

@@ -18,6 +18,7 @@
 #include "app/AppState.h"
 #include "app/EditorCommands.h"
 #include "app/Startup.h"
+#include "chooser/ChooserSession.h"
 #include "ui/FormDlg.h"
 #include "ui/FormMain.h"
 #include "ui/ProgramFont.h"
@@ -85,8 +86,10 @@ int main(int argc, char *argv[])
     form.show();
 
     // Built as the Open command builds it; shown without its modal loop.
-    state.edit.chooserMode = QStringLiteral("Open");
-    FormDlg chooser(state, dialogs, &form);
+    state.edit.chooserMode = ChooserMode::Open;
+    ChooserSession session({ChooserMode::Open, state.edit.currentPath, state.programFolder, state.edit.fileFilterIndex},
+                           state.chooserRows, state.messageLines);
+    FormDlg chooser(session, state.codePage.name(), dialogs, &form);
     chooser.show();
     QCoreApplication::processEvents();
 

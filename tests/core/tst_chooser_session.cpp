@@ -1,0 +1,393 @@
+// One showing of the chooser without its window: the opening, the cached
+// rows, folder, drive and filter changes, and how it ends; on real
+// temporary folders.
+#include "ChooserFixture.h"
+
+#include "chooser/ChooserSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace ChooserFixture;
+using Ending = ChooserSession::Ending;
+using Outcome = ChooserPath::Outcome;
+
+Q_DECLARE_METATYPE(ChooserMode)
+Q_DECLARE_METATYPE(ChooserSession::Ending)
+
+namespace {
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+class TstChooserSession : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    MessageLines m_lines = messageLines();
+    ChooserRows m_cache;
+
+    QString root() const { return QDir::cleanPath(m_dir->path()); }
+    QString at(const QString &relative) const { return root() + u'/' + relative; }
+
+    std::unique_ptr<ChooserSession> open(const QString &currentPath = QString(), qint16 filterIndex = 0,
+                                         ChooserMode mode = ChooserMode::Open,
+                                         const DriveList &drives = DriveList({QDir::rootPath()}))
+    {
+        return std::make_unique<ChooserSession>(ChooserSession::Opening{mode, currentPath, root(), filterIndex},
+                                                m_cache, m_lines, drives);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/chooser-XXXXXX"));
+        QVERIFY(m_dir->isValid());
+        if (root().contains(u'.'))
+            QSKIP("the temporary folder's path holds a '.', which the extension rule depends on");
+        m_cache = ChooserRows();
+    }
+
+    void cleanup() { m_dir.reset(); }
+
+    void firstOpeningListsTheProgramFolder_data()
+    {
+        QTest::addColumn<qint16>("filter");
+        QTest::addColumn<qint16>("shownFilter");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList items{"A.pro", "b.PRO"};
+        const QStringList itemRows{row("A.pro", "Knife"), row("b.PRO", "Sword")};
+        const QStringList all{"A.pro", "b.PRO", "c.txt", "README"};
+        const QStringList allRows{row("A.pro", "Knife"), row("b.PRO", "Sword"), row("c.txt", "not .pro file type"),
+                                  row("README", "not .pro file type")};
+        QTest::newRow("item files") << qint16(0) << qint16(0) << "*.pro" << items << itemRows;
+        QTest::newRow("all files") << qint16(1) << qint16(1) << "*.*" << all << allRows;
+        QTest::newRow("any other filter is all files") << qint16(7) << qint16(1) << "*.*" << all << allRows;
+    }
+
+    void firstOpeningListsTheProgramFolder()
+    {
+        QFETCH(qint16, filter);
+        QFETCH(qint16, shownFilter);
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, rows);
+        QVERIFY(makeItemFolder(root()));
+        QVERIFY(writeFile(at(QStringLiteral("README")), QByteArray()));
+
+        const auto session = open(QString(), filter);
+        QCOMPARE(session->folder(), root());
+        QCOMPARE(session->pattern(), pattern);
+        QCOMPARE(session->filterIndex(), shownFilter);
+        QCOMPARE(session->fileNames(), files);
+        QCOMPARE(session->rows(), rows);
+        QVERIFY(m_cache.built);
+        QCOMPARE(m_cache.folder, root());
+        QCOMPARE(m_cache.pattern, pattern);
+        QCOMPARE(m_cache.fileNames, files);
+        QCOMPARE(m_cache.rows, rows);
+        QCOMPARE(session->ending(), Ending::Closed);
+    }
+
+    void reopeningReusesRowsWithoutReading()
+    {
+        QVERIFY(makeItemFolder(root()));
+        const QStringList built{row("A.pro", "Knife"), row("b.PRO", "Sword")};
+        QString accepted;
+        {
+            const auto first = open();
+            QCOMPARE(first->rows(), built);
+            QCOMPARE(first->ok(QStringLiteral("A.pro")).outcome, Outcome::Accept);
+            accepted = first->acceptedPath();
+        }
+        QCOMPARE(accepted, native(at(QStringLiteral("A.pro"))));
+
+        // New bytes would give other names; a reopening must not read them.
+        QVERIFY(writeFile(at(QStringLiteral("A.pro")), itemBytes(8)));
+        QVERIFY(writeFile(at(QStringLiteral("b.PRO")), QByteArray("xx")));
+        const auto second = open(accepted);
+        QCOMPARE(second->folder(), root());
+        QCOMPARE(second->rows(), built);
+        QCOMPARE(m_cache.rows, built);
+        // A row pick still copies the file's own name.
+        QCOMPARE(second->fileOfRow(1), QStringLiteral("b.PRO"));
+    }
+
+    void cachedRowsUsedOnlyWhenTheyFit_data()
+    {
+        QTest::addColumn<QStringList>("cacheNames");
+        QTest::addColumn<bool>("built");
+        QTest::addColumn<bool>("reused");
+        const QStringList names{"A.pro", "b.PRO"};
+        QTest::newRow("fits") << names << true << true;
+        QTest::newRow("file renamed since") << QStringList{"A.pro", "B.PRO"} << true << false;
+        QTest::newRow("never built") << names << false << false;
+    }
+
+    void cachedRowsUsedOnlyWhenTheyFit()
+    {
+        QFETCH(QStringList, cacheNames);
+        QFETCH(bool, built);
+        QFETCH(bool, reused);
+        QVERIFY(makeItemFolder(root()));
+        m_cache.folder = root();
+        m_cache.pattern = QStringLiteral("*.pro");
+        m_cache.fileNames = cacheNames;
+        for (const QString &name : std::as_const(cacheNames))
+            m_cache.rows.append(QStringLiteral("cached ") + name);
+        m_cache.built = built;
+        const QStringList cached = m_cache.rows;
+
+        const auto session = open(native(at(QStringLiteral("A.pro"))));
+        const QStringList fresh{row("A.pro", "Knife"), row("b.PRO", "Sword")};
+        QCOMPARE(session->rows(), reused ? cached : fresh);
+        QCOMPARE(m_cache.rows, reused ? cached : fresh);
+        QCOMPARE(m_cache.fileNames, session->fileNames());
+    }
+
+    void folderChangeRebuilds()
+    {
+        QVERIFY(makeItemFolder(root()));
+        const QString other = at(QStringLiteral("other"));
+        QVERIFY(QDir().mkpath(other));
+        const QString current = native(at(QStringLiteral("A.pro")));
+        QCOMPARE(open(current)->rows().first(), row("A.pro", "Knife")); // built: the cache was empty
+
+        QVERIFY(writeFile(at(QStringLiteral("A.pro")), itemBytes(8)));
+        const auto session = open(current);
+        QCOMPARE(session->rows().first(), row("A.pro", "Knife"));
+        QCOMPARE(session->openFolder(other), ChooserSession::FolderChanged | ChooserSession::RowsChanged);
+        QCOMPARE(session->folder(), other);
+        QVERIFY(session->rows().isEmpty());
+        QVERIFY(m_cache.rows.isEmpty());
+        QCOMPARE(m_cache.folder, other);
+        QCOMPARE(session->openFolder(other + QStringLiteral("/")), ChooserSession::Changes());
+        session->openFolder(root());
+        QCOMPARE(session->rows().first(), row("A.pro", "Spear"));
+    }
+
+    void filterChoiceRebuildsAndOpensNextTime()
+    {
+        QVERIFY(makeItemFolder(root()));
+        const QString current = native(at(QStringLiteral("A.pro")));
+        open(current).reset();
+        QVERIFY(writeFile(at(QStringLiteral("A.pro")), itemBytes(8)));
+
+        const auto session = open(current);
+        QCOMPARE(session->rows().first(), row("A.pro", "Knife"));
+        QCOMPARE(session->chooseFilter(1), ChooserSession::Changes(ChooserSession::RowsChanged));
+        QCOMPARE(session->filterIndex(), qint16(1));
+        QCOMPARE(session->pattern(), QStringLiteral("*.*"));
+        QCOMPARE(session->fileNames(), (QStringList{"A.pro", "b.PRO", "c.txt"}));
+        QCOMPARE(session->rows().first(), row("A.pro", "Spear"));
+        QCOMPARE(m_cache.pattern, QStringLiteral("*.*"));
+
+        // The same choice again lists and rebuilds again.
+        QVERIFY(writeFile(at(QStringLiteral("A.pro")), itemBytes(6)));
+        QCOMPARE(session->chooseFilter(1), ChooserSession::Changes(ChooserSession::RowsChanged));
+        QCOMPARE(session->rows().first(), row("A.pro", "Sword"));
+        session->cancel();
+
+        const auto again = open(current, session->filterIndex());
+        QCOMPARE(again->pattern(), QStringLiteral("*.*"));
+        QCOMPARE(again->rows().size(), 3);
+    }
+
+    void missingFolderOfCurrentPath_data()
+    {
+        QTest::addColumn<QString>("currentPath");   // %R stands for the temporary folder
+        QTest::addColumn<QString>("programFolder"); // empty: the temporary folder
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("folder removed") << "%R/items/gone/deeper/x.pro" << "" << "%R/items";
+        QTest::newRow("relative") << "x.pro" << "" << "%R";
+        QTest::newRow("relative with folder") << "rel/x.pro" << "" << "%R";
+        QTest::newRow("program folder removed") << "" << "%R/items/gone" << "%R/items";
+    }
+
+    void missingFolderOfCurrentPath()
+    {
+        QFETCH(QString, currentPath);
+        QFETCH(QString, programFolder);
+        QFETCH(QString, folder);
+        QVERIFY(QDir().mkpath(at(QStringLiteral("items"))));
+        QVERIFY(writeFile(at(QStringLiteral("items/A.pro")), itemBytes(5)));
+        const QString program = programFolder.isEmpty() ? root() : programFolder.replace(QStringLiteral("%R"), root());
+        const ChooserSession session({ChooserMode::Open, native(currentPath.replace(QStringLiteral("%R"), root())),
+                                      program, 0},
+                                     m_cache, m_lines, DriveList({QDir::rootPath()}));
+        QCOMPARE(session.folder(), folder.replace(QStringLiteral("%R"), root()));
+        QCOMPARE(session.rows().size(), session.fileNames().size());
+    }
+
+    void emptyFolder()
+    {
+        const auto session = open();
+        QVERIFY(session->fileNames().isEmpty());
+        QVERIFY(session->rows().isEmpty());
+        QVERIFY(m_cache.built);
+        QVERIFY(m_cache.rows.isEmpty());
+        QCOMPARE(session->ok(QString()).outcome, Outcome::WrongFileName);
+        QCOMPARE(session->ending(), Ending::Closed);
+    }
+
+    void unreadableFolderLeavesTheSessionUsable()
+    {
+        QVERIFY(writeFile(at(QStringLiteral("A.pro")), itemBytes(5)));
+        const auto session = open();
+        const QString gone = at(QStringLiteral("gone"));
+        session->openFolder(gone);
+        QCOMPARE(session->folder(), gone);
+        QVERIFY(session->fileNames().isEmpty());
+        QVERIFY(session->rows().isEmpty());
+        const FolderChain &chain = session->folderChain();
+        QCOMPARE(chain.entries().at(chain.currentIndex()).path, gone);
+
+        session->openFolder(root());
+        QCOMPARE(session->fileNames(), QStringList{"A.pro"});
+        QCOMPARE(session->ok(QStringLiteral("A.pro")).outcome, Outcome::Accept);
+        QCOMPARE(session->acceptedPath(), native(at(QStringLiteral("A.pro"))));
+    }
+
+    void driveChoiceShowsItsRoot()
+    {
+        const auto session = open(QString(), 0, ChooserMode::Open, DriveList({QDir::rootPath(), root()}));
+        QCOMPARE(session->driveIndex(), 1);
+        QCOMPARE(session->chooseDrive(-1), ChooserSession::Changes()); // no drive, no change
+        QCOMPARE(session->chooseDrive(2), ChooserSession::Changes());
+        QCOMPARE(session->folder(), root());
+
+        QVERIFY(session->chooseDrive(0) & ChooserSession::FolderChanged);
+        QCOMPARE(session->folder(), QDir::rootPath());
+        QCOMPARE(session->driveIndex(), 0);
+        QCOMPARE(session->folderChain().entries().first().path, QDir::rootPath());
+
+        // The chain starts at the root of the folder's own drive.
+        session->openFolder(at(QStringLiteral("one")));
+        QCOMPARE(session->driveIndex(), 1);
+        QCOMPARE(session->folderChain().entries().first().path, root());
+        QCOMPARE(session->folderChain().entries().first().text, native(root()));
+    }
+
+    void rowsOfAFileThatCannotBeRead()
+    {
+#ifdef Q_OS_LINUX
+        // Reading a process's memory at address 0 fails, also for root.
+        if (!QFileInfo(QStringLiteral("/proc/self/mem")).isFile())
+            QSKIP("no /proc/self/mem");
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), at(QStringLiteral("mem.pro"))));
+        QVERIFY(writeFile(at(QStringLiteral("A.pro")), itemBytes(5)));
+
+        const auto session = open();
+        QCOMPARE(session->fileNames(), (QStringList{"A.pro", "mem.pro"}));
+        const QStringList rows = session->rows();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0), row("A.pro", "Knife"));
+        QVERIFY(rows.at(1).startsWith(row("mem.pro", QString())));
+        QVERIFY(!rows.at(1).endsWith(QStringLiteral("not .pro file type")));
+
+        QCOMPARE(session->fileOfRow(1), QStringLiteral("mem.pro"));
+        QCOMPARE(session->ok(QStringLiteral("mem.pro")).outcome, Outcome::WrongFileName);
+        QCOMPARE(session->ending(), Ending::Closed);
+        QCOMPARE(session->ok(session->fileOfRow(0)).outcome, Outcome::Accept);
+        QCOMPARE(session->acceptedPath(), native(at(QStringLiteral("A.pro"))));
+#else
+        QSKIP("needs /proc");
+#endif
+    }
+
+    void rowPickCopiesTheFilesOwnName_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first") << 0 << "SWORD.PRO";
+        QTest::newRow("last") << 1 << "zz.pro";
+        QTest::newRow("no row") << -1 << "";
+        QTest::newRow("past the last") << 2 << "";
+    }
+
+    void rowPickCopiesTheFilesOwnName()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        QVERIFY(writeFile(at(QStringLiteral("SWORD.PRO")), itemBytes(6)));
+        QVERIFY(writeFile(at(QStringLiteral("zz.pro")), itemBytes(5)));
+        QCOMPARE(open()->fileOfRow(row), name);
+    }
+
+    void endings_data()
+    {
+        QTest::addColumn<ChooserMode>("mode");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("agree"); // to the overwrite question, when asked
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<QString>("accepted");
+        const ChooserMode open = ChooserMode::Open;
+        const ChooserMode save = ChooserMode::Save;
+        QTest::newRow("accepted") << open << "A.pro" << false << false << Ending::Accepted << "A.pro";
+        QTest::newRow("refused") << open << "nothere" << false << false << Ending::Closed << "";
+        QTest::newRow("refused, then cancelled") << open << "nothere" << false << true << Ending::Cancelled << "";
+        QTest::newRow("save new") << save << "new" << false << false << Ending::Accepted << "new.pro";
+        QTest::newRow("overwrite agreed") << save << "A.pro" << true << false << Ending::Accepted << "A.pro";
+        QTest::newRow("overwrite refused") << save << "A.pro" << false << false << Ending::Closed << "";
+    }
+
+    void endings()
+    {
+        QFETCH(ChooserMode, mode);
+        QFETCH(QString, typed);
+        QFETCH(bool, agree);
+        QFETCH(bool, cancel);
+        QFETCH(Ending, ending);
+        QFETCH(QString, accepted);
+        QVERIFY(makeItemFolder(root()));
+
+        const auto session = open(QString(), 0, mode);
+        QCOMPARE(session->mode(), mode);
+        const ChooserPath::Result result = session->ok(typed);
+        if (agree)
+            session->agreeToOverwrite(result);
+        if (cancel)
+            session->cancel();
+        QCOMPARE(session->ending(), ending);
+        QCOMPARE(session->acceptedPath(), accepted.isEmpty() ? QString() : native(at(accepted)));
+    }
+
+    void agreeingToNoQuestionAcceptsNothing()
+    {
+        QVERIFY(makeItemFolder(root()));
+        const auto session = open(QString(), 0, ChooserMode::Save);
+        const ChooserPath::Result refused = session->ok(QString());
+        QCOMPARE(refused.outcome, Outcome::WrongFileName);
+        session->agreeToOverwrite(refused);
+        session->agreeToOverwrite({Outcome::FileNotFound, native(at(QStringLiteral("A.pro")))});
+        QCOMPARE(session->ending(), Ending::Closed);
+        QVERIFY(session->acceptedPath().isEmpty());
+    }
+
+    void choosingTheCurrentFileAcceptsItAgain()
+    {
+        QVERIFY(writeFile(at(QStringLiteral("A.pro")), itemBytes(5)));
+        const QString current = native(at(QStringLiteral("A.pro")));
+        const auto session = open(current);
+        QCOMPARE(session->ok(session->fileOfRow(0)).outcome, Outcome::Accept);
+        QCOMPARE(session->ending(), Ending::Accepted);
+        QCOMPARE(session->acceptedPath(), current);
+    }
+};
+
+QTEST_APPLESS_MAIN(TstChooserSession)
+#include "tst_chooser_session.moc"
