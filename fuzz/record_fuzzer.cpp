@@ -89,10 +89,8 @@ struct Fixture
         labels = {form.ui.BaseID, form.ui.BaseType};
         boxes = form.findChildren<BoundedLineEdit *>();
         lists = form.findChildren<TagComboBox *>();
-        for (int itemType = 0; itemType < ItemTypeCount; ++itemType) {
-            showSequences.append(RecordLayout::showSequence(itemType));
-            storeSequences.append(RecordLayout::storeSequence(itemType));
-        }
+        for (int itemType = 0; itemType < ItemKindCount; ++itemType)
+            showSequences.append(RecordLayout::showSequence(ItemKind(itemType)));
     }
 
     EditorHarness harness;
@@ -105,7 +103,6 @@ struct Fixture
     QList<BoundedLineEdit *> boxes;
     QList<TagComboBox *> lists;
     QList<std::vector<const FieldRow *>> showSequences;
-    QList<std::vector<const FieldRow *>> storeSequences;
 };
 
 Fixture *fixture = nullptr;
@@ -125,9 +122,9 @@ WindowValues windowValues()
     return values;
 }
 
-TagComboBox *list(const char *name)
+TagComboBox *list(ControlId id)
 {
-    TagComboBox *found = fixture->harness.control<TagComboBox>(name);
+    TagComboBox *found = fixture->harness.form->ui.list(id);
     FUZZ_CHECK(found != nullptr);
     return found;
 }
@@ -171,7 +168,7 @@ bool textsUnreadable(int itemNumber)
 std::optional<QString> expectedShowMessage(const QByteArray &record)
 {
     const int itemType = record.size() > ItemTypeLastByte ? quint8(record.at(ItemTypeLastByte)) : 0;
-    if (itemType >= ItemTypeCount)
+    if (itemType >= ItemKindCount)
         return QStringLiteral("Error, unknown file type!");
     const QString openError = QStringLiteral("Open error!");
     for (const FieldRow *row : fixture->showSequences.at(itemType)) {
@@ -207,43 +204,6 @@ std::optional<QString> expectedShowMessage(const QByteArray &record)
         }
     }
     return std::nullopt;
-}
-
-// The first field that storing the window's values must fail at, or none.
-const FieldRow *expectedStoreFailure(int itemType, qsizetype recordSize)
-{
-    for (const FieldRow *row : fixture->storeSequences.at(itemType)) {
-        if (row->storeWidth == 0)
-            continue;
-        if (row->lastByte >= recordSize)
-            return row;
-        switch (row->encoding) {
-        case Encoding::Number:
-            if (row->storeWidth == 1) {
-                const int value = fixture->harness.control<BoundedLineEdit>(row->control)->text().toInt();
-                if (value < 0 || value > 255)
-                    return row;
-            }
-            break;
-        case Encoding::Position:
-            if (row->storeWidth == 1 && list(row->control)->currentIndex() < 0)
-                return row;
-            break;
-        case Encoding::ItemData:
-            if (list(row->control)->currentIndex() < 0)
-                return row;
-            break;
-        case Encoding::AttackModes:
-            if (list(row->control)->currentIndex() < 0 || list(row->control2)->currentIndex() < 0)
-                return row;
-            break;
-        case Encoding::Caption:
-        case Encoding::Stat:
-        case Encoding::StatWithMin:
-            break;
-        }
-    }
-    return nullptr;
 }
 
 // Shows the record as the Open command does. Showing marks nothing changed.
@@ -314,31 +274,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzFail("showing a record that cannot be shown", QString(), *showMessage);
     FUZZ_CHECK(harness.dialogs.messages.isEmpty());
 
-    // Store without edits.
+    // Store without edits: every field is untouched, so nothing is stored
+    // and nothing can fail, whatever the record holds.
     const WindowValues shownValues = windowValues();
-    const int itemType = harness.state.edit.ItemType;
-    const FieldRow *failure = expectedStoreFailure(itemType, record.size());
     harness.dialogs.clear();
     const bool stored = harness.commands->binder().StoreRecord(harness.state.protoBuffer);
-    FUZZ_CHECK(stored == (failure == nullptr));
-    FUZZ_CHECK(harness.dialogs.texts() == (stored ? QStringList() : QStringList{QStringLiteral("Error, unvalid value!")}));
+    FUZZ_CHECK(stored);
+    FUZZ_CHECK(harness.dialogs.messages.isEmpty());
     FUZZ_CHECK(windowValues() == shownValues);
     FUZZ_CHECK(!harness.state.edit.recordDirty && !harness.state.edit.textDirty);
-
-    // Only the bytes of the fields stored before a failure may change.
     const QByteArray after = harness.state.protoBuffer.bytes();
-    FUZZ_CHECK(after.size() == record.size());
-    QList<bool> written(record.size(), false);
-    for (const FieldRow *row : fixture->storeSequences.at(itemType)) {
-        if (row == failure)
-            break;
-        for (int i = row->lastByte - row->storeWidth + 1; i <= row->lastByte; ++i)
-            written[i] = true;
-    }
-    for (qsizetype i = 0; i < record.size(); ++i) {
-        if (!written.at(i) && after.at(i) != record.at(i))
-            FuzzFail("a byte that no stored field covers changed", QString::number(i, 16), QString());
-    }
+    if (after != record)
+        FuzzFail("a store without edits changed the record", QString::fromLatin1(after.toHex(' ')),
+                 QString::fromLatin1(record.toHex(' ')));
 
     // Showing the stored record again gives what was shown.
     FUZZ_CHECK(showAsOpened(after));

@@ -2,7 +2,7 @@
 
 class ChoiceEntries;
 class FormMainLayout;
-class FrameCatalogues;
+struct FrameCatalogues;
 class MessageLines;
 class Notifier;
 
