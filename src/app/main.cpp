@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "ui/Dialogs.h"
 #include "ui/FormMain.h"
+#include "ui/InstantAccessKeys.h"
 #include "ui/ProgramFont.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    app.installEventFilter(new InstantAccessKeys(&app));
 
     AppState state;
     state.programFolder = QCoreApplication::applicationDirPath();

@@ -9,8 +9,10 @@
 #include "ui/DescriptionEdit.h"
 #include "ui/FormAbout.h"
 #include "ui/FormDlg.h"
+#include "ui/InstantAccessKeys.h"
 #include "ui/TagComboBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -541,6 +543,22 @@ private slots:
             QCOMPARE(editor->messageFileBytes().size() - messages.size(), qsizetype(QByteArray("Abandoned Name").size() - 5));
         }
         checkInvariant();
+    }
+
+    // An access key runs its command at once, as a click does; Qt's own
+    // handling would run it a tenth of a second later.
+    void accessKeyRunsCommandAtOnce()
+    {
+        InstantAccessKeys keys;
+        qApp->installEventFilter(&keys);
+        editor->form->show();
+        editor->form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor->form.get()));
+        chooserAnswers.append({ChooserAnswer::Cancel, QString()});
+        QTest::keyClick(editor->form.get(), Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(editor->dialogs.modalRuns, 1);
+        QVERIFY(!editor->form->ui.CommandLoad->isDown());
+        qApp->removeEventFilter(&keys);
     }
 };
 
