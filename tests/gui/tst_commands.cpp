@@ -42,18 +42,15 @@ private:
 
     QString path(const QString &name) const { return QDir(editor->folder()).filePath(name); }
     BoundedLineEdit *price() const { return editor->control<BoundedLineEdit>("BasePrice"); }
-    bool saveButtonsEnabled() const
-    {
-        const bool save = editor->form->ui.CommandSave->isEnabled();
-        const bool saveAs = editor->form->ui.CommandSaveAs->isEnabled();
-        const bool reset = editor->form->ui.CommandReset->isEnabled();
-        Q_ASSERT(save == saveAs && save == reset);
-        return save;
-    }
+    bool saveButtonsEnabled() const { return editor->form->ui.CommandSave->isEnabled(); }
+    // The three buttons go together, and with the marks.
     void checkInvariant() const
     {
         const EditState &edit = editor->state.edit;
-        QCOMPARE(saveButtonsEnabled(), edit.recordDirty || edit.textDirty);
+        const bool save = saveButtonsEnabled();
+        QCOMPARE(editor->form->ui.CommandSaveAs->isEnabled(), save);
+        QCOMPARE(editor->form->ui.CommandReset->isEnabled(), save);
+        QCOMPARE(save, edit.recordDirty || edit.textDirty);
     }
     void setPrice(const QString &text) { retype(price(), text); }
     void openFile(const QString &file)

@@ -2,6 +2,7 @@
 #include "Typing.h"
 
 #include "binding/InputRules.h"
+#include "record/ItemKind.h"
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/TagComboBox.h"
@@ -16,7 +17,11 @@
 
 namespace {
 
-enum ItemType { Armor = 0, Drug = 2, Weapon = 3, Ammo = 4 };
+// Item type codes as records hold them.
+constexpr int Armor = codeOf(ItemKind::Armor);
+constexpr int Drug = codeOf(ItemKind::Drug);
+constexpr int Weapon = codeOf(ItemKind::Weapon);
+constexpr int Ammo = codeOf(ItemKind::Ammo);
 
 // Item 12 (name Knife, description "A sharp blade.") of the given type, with
 // the list fields of every type set to entries other than the first.
@@ -36,7 +41,7 @@ QByteArray itemRecord(int itemType)
         putField(record, 0x48, 1, 3); // WDmgType position 3
         putField(record, 0x54, 2, 4); // WFireEffect Blood, position 4
         putField(record, 0x70, 2, 7); // WAmmoType position 7
-        putField(record, 0x74, 4, 34); // WDefaultAmmo "10mm JHP", position 2
+        putField(record, 0x74, 4, 34); // WDefaultAmmo "Slug Roll", position 2
         break;
     case Ammo:
         putField(record, 0x3c, 2, 9); // AmAmmoType position 9

@@ -5,6 +5,7 @@
 #include "messages/CodePage.h"
 #include "messages/MessageLines.h"
 #include "preview/ItemPreview.h"
+#include "record/ItemKind.h"
 #include "record/ProtoBuffer.h"
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
@@ -24,7 +25,14 @@ const QString OpenError = QStringLiteral("Open error!");
 const QString UnknownType = QStringLiteral("Error, unknown file type!");
 const QString UnvalidValue = QStringLiteral("Error, unvalid value!");
 
-enum ItemType { Armor = 0, Container = 1, Drug = 2, Weapon = 3, Ammo = 4, Misc = 5, Key = 6 };
+// Item type codes as records hold them.
+constexpr int Armor = codeOf(ItemKind::Armor);
+constexpr int Container = codeOf(ItemKind::Container);
+constexpr int Drug = codeOf(ItemKind::Drug);
+constexpr int Weapon = codeOf(ItemKind::Weapon);
+constexpr int Ammo = codeOf(ItemKind::Ammo);
+constexpr int Misc = codeOf(ItemKind::Misc);
+constexpr int Key = codeOf(ItemKind::Key);
 
 // Writes value big-endian into the width bytes ending at lastByte, when they
 // lie inside the record.
@@ -109,7 +117,7 @@ QByteArray weaponRecord(int length = 0x84)
     putInside(r, 0x64, 2, 2);      // reload AP, in the hidden box
     putInside(r, 0x6c, 2, 11);
     putInside(r, 0x70, 2, 14);     // .45 cal
-    putInside(r, 0x74, 4, 31);     // default ammo .45 ACP
+    putInside(r, 0x74, 4, 31);     // default ammo Pellet Pack
     putInside(r, 0x78, 2, 24);
     putInside(r, 0x79, 1, 65);
     return r;
@@ -643,7 +651,7 @@ void TstRecordBinding::defaultAmmoChangesBothWays()
     auto h = startedEditor();
     QVERIFY(h);
     auto *ammo = h->control<TagComboBox>("WDefaultAmmo");
-    QCOMPARE(ammo->count(), 3); // None, .45 ACP (31), 10mm JHP (34)
+    QCOMPARE(ammo->count(), 3); // None, Pellet Pack (31), Slug Roll (34)
 
     QByteArray record = weaponRecord();
     putField(record, 0x74, 4, 0xFFFFFFFF);
@@ -679,7 +687,7 @@ void TstRecordBinding::defaultAmmoWithoutEntryKeepsList()
 {
     auto h = startedEditor();
     QVERIFY(h);
-    QVERIFY(h->show(weaponRecord())); // .45 ACP, position 1
+    QVERIFY(h->show(weaponRecord())); // Pellet Pack, position 1
     QByteArray record = weaponRecord();
     putField(record, 0x74, 4, 99);
     putField(record, 0x54, 2, 5); // no firing effect carries 5
@@ -1206,7 +1214,7 @@ void TstRecordBinding::textBytesRoundTrip()
             bytes.append(char(b));
     }
     const QByteArray messages = "{1200}{}{" + bytes + "}\r\n{1201}{}{" + bytes
-        + "}\r\n{3100}{}{.45 ACP}\r\n{3400}{}{10mm JHP}\r\n";
+        + "}\r\n{3100}{}{Pellet Pack}\r\n{3400}{}{Slug Roll}\r\n";
     auto h = std::make_unique<EditorHarness>(messages);
     h->state.codePage = CodePage::named(page);
     QCOMPARE(h->state.codePage.name(), page);

@@ -140,9 +140,9 @@ void TstStartup::defaultAmmoFromMessages()
     QCOMPARE(ammo->count(), 3);
     QCOMPARE(ammo->itemText(0), QStringLiteral("None"));
     QCOMPARE(ammo->itemDataAt(0), -1);
-    QCOMPARE(ammo->itemText(1), QStringLiteral(".45 ACP"));
+    QCOMPARE(ammo->itemText(1), QStringLiteral("Pellet Pack"));
     QCOMPARE(ammo->itemDataAt(1), 31);
-    QCOMPARE(ammo->itemText(2), QStringLiteral("10mm JHP"));
+    QCOMPARE(ammo->itemText(2), QStringLiteral("Slug Roll"));
     QCOMPARE(ammo->itemDataAt(2), 34);
 }
 

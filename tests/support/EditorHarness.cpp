@@ -13,8 +13,8 @@ QByteArray EditorHarness::defaultMessages()
                       "{501}{}{A plain knife.}\r\n"
                       "{1200}{}{Knife}\r\n"
                       "{1201}{}{A sharp blade.}\r\n"
-                      "{3100}{}{.45 ACP}\r\n"
-                      "{3400}{}{10mm JHP}\r\n");
+                      "{3100}{}{Pellet Pack}\r\n"
+                      "{3400}{}{Slug Roll}\r\n");
 }
 
 EditorHarness::EditorHarness(const QByteArray &messages)
