@@ -91,6 +91,15 @@ struct Failure
     QString reason;
 };
 
+// What of the old file the new one could not keep, and why; said once the
+// new file is in place.
+struct Lost
+{
+    QString what;
+    QString reason;
+};
+using LostList = QList<Lost>;
+
 QString systemReason()
 {
     return FileReport::systemReason(errno);
@@ -208,20 +217,32 @@ bool writeAll(int fd, const QByteArray &content)
     return true;
 }
 
-void keepOwner(int fd, const struct stat &old, const QString &path)
+// Which of the old file's owner and group the new file got.
+struct Ownership
+{
+    bool owner = true;
+    bool group = true;
+};
+
+Ownership keepOwner(int fd, const struct stat &old, LostList &lost)
 {
     struct stat now;
     if (::fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid))
-        return;
+        return {};
     if (::fchown(fd, old.st_uid, old.st_gid) == 0)
-        return;
+        return {};
     const QString reason = systemReason();
     // A user may give the file a group of its own, though not its owner.
-    if (now.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) == 0) {
-        FileReport::notKept(path, QStringLiteral("owner %1").arg(old.st_uid), reason);
-        return;
+    if (now.st_uid != old.st_uid && (now.st_gid == old.st_gid || ::fchown(fd, uid_t(-1), old.st_gid) == 0)) {
+        lost.append(Lost{QStringLiteral("owner %1").arg(old.st_uid), reason});
+        return {false, true};
     }
-    FileReport::notKept(path, QStringLiteral("owner and group %1:%2").arg(old.st_uid).arg(old.st_gid), reason);
+    if (now.st_uid == old.st_uid) {
+        lost.append(Lost{QStringLiteral("group %1").arg(old.st_gid), reason});
+        return {true, false};
+    }
+    lost.append(Lost{QStringLiteral("owner and group %1:%2").arg(old.st_uid).arg(old.st_gid), reason});
+    return {false, false};
 }
 
 #ifdef Q_OS_LINUX
@@ -270,19 +291,19 @@ std::optional<QByteArray> attributeValue(const QByteArray &path, const QByteArra
 // Every extended attribute of the old file, access control lists among them
 // (system.posix_acl_access), and none that the new file got on its own (the
 // folder's default list).
-void keepExtendedAttributes(const QByteArray &old, int fd, const QString &path)
+void keepExtendedAttributes(const QByteArray &old, int fd, LostList &lost)
 {
     const std::optional<QByteArrayList> names = attributeNames(old, -1);
     if (!names) {
         if (errno != ENOTSUP)
-            FileReport::notKept(path, QStringLiteral("extended attributes"), systemReason());
+            lost.append(Lost{QStringLiteral("extended attributes"), systemReason()});
         return;
     }
     for (const QByteArray &name : *names) {
         const std::optional<QByteArray> value = attributeValue(old, name);
         if (!value || ::fsetxattr(fd, name.constData(), value->constData(), std::size_t(value->size()), 0) != 0)
-            FileReport::notKept(path, QStringLiteral("extended attribute ") + QString::fromLocal8Bit(name),
-                                systemReason());
+            lost.append(Lost{QStringLiteral("extended attribute ") + QString::fromLocal8Bit(name),
+                                systemReason()});
     }
     if (const std::optional<QByteArrayList> own = attributeNames(QByteArray(), fd)) {
         for (const QByteArray &name : *own) {
@@ -293,20 +314,35 @@ void keepExtendedAttributes(const QByteArray &old, int fd, const QString &path)
 }
 #endif
 
+QString octal(mode_t mode)
+{
+    return QStringLiteral("%1").arg(mode, 4, 8, QLatin1Char('0'));
+}
+
 // Last: changing the owner clears the set-group-ID bit, and so may setting
-// an access control list.
-void keepMode(int fd, const struct stat &old, const QString &path)
+// an access control list. Set-user-ID and set-group-ID are not handed to an
+// owner or group other than the old file's: they would give another user's
+// rights to whoever runs the file.
+void keepMode(int fd, const struct stat &old, Ownership kept, LostList &lost)
 {
     const mode_t mode = old.st_mode & 07777;
-    if (::fchmod(fd, mode) != 0) {
-        FileReport::notKept(path, QStringLiteral("mode %1").arg(mode, 4, 8, QLatin1Char('0')), systemReason());
+    mode_t wanted = mode;
+    if (!kept.owner)
+        wanted &= mode_t(~S_ISUID);
+    if (!kept.group)
+        wanted &= mode_t(~S_ISGID);
+    if (::fchmod(fd, wanted) != 0) {
+        lost.append(Lost{QStringLiteral("mode ") + octal(mode), systemReason()});
         return;
     }
     // The system drops set-group-ID silently for a group the user is not in.
     struct stat now;
-    if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) != mode)
-        FileReport::notKept(path, QStringLiteral("mode %1").arg(mode, 4, 8, QLatin1Char('0')),
-                            QStringLiteral("the system set %1").arg(now.st_mode & 07777, 4, 8, QLatin1Char('0')));
+    if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) != mode) {
+        const QString reason = wanted != mode
+            ? QStringLiteral("set-user-ID and set-group-ID stay with the old owner and group")
+            : QStringLiteral("the system set ") + octal(now.st_mode & 07777);
+        lost.append(Lost{QStringLiteral("mode ") + octal(mode), reason});
+    }
 }
 
 // Whether an existing file must not be replaced; the reason in failure.
@@ -326,7 +362,7 @@ bool refusesWriting(const QByteArray &target, const struct stat &old, std::optio
 // Writes the content and what the old file was (when there was one) into
 // fd, and flushes it to the disk: a full disk may show only then, and the
 // old file must not be replaced by a copy cut short.
-bool fill(int fd, const QByteArray &content, const QByteArray &target, const struct stat *old, const QString &path,
+bool fill(int fd, const QByteArray &content, const QByteArray &target, const struct stat *old, LostList &lost,
           std::optional<Failure> &failure)
 {
     if (!writeAll(fd, content)) {
@@ -334,13 +370,13 @@ bool fill(int fd, const QByteArray &content, const QByteArray &target, const str
         return false;
     }
     if (old) {
-        keepOwner(fd, *old, path);
+        const Ownership kept = keepOwner(fd, *old, lost);
 #ifdef Q_OS_LINUX
-        keepExtendedAttributes(target, fd, path);
+        keepExtendedAttributes(target, fd, lost);
 #else
         Q_UNUSED(target);
 #endif
-        keepMode(fd, *old, path);
+        keepMode(fd, *old, kept, lost);
     }
     if (::fsync(fd) != 0) {
         failure = Failure{"flush", systemReason()};
@@ -363,6 +399,12 @@ bool moveOver(int fd, const QByteArray &temporary, const QByteArray &target, std
     failure = Failure{step, systemReason()};
     ::unlink(temporary.constData());
     return false;
+}
+
+void reportLost(const QString &path, const LostList &lost)
+{
+    for (const Lost &item : lost)
+        FileReport::notKept(path, item.what, item.reason);
 }
 
 // The replacement itself; failure says why it did not happen.
@@ -392,10 +434,11 @@ bool replaceFile(const QString &path, const QByteArray &content, FileIdentity *w
     // replacement stays private until it has the old file's.
     const mode_t mode = exists ? 0600 : 0666;
     const struct stat *const keep = exists ? &old : nullptr;
+    LostList lost;
     QByteArray temporary;
 #ifdef O_TMPFILE
     if (const int fd = createUnnamed(*target, mode); fd >= 0) {
-        if (!fill(fd, content, *target, keep, path, failure)) {
+        if (!fill(fd, content, *target, keep, lost, failure)) {
             ::close(fd);
             return false;
         }
@@ -403,18 +446,21 @@ bool replaceFile(const QString &path, const QByteArray &content, FileIdentity *w
             const FileIdentity identity = FileIdentity::ofOpenFile(fd, path);
             if (!moveOver(fd, temporary, *target, failure))
                 return false;
+            reportLost(path, lost);
             if (written)
                 *written = identity;
             return true;
         }
-        // Without /proc the unnamed file cannot be named; write a named one.
+        // Without /proc (or with it closed to a process that changed its
+        // user) the unnamed file cannot be named; write a named one.
         ::close(fd);
+        lost.clear();
     }
 #endif
     const int fd = createBeside(*target, mode, temporary, failure);
     if (fd < 0)
         return false;
-    if (!fill(fd, content, *target, keep, path, failure)) {
+    if (!fill(fd, content, *target, keep, lost, failure)) {
         ::close(fd);
         ::unlink(temporary.constData());
         return false;
@@ -422,6 +468,7 @@ bool replaceFile(const QString &path, const QByteArray &content, FileIdentity *w
     const FileIdentity identity = FileIdentity::ofOpenFile(fd, path);
     if (!moveOver(fd, temporary, *target, failure))
         return false;
+    reportLost(path, lost);
     if (written)
         *written = identity;
     return true;
