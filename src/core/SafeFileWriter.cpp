@@ -302,8 +302,7 @@ void keepExtendedAttributes(const QByteArray &old, int fd, LostList &lost)
     for (const QByteArray &name : *names) {
         const std::optional<QByteArray> value = attributeValue(old, name);
         if (!value || ::fsetxattr(fd, name.constData(), value->constData(), std::size_t(value->size()), 0) != 0)
-            lost.append(Lost{QStringLiteral("extended attribute ") + QString::fromLocal8Bit(name),
-                                systemReason()});
+            lost.append(Lost{QStringLiteral("extended attribute ") + QString::fromLocal8Bit(name), systemReason()});
     }
     if (const std::optional<QByteArrayList> own = attributeNames(QByteArray(), fd)) {
         for (const QByteArray &name : *own) {
