@@ -91,6 +91,7 @@ QByteArray accessList(quint32 namedUser)
 }
 
 const char *const UserAttribute = "user.protowright.note";
+const char *const AccessListAttribute = "system.posix_acl_access";
 
 // A folder of the test's own on a file system that takes user attributes
 // and, when asked, access lists: in the temporary folder, else in the build
@@ -105,8 +106,10 @@ std::unique_ptr<QTemporaryDir> folderTakingAttributes(bool withAccessList, QStri
         const QByteArray name = QFile::encodeName(probe);
         const QByteArray list = accessList(23456);
         bool taken = writeFile(probe, "x") && ::setxattr(name.constData(), UserAttribute, "x", 1, 0) == 0;
-        if (taken && withAccessList)
-            taken = ::setxattr(name.constData(), "system.posix_acl_access", list.constData(), std::size_t(list.size()), 0) == 0;
+        if (taken && withAccessList) {
+            const std::size_t size = std::size_t(list.size());
+            taken = ::setxattr(name.constData(), AccessListAttribute, list.constData(), size, 0) == 0;
+        }
         const int error = errno;
         QFile::remove(probe);
         if (taken)
@@ -328,14 +331,15 @@ void TstSafeFileWriter::keepsWhatTheFileWas()
         QCOMPARE(::setxattr(name.constData(), UserAttribute, "kept through saves", 18, 0), 0);
     if (withAccessList) {
         const QByteArray list = accessList(23456);
-        QCOMPARE(::setxattr(name.constData(), "system.posix_acl_access", list.constData(), std::size_t(list.size()), 0), 0);
+        QCOMPARE(::setxattr(name.constData(), AccessListAttribute, list.constData(), std::size_t(list.size()), 0), 0);
     }
     QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
     const FileState before = stateOf(path);
     QCOMPARE(int(before.mode), mode);
     QCOMPARE(before.attributes.size(), int(userAttribute) + int(withAccessList));
 
-    const BoundedRun run = runBounded([&] { return QByteArray(SafeFileWriter::replace(path, "new") ? "saved" : "refused"); });
+    const BoundedRun run =
+        runBounded([&] { return QByteArray(SafeFileWriter::replace(path, "new") ? "saved" : "refused"); });
     QVERIFY2(run.finished, run.describe().constData());
     QCOMPARE(run.result, "saved");
     QCOMPARE(run.errors, QByteArray());
@@ -393,8 +397,8 @@ void TstSafeFileWriter::saysWhatItCannotKeep()
     lines.removeAll(QByteArray());
     QCOMPARE(lines.size(), lost.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray start =
-            "protowright: saved " + QDir::toNativeSeparators(path).toUtf8() + " without its " + lost.at(i).toUtf8() + ": ";
+        const QByteArray start = "protowright: saved " + QDir::toNativeSeparators(path).toUtf8() + " without its "
+            + lost.at(i).toUtf8() + ": ";
         QVERIFY2(lines.at(i).startsWith(start) && lines.at(i).size() > start.size(), lines.at(i).constData());
     }
 }

@@ -30,8 +30,10 @@ inline QStringList folderSnapshot(const QString &folder)
         QString line = name + QStringLiteral(" mode %1").arg(entry.st_mode, 0, 8);
         if (S_ISREG(entry.st_mode)) {
             QFile file(QFile::decodeName(path));
-            line += file.open(QIODevice::ReadOnly) ? QStringLiteral(" bytes ") + QString::fromLatin1(file.readAll().toHex())
-                                                   : QStringLiteral(" unreadable");
+            if (file.open(QIODevice::ReadOnly))
+                line += QStringLiteral(" bytes ") + QString::fromLatin1(file.readAll().toHex());
+            else
+                line += QStringLiteral(" unreadable");
         } else if (S_ISLNK(entry.st_mode)) {
             char target[4096];
             const ssize_t size = ::readlink(path.constData(), target, sizeof target);
