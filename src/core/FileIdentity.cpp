@@ -24,8 +24,9 @@ FileIdentity identityOf(const struct stat &file, const QString &path)
 {
     struct stat link;
     const bool symLink = ::lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode);
-    return FileIdentity(quint64(file.st_dev), quint64(file.st_ino), qint64(file.st_size),
-                        qint64(file.st_mtim.tv_sec) * 1000000000 + qint64(file.st_mtim.tv_nsec), symLink);
+    const auto ns = [](const timespec &time) { return qint64(time.tv_sec) * 1000000000 + qint64(time.tv_nsec); };
+    return FileIdentity(quint64(file.st_dev), quint64(file.st_ino), qint64(file.st_size), ns(file.st_mtim), symLink,
+                        ns(file.st_ctim));
 }
 
 } // namespace

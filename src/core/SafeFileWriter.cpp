@@ -406,6 +406,15 @@ void reportLost(const QString &path, const LostList &lost)
         FileReport::notKept(path, item.what, item.reason);
 }
 
+// The identity of the file just moved into place, taken before it was
+// closed. Renaming sets its status change time; that is taken again from
+// the path, unless another file has taken its place already.
+FileIdentity identityInPlace(const FileIdentity &written, const QString &path)
+{
+    const FileIdentity now = FileIdentity::of(path);
+    return now.isValid() && now.device() == written.device() && now.inode() == written.inode() ? now : written;
+}
+
 // The replacement itself; failure says why it did not happen.
 bool replaceFile(const QString &path, const QByteArray &content, FileIdentity *written, std::optional<Failure> &failure)
 {
@@ -447,7 +456,7 @@ bool replaceFile(const QString &path, const QByteArray &content, FileIdentity *w
                 return false;
             reportLost(path, lost);
             if (written)
-                *written = identity;
+                *written = identityInPlace(identity, path);
             return true;
         }
         // Without /proc (or with it closed to a process that changed its
@@ -469,7 +478,7 @@ bool replaceFile(const QString &path, const QByteArray &content, FileIdentity *w
         return false;
     reportLost(path, lost);
     if (written)
-        *written = identity;
+        *written = identityInPlace(identity, path);
     return true;
 }
 

@@ -35,7 +35,7 @@ std::optional<MessageLines> LoadMessageFile(const QString &path, const CodePage 
         return std::nullopt;
     }
     if (stamp)
-        *stamp = MessageFileStamp(bytes->size(), identity.modifiedNs(), MessageFileStamp::hashOf(*bytes));
+        *stamp = MessageFileStamp(identity, bytes->size(), MessageFileStamp::hashOf(*bytes));
     return lines;
 }
 
@@ -62,7 +62,7 @@ bool WriteMessageFile(const QString &path, const MessageLines &lines, Notifier &
         return false;
     }
     if (stamp)
-        *stamp = MessageFileStamp(bytes.size(), written.modifiedNs(), MessageFileStamp::hashOf(bytes));
+        *stamp = MessageFileStamp(written, bytes.size(), MessageFileStamp::hashOf(bytes));
     return true;
 }
 
@@ -73,7 +73,7 @@ bool IsMessageFileUnchanged(const QString &path, const MessageFileStamp &stamp)
     const FileIdentity now = FileIdentity::of(path);
     if (!now.isValid() || now.size() != stamp.size())
         return false;
-    if (now.modifiedNs() == stamp.modifiedNs())
+    if (stamp.matchesWithoutReading(now))
         return true;
     RegularFile::Failure failure;
     const std::optional<QByteArray> bytes = RegularFile::read(path, MessageFile::MaxFileSize, failure);

@@ -42,7 +42,8 @@ bool ReadMessageFile(const QString &path, const CodePage &codePage, MessageLines
 bool WriteMessageFile(const QString &path, const MessageLines &lines, Notifier &notifier,
                       MessageFileStamp *stamp = nullptr);
 
-// Whether the file at path is still the one of the stamp: the same size and
-// modification time, or else the same bytes (a file only touched is
-// unchanged). A file that cannot be read is not the stamped one.
+// Whether the file at path is still the one of the stamp: the same file,
+// size and times, or else the same bytes (a file only touched, or replaced
+// by a copy, is unchanged). Only a file of the stamp's size is read. A file
+// that cannot be read is not the stamped one.
 bool IsMessageFileUnchanged(const QString &path, const MessageFileStamp &stamp);
