@@ -112,7 +112,7 @@ bool EditorCommands::SaveAll()
     if (edit.textDirty) {
         MessageLines lines = m_state.messageLines;
         m_binder.StoreTexts(lines);
-        if (!WriteMessageFile(m_state.programFolder, lines, m_dialogs))
+        if (!WriteMessageFile(MessageFile::pathIn(m_state.programFolder), lines, m_dialogs))
             return false;
         m_state.messageLines = std::move(lines);
         edit.textDirty = false;

@@ -62,17 +62,36 @@ void MessageLines::replace(int index, const QString &text)
     indexLine(index, true);
 }
 
+bool MessageLines::indexedKeysOf(int index, std::vector<IndexEntry> &keys) const
+{
+    const auto first = std::ptrdiff_t(keys.size());
+    bool crowded = false;
+    MessageKey::forEachIn(bytes(index), [&](MessageKey key) {
+        const IndexEntry entry{key, index};
+        if (crowded || std::find(keys.begin() + first, keys.end(), entry) != keys.end())
+            return;
+        if (std::ptrdiff_t(keys.size()) - first == MaxIndexedKeys)
+            crowded = true;
+        else
+            keys.push_back(entry);
+    });
+    if (crowded)
+        keys.erase(keys.begin() + first, keys.end());
+    return !crowded;
+}
+
 void MessageLines::ensureIndex() const
 {
     if (m_indexed)
         return;
     m_index.clear();
+    m_scanned.clear();
     m_index.reserve(std::size_t(count()) + 16);
-    for (int i = 0; i < count(); ++i)
-        MessageKey::forEachIn(bytes(i), [&](MessageKey key) { m_index.push_back(IndexEntry{key, i}); });
+    for (int i = 0; i < count(); ++i) {
+        if (!indexedKeysOf(i, m_index))
+            m_scanned.push_back(i);
+    }
     std::sort(m_index.begin(), m_index.end());
-    // A line holding the same key twice is indexed once.
-    m_index.erase(std::unique(m_index.begin(), m_index.end()), m_index.end());
     m_indexed = true;
 }
 
@@ -80,15 +99,36 @@ void MessageLines::indexLine(int index, bool add)
 {
     if (!m_indexed)
         return;
-    MessageKey::forEachIn(bytes(index), [&](MessageKey key) {
-        const IndexEntry entry{key, index};
+    std::vector<IndexEntry> keys;
+    if (!indexedKeysOf(index, keys)) {
+        const auto at = std::lower_bound(m_scanned.begin(), m_scanned.end(), index);
+        const bool present = at != m_scanned.end() && *at == index;
+        if (add && !present)
+            m_scanned.insert(at, index);
+        else if (!add && present)
+            m_scanned.erase(at);
+        return;
+    }
+    for (const IndexEntry &entry : keys) {
         const auto at = std::lower_bound(m_index.begin(), m_index.end(), entry);
         const bool present = at != m_index.end() && *at == entry;
         if (add && !present)
             m_index.insert(at, entry);
         else if (!add && present)
             m_index.erase(at);
+    }
+}
+
+bool MessageLines::lineContains(int index, MessageKey key) const
+{
+    const MessageKey withField = key.withEmptyField(true);
+    bool found = false;
+    MessageKey::forEachIn(bytes(index), [&](MessageKey inLine) {
+        // A key without "{}{" is also found where "{}{" follows it.
+        if (inLine == key || inLine == withField)
+            found = true;
     });
+    return found;
 }
 
 int MessageLines::lineWithKey(MessageKey key, bool last) const
@@ -106,14 +146,45 @@ int MessageLines::lineWithKey(MessageKey key, bool last) const
             std::upper_bound(lower, m_index.end(), IndexEntry{wanted, std::numeric_limits<int>::max()});
         return std::prev(upper)->line;
     };
-    const int withField = lineOf(key.withEmptyField(true));
-    if (key.hasEmptyField())
-        return withField;
-    // A key without "{}{" is also found where "{}{" follows it.
-    const int withoutField = lineOf(key);
-    if (withField < 0 || withoutField < 0)
-        return std::max(withField, withoutField);
-    return last ? std::max(withField, withoutField) : std::min(withField, withoutField);
+    int found = lineOf(key.withEmptyField(true));
+    if (!key.hasEmptyField()) {
+        // A key without "{}{" is also found where "{}{" follows it.
+        const int withoutField = lineOf(key);
+        if (found < 0 || withoutField < 0)
+            found = std::max(found, withoutField);
+        else
+            found = last ? std::max(found, withoutField) : std::min(found, withoutField);
+    }
+    // Lines that are not indexed by their keys can only come before (after)
+    // the indexed answer.
+    if (!last) {
+        for (const int line : m_scanned) {
+            if (found >= 0 && line > found)
+                break;
+            if (lineContains(line, key))
+                return line;
+        }
+    } else {
+        for (auto line = m_scanned.rbegin(); line != m_scanned.rend(); ++line) {
+            if (found >= 0 && *line < found)
+                break;
+            if (lineContains(*line, key))
+                return *line;
+        }
+    }
+    return found;
+}
+
+qsizetype MessageLines::indexEntryCount() const
+{
+    ensureIndex();
+    return qsizetype(m_index.size());
+}
+
+qsizetype MessageLines::scannedLineCount() const
+{
+    ensureIndex();
+    return qsizetype(m_scanned.size());
 }
 
 int MessageLines::firstLineWithKey(MessageKey key) const

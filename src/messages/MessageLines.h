@@ -16,14 +16,19 @@
 // written back byte for byte whatever its bytes are. A line's text is decoded
 // from its bytes when asked for.
 //
-// The lines are indexed by every key they contain (with "{}{" where that
+// The lines are indexed by the keys they contain (with "{}{" where that
 // follows it), so that the first and the last line that contains a key is
-// found without scanning the file. The index is built at the first lookup:
-// start-up needs none.
+// found without scanning the file. A line holds one key as a rule; a line of
+// more than MaxIndexedKeys different keys is not indexed by them but looked
+// through at every lookup, so that the index stays at most a few entries a
+// line whatever the file holds, and no lookup costs more than a scan of the
+// lines. The index is built at the first lookup: start-up needs none.
 class MessageLines
 {
 public:
     static constexpr int MaxLines = 32766;
+    // The most keys by which one line is indexed.
+    static constexpr int MaxIndexedKeys = 4;
 
     MessageLines() = default;
 
@@ -57,6 +62,11 @@ public:
     // Replaces one line whole; its bytes become the text in the code page.
     void replace(int index, const QString &text);
 
+    // The size of the index, built if it is not yet: its entries, and the
+    // lines looked through at every lookup.
+    qsizetype indexEntryCount() const;
+    qsizetype scannedLineCount() const;
+
 private:
     struct Span
     {
@@ -77,8 +87,12 @@ private:
     };
 
     void ensureIndex() const;
+    // The different keys of a line, appended to keys; false (keys as they
+    // were) when there are more than MaxIndexedKeys.
+    bool indexedKeysOf(int index, std::vector<IndexEntry> &keys) const;
     void indexLine(int index, bool add);
     int lineWithKey(MessageKey key, bool last) const;
+    bool lineContains(int index, MessageKey key) const;
 
     CodePage m_codePage = CodePage::windows1252();
     // The file as read, and after it the bytes of replaced lines.
@@ -86,5 +100,7 @@ private:
     QList<Span> m_lines;
     // Sorted by key, then line.
     mutable std::vector<IndexEntry> m_index;
+    // The lines of more keys than are indexed, in ascending order.
+    mutable std::vector<int> m_scanned;
     mutable bool m_indexed = false;
 };

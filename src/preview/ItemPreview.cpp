@@ -1,5 +1,7 @@
 #include "preview/ItemPreview.h"
 
+#include "core/RegularFile.h"
+
 #include <QFile>
 
 #ifdef Q_OS_WIN
@@ -47,9 +49,10 @@ qsizetype readAndClose(int fd, char *bytes, qsizetype count)
 #endif
 
 // Reads up to the first eight bytes of a file; -1 when it cannot be opened
-// or read. A listing previews every file of the folder, and QFile checks the
-// type of a file twice (two stat calls) on every open, which costs as much
-// as the open itself: this makes one open, one read and one close.
+// or read, or is no regular file. A listing previews every file of the
+// folder, and QFile checks the type of a file twice (two stat calls) on every
+// open, which costs as much as the open itself: this makes one open, one
+// fstat, one read and one close, and never waits for a FIFO or a device.
 qsizetype readFirstBytes(const QString &path, char *bytes, qsizetype count)
 {
 #ifdef Q_OS_WIN
@@ -61,7 +64,7 @@ qsizetype readFirstBytes(const QString &path, char *bytes, qsizetype count)
     std::fclose(file);
     return failed ? -1 : qsizetype(got);
 #else
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = RegularFile::openForReading(AT_FDCWD, QFile::encodeName(path).constData());
     return fd < 0 ? -1 : readAndClose(fd, bytes, count);
 #endif
 }
@@ -137,7 +140,7 @@ QStringList ItemPreview::Rows(const QString &folder, const QStringList &fileName
             continue;
         }
         char bytes[PreviewByteCount] = {};
-        const int fd = ::openat(folderFd, QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = RegularFile::openForReading(folderFd, QFile::encodeName(name).constData());
         const qsizetype got = fd < 0 ? -1 : readAndClose(fd, bytes, PreviewByteCount);
         std::optional<QString> preview;
         if (got >= 0)

@@ -1,37 +1,35 @@
 #include "record/ProtoFile.h"
 
+#include "core/FileReport.h"
+#include "core/RegularFile.h"
 #include "core/SafeFileWriter.h"
 
 #include <QDir>
-#include <QFile>
 
-bool ReadProtoFile(const QString &path, ProtoBuffer &buffer, Notifier &notifier)
+bool ReadProtoFile(const QString &path, ProtoBuffer &buffer, Notifier &notifier, FileIdentity *identity)
 {
-    QFile file(path);
-    QByteArray bytes;
-    bool ok = file.open(QIODevice::ReadOnly);
-    if (ok) {
-        const qint64 length = file.size();
-        bytes = file.read(length);
-        ok = file.error() == QFileDevice::NoError && bytes.size() == length;
-        file.close();
-    }
-    if (!ok) {
-        notifier.notice(QStringLiteral("Can not load ") + QDir::toNativeSeparators(path)
-                            + QStringLiteral(" !"),
+    // The size limit of item files is the command's to enforce, before it
+    // reads; this reads whatever regular file it is given.
+    RegularFile::Failure failure;
+    FileIdentity read;
+    std::optional<QByteArray> bytes = RegularFile::read(path, RegularFile::NoLimit, failure, &read);
+    if (!bytes) {
+        FileReport::loadFailed(path, failure.step, failure.reason);
+        notifier.notice(QStringLiteral("Can not load ") + QDir::toNativeSeparators(path) + QStringLiteral(" !"),
                         QStringLiteral("Load Error"));
         return false;
     }
     // Only a complete read replaces the open record.
-    buffer.assign(std::move(bytes));
+    buffer.assign(std::move(*bytes));
+    if (identity)
+        *identity = read;
     return true;
 }
 
-bool WriteProtoFile(const QString &path, const ProtoBuffer &buffer, Notifier &notifier)
+bool WriteProtoFile(const QString &path, const ProtoBuffer &buffer, Notifier &notifier, FileIdentity *written)
 {
-    if (!SafeFileWriter::replace(path, buffer.bytes())) {
-        notifier.notice(QStringLiteral("Can not save ") + QDir::toNativeSeparators(path)
-                            + QStringLiteral(" !"),
+    if (!SafeFileWriter::replace(path, buffer.bytes(), written)) {
+        notifier.notice(QStringLiteral("Can not save ") + QDir::toNativeSeparators(path) + QStringLiteral(" !"),
                         QStringLiteral("Save Error"));
         return false;
     }

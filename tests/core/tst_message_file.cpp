@@ -1,3 +1,4 @@
+#include "BoundedRun.h"
 #include "CoreTestSupport.h"
 #include "messages/ItemTexts.h"
 #include "messages/MessageFile.h"
@@ -9,7 +10,22 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+// Address sanitizer reserves terabytes of address space: a limit on it
+// cannot make one allocation fail there.
+#if defined(__SANITIZE_ADDRESS__)
+#define PW_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PW_ADDRESS_SANITIZER 1
+#endif
 #endif
 
 namespace {
@@ -28,6 +44,20 @@ QFile::Permissions unixPermissions(int mode)
 QFile::Permissions permissionsOf(const QString &path)
 {
     return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
+// Sets a file's modification time, in seconds since 1970.
+bool setModified(const QString &path, qint64 seconds)
+{
+    const timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+// A file of size bytes that takes no room on the disk: it reads as zeros.
+bool makeSparse(const QString &path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size);
 }
 
 QByteArray numberedLines(int count)
@@ -61,6 +91,12 @@ private slots:
     void writeKeepsPermissions_data();
     void writeKeepsPermissions();
     void writeReplacesFileWhole();
+    void sizeLimit_data();
+    void sizeLimit();
+    void outOfMemoryIsALoadFailure();
+    void oneHugeLine();
+    void stamp_data();
+    void stamp();
 
 private:
     static QString loadMessage(const QString &folder);
@@ -138,7 +174,7 @@ void TstMessageFile::read()
     // A failed read leaves the lines as they were.
     MessageLines lines = *MessageLines::fromBytes("{1}{}{before}\r\n", cp1252);
     RecordingNotifier notifier;
-    const bool ok = ReadMessageFile(dir.path(), cp1252, lines, notifier);
+    const bool ok = ReadMessageFile(MessageFile::pathIn(dir.path()), cp1252, lines, notifier);
 
     if (lineCount >= 0) {
         QVERIFY(ok);
@@ -162,7 +198,8 @@ void TstMessageFile::readsInGivenCodePage()
 
     MessageLines lines;
     RecordingNotifier notifier;
-    QVERIFY(ReadMessageFile(dir.path(), CodePage::named(QStringLiteral("windows-1251")), lines, notifier));
+    QVERIFY(ReadMessageFile(MessageFile::pathIn(dir.path()), CodePage::named(QStringLiteral("windows-1251")), lines,
+                            notifier));
     QCOMPARE(lines.count(), 1);
     QCOMPARE(lines.text(0), QString::fromUtf8("{500}{}{\u041D\u043E\u0436}"));
     QCOMPARE(lines.codePage().name(), QStringLiteral("windows-1251"));
@@ -201,8 +238,8 @@ void TstMessageFile::writeReproducesFile()
 
     MessageLines lines;
     RecordingNotifier notifier;
-    QVERIFY(ReadMessageFile(dir.path(), CodePage::named(page), lines, notifier));
-    QVERIFY(WriteMessageFile(dir.path(), lines, notifier));
+    QVERIFY(ReadMessageFile(MessageFile::pathIn(dir.path()), CodePage::named(page), lines, notifier));
+    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
     QVERIFY(notifier.notices.isEmpty());
     QCOMPARE(readFile(path), after);
 }
@@ -219,9 +256,9 @@ void TstMessageFile::storeThenWriteChangesOnlyStoredLines()
 
     MessageLines lines;
     RecordingNotifier notifier;
-    QVERIFY(ReadMessageFile(dir.path(), cp1252, lines, notifier));
+    QVERIFY(ReadMessageFile(MessageFile::pathIn(dir.path()), cp1252, lines, notifier));
     StoreNameAndDescription(lines, 12, QStringLiteral("Big Knife"), true, QString::fromUtf8("Blunt \u20AC\u4E2D"));
-    QVERIFY(WriteMessageFile(dir.path(), lines, notifier));
+    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
     QVERIFY(notifier.notices.isEmpty());
     QCOMPARE(readFile(path), QByteArray("{100}{}{Caf\xE9\x81}\r\n"
                                         "{1200}{}{Big Knife}\r\n"
@@ -230,7 +267,7 @@ void TstMessageFile::storeThenWriteChangesOnlyStoredLines()
 
     // What was written reads back as what is shown.
     MessageLines again;
-    QVERIFY(ReadMessageFile(dir.path(), cp1252, again, notifier));
+    QVERIFY(ReadMessageFile(MessageFile::pathIn(dir.path()), cp1252, again, notifier));
     QCOMPARE(LookupItemTexts(again, 12)->name, QStringLiteral("Big Knife"));
     QCOMPARE(LookupItemTexts(again, 12)->description, LookupItemTexts(lines, 12)->description);
 }
@@ -241,7 +278,7 @@ void TstMessageFile::writeCreatesMissingFile()
     QVERIFY(dir.isValid());
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Knife}", cp1252);
     RecordingNotifier notifier;
-    QVERIFY(WriteMessageFile(dir.path(), lines, notifier));
+    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
     QVERIFY(notifier.notices.isEmpty());
     QCOMPARE(readFile(dir.filePath(QStringLiteral("pro_item.msg"))), QByteArray("{500}{}{Knife}\r\n"));
 }
@@ -277,7 +314,7 @@ void TstMessageFile::writeFails()
 
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Big Knife}\r\n{501}{}{Blade.}\r\n", cp1252);
     RecordingNotifier notifier;
-    QVERIFY(!WriteMessageFile(dir.path(), lines, notifier));
+    QVERIFY(!WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
     QCOMPARE(notifier.notices.size(), 1);
     QCOMPARE(notifier.notices.first().text, saveMessage(dir.path()));
     QCOMPARE(notifier.notices.first().title, QStringLiteral("Save Error"));
@@ -298,7 +335,7 @@ void TstMessageFile::writeFailsInMissingFolder()
     const QString folder = dir.filePath(QStringLiteral("gone"));
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Knife}\r\n", cp1252);
     RecordingNotifier notifier;
-    QVERIFY(!WriteMessageFile(folder, lines, notifier));
+    QVERIFY(!WriteMessageFile(MessageFile::pathIn(folder), lines, notifier));
     QCOMPARE(notifier.notices.size(), 1);
     QCOMPARE(notifier.notices.first().text, saveMessage(folder));
     QCOMPARE(notifier.notices.first().title, QStringLiteral("Save Error"));
@@ -328,7 +365,7 @@ void TstMessageFile::writeKeepsPermissions()
 
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Big Knife}\r\n", cp1252);
     RecordingNotifier notifier;
-    QVERIFY(WriteMessageFile(dir.path(), lines, notifier));
+    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
     QVERIFY(notifier.notices.isEmpty());
     QCOMPARE(permissionsOf(path), flags);
     QVERIFY(QFile::setPermissions(path, flags | QFile::ReadOwner));
@@ -353,10 +390,215 @@ void TstMessageFile::writeReplacesFileWhole()
 
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Big Knife}\r\n", cp1252);
     RecordingNotifier notifier;
-    QVERIFY(WriteMessageFile(dir.path(), lines, notifier));
+    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
     QCOMPARE(readFile(path), QByteArray("{500}{}{Big Knife}\r\n"));
     QCOMPARE(readFile(other), QByteArray("{500}{}{Knife}\r\n"));
 #endif
+}
+
+void TstMessageFile::sizeLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("loads");
+
+    QTest::newRow("at the limit") << MessageFile::MaxFileSize << true;
+    QTest::newRow("one byte over the limit") << MessageFile::MaxFileSize + 1 << false;
+    QTest::newRow("100 GB") << qint64(100) * 1000 * 1000 * 1000 << false;
+}
+
+// A file above the limit is refused before it is read, whatever its size;
+// one at the limit is read. Run apart, so that a file read whole after all
+// ends only the child.
+void TstMessageFile::sizeLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, loads);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = MessageFile::pathIn(dir.path());
+    if (!makeSparse(path, size))
+        QSKIP("the file system here takes no sparse file of this size");
+
+    const BoundedRun run = runBounded([&] {
+        MessageLines lines = *MessageLines::fromBytes("{1}{}{before}\r\n", cp1252);
+        RecordingNotifier notifier;
+        const bool read = ReadMessageFile(path, cp1252, lines, notifier);
+        QByteArray seen = (read ? "read " : "refused ") + QByteArray::number(lines.count()) + " lines";
+        for (const RecordingNotifier::Notice &notice : notifier.notices)
+            seen += "; " + notice.text.toUtf8() + " | " + notice.title.toUtf8();
+        return seen;
+    }, 60);
+    QVERIFY2(run.finished, run.describe().constData());
+    if (loads) {
+        // Zeros and no line end: one line.
+        QCOMPARE(run.result, "read 1 lines");
+        QCOMPARE(run.errors, QByteArray());
+    } else {
+        QCOMPARE(run.result, "refused 1 lines; " + loadMessage(dir.path()).toUtf8() + " | Load Error");
+        QVERIFY2(run.errors.startsWith("protowright: can not load " + path.toUtf8() + ": size: "),
+                 run.errors.constData());
+    }
+}
+
+// When memory runs out while the file is read, the load fails with its
+// message: the program is not aborted.
+void TstMessageFile::outOfMemoryIsALoadFailure()
+{
+#ifdef PW_ADDRESS_SANITIZER
+    QSKIP("a limit on the address space cannot make one allocation fail under the address sanitizer");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = MessageFile::pathIn(dir.path());
+    constexpr qint64 fileSize = qint64(48) * 1024 * 1024;
+    QVERIFY(fileSize <= MessageFile::MaxFileSize);
+    QVERIFY(makeSparse(path, fileSize));
+
+    const BoundedRun run = runBounded([&] {
+        // Little more room than the process takes now, and all of it taken
+        // (memory that is reserved already, such as another thread's arena,
+        // included) but for a few MiB for the small allocations of a load.
+        std::FILE *statm = std::fopen("/proc/self/statm", "r");
+        unsigned long pages = 0;
+        if (!statm || std::fscanf(statm, "%lu", &pages) != 1)
+            return QByteArray("no /proc/self/statm");
+        std::fclose(statm);
+        const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(8) * 1024 * 1024;
+        const rlimit limit = {room, room};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            return QByteArray("setrlimit failed");
+        static void *taken[16384];
+        int count = 0;
+        while (count < 16384 && (taken[count] = std::malloc(256 * 1024)) != nullptr)
+            ++count;
+        for (int i = 0; i < 16 && count > 0; ++i)
+            std::free(taken[--count]);
+        MessageLines lines;
+        RecordingNotifier notifier;
+        const bool read = ReadMessageFile(path, cp1252, lines, notifier);
+        return QByteArray(read ? "read" : "refused") + " " + QByteArray::number(notifier.notices.size())
+            + " notices";
+    });
+    QVERIFY2(run.finished, (run.describe() + " " + run.errors).constData());
+    QCOMPARE(run.result, "refused 1 notices");
+    QVERIFY2(run.errors.startsWith("protowright: can not load " + path.toUtf8() + ": read: not enough memory"),
+             run.errors.constData());
+#endif
+}
+
+// A file of one line of 16 MiB, ended by no line end, is one line whose key
+// is found.
+void TstMessageFile::oneHugeLine()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = MessageFile::pathIn(dir.path());
+    const QByteArray line = "{500}{}{" + QByteArray(16 * 1024 * 1024, 'k') + "}";
+    QVERIFY(writeFile(path, line));
+
+    MessageLines lines;
+    RecordingNotifier notifier;
+    QVERIFY(ReadMessageFile(path, cp1252, lines, notifier));
+    QCOMPARE(lines.count(), 1);
+    QCOMPARE(lines.bytes(0).size(), line.size());
+    QCOMPARE(lines.firstLineWithKey(MessageKey::itemName(5)), 0);
+    QCOMPARE(lines.lastLineWithKey(MessageKey::ofNumber(500)), 0);
+}
+
+void TstMessageFile::stamp_data()
+{
+    QTest::addColumn<bool>("stampedByWrite"); // else by the read
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("unchanged");
+
+    for (const bool byWrite : {false, true}) {
+        const char *by = byWrite ? "written" : "read";
+        const auto row = [&](const char *name, const char *change, bool unchanged) {
+            QTest::addRow("%s, %s", by, name) << byWrite << QString::fromLatin1(change) << unchanged;
+        };
+        row("unchanged", "none", true);
+        row("touched", "touch", true);
+        row("replaced by a copy", "copy", true);
+        row("grown", "grow", false);
+        row("shrunk", "shrink", false);
+        row("other bytes, same size, time set back", "rewrite", false);
+        row("removed", "remove", false);
+    }
+}
+
+// The stamp of a file read or written tells whether the file on disk is
+// still that one: a new time alone, or a copy of the same bytes, is no
+// change; other bytes are, even of the same size and with the old time set
+// back. A file that changed is read again as start-up reads it.
+void TstMessageFile::stamp()
+{
+    QFETCH(bool, stampedByWrite);
+    QFETCH(QString, change);
+    QFETCH(bool, unchanged);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = MessageFile::pathIn(dir.path());
+    const QByteArray bytes("{500}{}{Knife}\r\n{501}{}{A sharp blade.}\r\n");
+    MessageLines lines = *MessageLines::fromBytes(bytes, cp1252);
+    MessageFileStamp stamp;
+    RecordingNotifier notifier;
+    if (stampedByWrite) {
+        QVERIFY(WriteMessageFile(path, lines, notifier, &stamp));
+    } else {
+        QVERIFY(writeFile(path, bytes));
+        QVERIFY(ReadMessageFile(path, cp1252, lines, notifier, &stamp));
+    }
+    QVERIFY(stamp.isValid());
+    QCOMPARE(stamp.size(), bytes.size());
+    QCOMPARE(stamp.contentHash(), MessageFileStamp::hashOf(bytes));
+    QVERIFY(IsMessageFileUnchanged(path, stamp));
+    const qint64 stampedSeconds = stamp.modifiedNs() / 1000000000;
+
+    const QString copy = dir.filePath(QStringLiteral("copy"));
+    QByteArray now = bytes;
+    if (change == QLatin1String("touch")) {
+        QVERIFY(setModified(path, stampedSeconds + 60));
+    } else if (change == QLatin1String("copy")) {
+        QVERIFY(writeFile(copy, bytes));
+        QCOMPARE(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+    } else if (change == QLatin1String("grow")) {
+        now += "{600}{}{Rock}\r\n";
+    } else if (change == QLatin1String("shrink")) {
+        now.truncate(now.indexOf("\r\n") + 2);
+    } else if (change == QLatin1String("rewrite")) {
+        now.replace("Knife", "Spoon");
+    } else if (change == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(path));
+    }
+    if (now != bytes) {
+        // Written in place, and the time set back to the stamp's.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        QCOMPARE(file.write(now), now.size());
+        file.close();
+        const timespec times[2] = {{time_t(stampedSeconds), long(stamp.modifiedNs() % 1000000000)},
+                                   {time_t(stampedSeconds), long(stamp.modifiedNs() % 1000000000)}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+
+    QCOMPARE(IsMessageFileUnchanged(path, stamp), unchanged);
+    QVERIFY(!IsMessageFileUnchanged(path, MessageFileStamp()));
+
+    // The fresh file, read as start-up reads it, with a stamp of its own.
+    MessageFileStamp fresh;
+    const std::optional<MessageLines> again = LoadMessageFile(path, cp1252, &fresh);
+    if (change == QLatin1String("remove")) {
+        QVERIFY(!again);
+        QVERIFY(!fresh.isValid());
+        return;
+    }
+    QVERIFY(again);
+    QCOMPARE(again->toBytes(), now);
+    QVERIFY(IsMessageFileUnchanged(path, fresh));
+    QCOMPARE(fresh.contentHash() == stamp.contentHash(), unchanged);
+    QVERIFY(notifier.notices.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TstMessageFile)

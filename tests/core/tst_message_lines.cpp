@@ -24,6 +24,8 @@ private slots:
     void replacedBeforeFirstLookup();
     void indexMatchesScanOnRandomLines_data();
     void indexMatchesScanOnRandomLines();
+    void indexStaysSmall_data();
+    void indexStaysSmall();
     void keyParsing_data();
     void keyParsing();
     void keysMadeFromNumbers_data();
@@ -318,6 +320,20 @@ void TstMessageLines::indexMatchesScan_data()
                                                 {4, QString::fromUtf8("{500}{}{\u4E2D}")},
                                                 {5, QStringLiteral("{12345678901234567890}")}};
 
+    // Lines of more than four different keys are looked through at every
+    // lookup instead of being indexed by them; replacements move lines in
+    // and out of the index.
+    QTest::newRow("lines of many keys") << QStringList{
+        QStringLiteral("{1}{2}{3}{4}{5}"), QStringLiteral("{500}{}{Knife}"),
+        QStringLiteral("{500}{}{a} {50} {5} {-5} {000} {0}"), QStringLiteral("{1200}{}{x}{1201}{1200}{500}"),
+        QStringLiteral("{5}{5}{5}{5}{5}{5}"), QStringLiteral("{500}{}{last} {5000} {50} {5} {0500} {-500}{}{")}
+                                        << QList<Replacement>{
+                                               {0, QStringLiteral("{500}{}{plain}")},
+                                               {1, QStringLiteral("{1}{2}{3}{4}{500}{}{x}")},
+                                               {2, QString()},
+                                               {5, QStringLiteral("{500}{}{y}")},
+                                               {0, QStringLiteral("{-5}{000}{001}{0}{-0}{5}")}};
+
     QTest::newRow("no lines") << QStringList{} << QList<Replacement>{};
 }
 
@@ -404,6 +420,50 @@ void TstMessageLines::indexMatchesScanOnRandomLines()
         lines.replace(index, text);
         compareWithScan(lines, keys, QStringLiteral("after replacing line %1 by %2").arg(index).arg(text));
     }
+}
+
+void TstMessageLines::indexStaysSmall_data()
+{
+    QTest::addColumn<QByteArrayList>("raw");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("scanned");
+
+    const auto numbered = [](int count, const QByteArray &after) {
+        QByteArrayList raw;
+        for (int n = 1; n <= count; ++n)
+            raw << "{" + QByteArray::number(n * 100) + "}{}{Item " + QByteArray::number(n) + after + "}";
+        return raw;
+    };
+    QTest::newRow("one key a line") << numbered(2000, "") << 2000 << 0;
+    QTest::newRow("four keys a line") << numbered(2000, " {1} {2} {3}") << 8000 << 0;
+    QTest::newRow("five keys a line") << numbered(2000, " {1} {2} {3} {4}") << 0 << 2000;
+    QByteArray repeated;
+    for (int i = 0; i < 1000; ++i)
+        repeated += "{5}";
+    QTest::newRow("one key a thousand times a line") << QByteArrayList(2000, repeated) << 2000 << 0;
+    QByteArray packed;
+    for (int i = 0; i < 100000; ++i)
+        packed += "{" + QByteArray::number(i) + "}";
+    QTest::newRow("one line of 100000 keys") << numbered(99, "") + QByteArrayList{packed} << 99 << 1;
+}
+
+// However many keys the lines hold, the index has at most four entries a
+// line, and the lookups still find what a plain search of the texts finds.
+void TstMessageLines::indexStaysSmall()
+{
+    QFETCH(QByteArrayList, raw);
+    QFETCH(int, entries);
+    QFETCH(int, scanned);
+
+    const MessageLines lines = messageLinesOf(raw);
+    QCOMPARE(lines.indexEntryCount(), entries);
+    QCOMPARE(lines.scannedLineCount(), scanned);
+    QVERIFY(lines.indexEntryCount() <= qsizetype(MessageLines::MaxIndexedKeys) * lines.count());
+    compareWithScan(lines,
+                    {QStringLiteral("{1}"), QStringLiteral("{4}"), QStringLiteral("{5}"), QStringLiteral("{99999}"),
+                     QStringLiteral("{100}"), QStringLiteral("{100}{}{"), QStringLiteral("{9900}{}{"),
+                     QStringLiteral("{200000}")},
+                    QStringLiteral("as read"));
 }
 
 void TstMessageLines::keyParsing_data()

@@ -1,3 +1,4 @@
+#include "BoundedRun.h"
 #include "CoreTestSupport.h"
 #include "core/SafeFileWriter.h"
 
@@ -7,7 +8,116 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
 namespace {
+
+using Attributes = QList<std::pair<QByteArray, QByteArray>>;
+
+// What a save must carry over from the old file to the new one, and the
+// inode, which tells the new file from the old.
+struct FileState
+{
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    ino_t inode = 0;
+    Attributes attributes;
+};
+
+Attributes attributesOf(const QByteArray &path)
+{
+    Attributes attributes;
+    QByteArray names(65536, '\0');
+    const ssize_t size = ::listxattr(path.constData(), names.data(), std::size_t(names.size()));
+    names.truncate(size < 0 ? 0 : size);
+    for (const QByteArray &name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value(65536, '\0');
+        const ssize_t got = ::getxattr(path.constData(), name.constData(), value.data(), std::size_t(value.size()));
+        value.truncate(got < 0 ? 0 : got);
+        attributes.append({name, got < 0 ? QByteArray("unreadable") : value});
+    }
+    std::sort(attributes.begin(), attributes.end());
+    return attributes;
+}
+
+FileState stateOf(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    FileState state;
+    struct stat file;
+    if (::stat(name.constData(), &file) != 0)
+        return state;
+    state.owner = file.st_uid;
+    state.group = file.st_gid;
+    state.mode = file.st_mode & 07777;
+    state.inode = file.st_ino;
+    state.attributes = attributesOf(name);
+    return state;
+}
+
+// system.posix_acl_access as the kernel takes it: version 2, then entries of
+// tag, permissions and id in the order of their tags. This one gives the
+// owning user and group read and write, user namedUser and others read.
+QByteArray accessList(quint32 namedUser)
+{
+    QByteArray value;
+    const auto put = [&](quint32 number, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            value.append(char(number >> (8 * i) & 0xff));
+    };
+    const auto entry = [&](quint32 tag, quint32 permissions, quint32 id) {
+        put(tag, 2);
+        put(permissions, 2);
+        put(id, 4);
+    };
+    constexpr quint32 noId = 0xffffffff;
+    put(2, 4);
+    entry(0x01, 6, noId);      // the owner
+    entry(0x02, 4, namedUser); // a named user
+    entry(0x04, 6, noId);      // the owning group
+    entry(0x10, 6, noId);      // the mask
+    entry(0x20, 4, noId);      // others
+    return value;
+}
+
+const char *const UserAttribute = "user.protowright.note";
+const char *const AccessListAttribute = "system.posix_acl_access";
+
+// A folder of the test's own on a file system that takes user attributes
+// and, when asked, access lists: in the temporary folder, else in the build
+// folder; nullptr with the reasons when neither does.
+std::unique_ptr<QTemporaryDir> folderTakingAttributes(bool withAccessList, QString &why)
+{
+    for (const QString &base : {QDir::tempPath(), QStringLiteral(PW_BINARY_DIR)}) {
+        auto dir = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("pw-attributes-XXXXXX")));
+        if (!dir->isValid())
+            continue;
+        const QString probe = dir->filePath(QStringLiteral("probe"));
+        const QByteArray name = QFile::encodeName(probe);
+        const QByteArray list = accessList(23456);
+        bool taken = writeFile(probe, "x") && ::setxattr(name.constData(), UserAttribute, "x", 1, 0) == 0;
+        if (taken && withAccessList) {
+            const std::size_t size = std::size_t(list.size());
+            taken = ::setxattr(name.constData(), AccessListAttribute, list.constData(), size, 0) == 0;
+        }
+        const int error = errno;
+        QFile::remove(probe);
+        if (taken)
+            return dir;
+        why += base + QStringLiteral(" refuses them: ") + QString::fromLocal8Bit(std::strerror(error)) + u' ';
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -26,6 +136,10 @@ private slots:
     void failsWithoutFolder();
     void failsOnFolder();
     void writesThroughLink();
+    void keepsWhatTheFileWas_data();
+    void keepsWhatTheFileWas();
+    void saysWhatItCannotKeep_data();
+    void saysWhatItCannotKeep();
 };
 
 void TstSafeFileWriter::isReadOnly_data()
@@ -168,6 +282,125 @@ void TstSafeFileWriter::writesThroughLink()
     QVERIFY(SafeFileWriter::replace(link, "new"));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readFile(target), QByteArray("new"));
+}
+
+void TstSafeFileWriter::keepsWhatTheFileWas_data()
+{
+    QTest::addColumn<bool>("otherOwner"); // 12345:12345, which needs root
+    QTest::addColumn<bool>("userAttribute");
+    QTest::addColumn<bool>("withAccessList");
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("another owner and group, set-group-ID") << true << false << false << 02664;
+    QTest::newRow("set-user-ID") << false << false << false << 04755;
+    QTest::newRow("set-user-ID and set-group-ID") << false << false << false << 06750;
+    QTest::newRow("sticky") << false << false << false << 01644;
+    QTest::newRow("user attribute") << false << true << false << 0640;
+    QTest::newRow("access control list") << false << false << true << 0664;
+    QTest::newRow("all of them") << true << true << true << 02664;
+}
+
+// The new file is another file (another inode) that is what the old one was:
+// its owner, group, full mode and every extended attribute. Nothing is said
+// on standard error when everything is kept.
+void TstSafeFileWriter::keepsWhatTheFileWas()
+{
+    QFETCH(bool, otherOwner);
+    QFETCH(bool, userAttribute);
+    QFETCH(bool, withAccessList);
+    QFETCH(int, mode);
+
+    if (otherOwner && ::geteuid() != 0)
+        QSKIP("giving a file another owner needs root");
+    std::unique_ptr<QTemporaryDir> dir;
+    if (userAttribute || withAccessList) {
+        QString why;
+        dir = folderTakingAttributes(withAccessList, why);
+        if (!dir)
+            QSKIP(qPrintable(QStringLiteral("no file system here takes the attributes: ") + why));
+    } else {
+        dir = std::make_unique<QTemporaryDir>();
+    }
+    QVERIFY(dir->isValid());
+    const QString path = dir->filePath(QStringLiteral("kept.pro"));
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(writeFile(path, "old"));
+    if (otherOwner)
+        QCOMPARE(::chown(name.constData(), 12345, 12345), 0);
+    if (userAttribute)
+        QCOMPARE(::setxattr(name.constData(), UserAttribute, "kept through saves", 18, 0), 0);
+    if (withAccessList) {
+        const QByteArray list = accessList(23456);
+        QCOMPARE(::setxattr(name.constData(), AccessListAttribute, list.constData(), std::size_t(list.size()), 0), 0);
+    }
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    const FileState before = stateOf(path);
+    QCOMPARE(int(before.mode), mode);
+    QCOMPARE(before.attributes.size(), int(userAttribute) + int(withAccessList));
+
+    const BoundedRun run =
+        runBounded([&] { return QByteArray(SafeFileWriter::replace(path, "new") ? "saved" : "refused"); });
+    QVERIFY2(run.finished, run.describe().constData());
+    QCOMPARE(run.result, "saved");
+    QCOMPARE(run.errors, QByteArray());
+
+    const FileState after = stateOf(path);
+    QVERIFY(after.inode != before.inode);
+    QCOMPARE(after.owner, before.owner);
+    QCOMPARE(after.group, before.group);
+    QCOMPARE(int(after.mode), mode);
+    QCOMPARE(after.attributes, before.attributes);
+    QCOMPARE(readFile(path), QByteArray("new"));
+}
+
+void TstSafeFileWriter::saysWhatItCannotKeep_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("lost"); // what each line on standard error names
+
+    QTest::newRow("owner") << 0666 << QStringList{QStringLiteral("owner and group 23456:23456")};
+    QTest::newRow("owner and set-group-ID")
+        << 02666 << QStringList{QStringLiteral("owner and group 23456:23456"), QStringLiteral("mode 2666")};
+}
+
+// A user who may write another user's file saves it: the new file is the
+// saver's, the save succeeds, and one line for each thing lost says so.
+void TstSafeFileWriter::saysWhatItCannotKeep()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, lost);
+
+    if (::geteuid() != 0)
+        QSKIP("needs root, to make a file of one user and save it as another");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = dir.filePath(QStringLiteral("shared.pro"));
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(writeFile(path, "old"));
+    QCOMPARE(::chown(name.constData(), 23456, 23456), 0);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+
+    const BoundedRun run = runBounded([&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(12345) != 0 || ::setuid(12345) != 0)
+            return QByteArray("could not become user 12345");
+        return QByteArray(SafeFileWriter::replace(path, "new") ? "saved" : "refused");
+    });
+    QVERIFY2(run.finished, run.describe().constData());
+    QCOMPARE(run.result, "saved");
+    QCOMPARE(readFile(path), QByteArray("new"));
+    const FileState after = stateOf(path);
+    QCOMPARE(after.owner, uid_t(12345));
+    QCOMPARE(int(after.mode), mode & 0777);
+
+    QByteArrayList lines = run.errors.split('\n');
+    lines.removeAll(QByteArray());
+    QCOMPARE(lines.size(), lost.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray start = "protowright: saved " + QDir::toNativeSeparators(path).toUtf8() + " without its "
+            + lost.at(i).toUtf8() + ": ";
+        QVERIFY2(lines.at(i).startsWith(start) && lines.at(i).size() > start.size(), lines.at(i).constData());
+    }
 }
 
 QTEST_APPLESS_MAIN(TstSafeFileWriter)

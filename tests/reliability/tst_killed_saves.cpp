@@ -119,13 +119,14 @@ void TstKilledSaves::killedSaveLeavesOldOrNew()
         ++seen[0][itemContent];
         ++seen[1][messageContent];
 
-        // A kill between writing the new content beside the file and moving
-        // it over leaves that copy behind, named after the file. It never
-        // stands in for the file and holds nothing but the content being
-        // saved (all of it where the file system writes the copy unnamed
-        // first, as ext4 and tmpfs do). Leftovers are not cleaned up: any
-        // file beside the user's might be the user's own. Remove it here, so
-        // that the next kill is judged on its own.
+        // A kill between naming the new content's file beside the old one
+        // and moving it over leaves that copy behind, under a short hidden
+        // name (".pw" and six letters). It never stands in for the file and
+        // holds nothing but a content being saved (all of it where the file
+        // system writes the copy unnamed first, as ext4 and tmpfs do).
+        // Leftovers are not cleaned up: any file beside the user's might be
+        // the user's own. Remove it here, so that the next kill is judged on
+        // its own.
         const QStringList entries = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         for (const QString &entry : entries) {
             if (ownFiles.contains(entry))
@@ -135,12 +136,11 @@ void TstKilledSaves::killedSaveLeavesOldOrNew()
             QVERIFY2(strayFile.open(QIODevice::ReadOnly),
                      qPrintable(QStringLiteral("kill %1: %2 cannot be read").arg(kill).arg(entry)));
             const QByteArray stray = strayFile.readAll();
-            const bool itemCopy = entry.startsWith(QStringLiteral("item.pro."));
-            const bool messageCopy = entry.startsWith(QStringLiteral("pro_item.msg."));
-            QVERIFY2(itemCopy || messageCopy,
+            QVERIFY2(entry.size() == 9 && entry.startsWith(QStringLiteral(".pw")),
                      qPrintable(QStringLiteral("kill %1: unexpected file %2").arg(kill).arg(entry)));
-            const QByteArray *contents = itemCopy ? items : messages;
-            QVERIFY2(contents[0].startsWith(stray) || contents[1].startsWith(stray),
+            const bool startOfContent = items[0].startsWith(stray) || items[1].startsWith(stray)
+                || messages[0].startsWith(stray) || messages[1].startsWith(stray);
+            QVERIFY2(startOfContent,
                      qPrintable(QStringLiteral("kill %1: %2 holds %3 bytes of neither content")
                                     .arg(kill)
                                     .arg(entry)

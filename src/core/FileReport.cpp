@@ -1,0 +1,67 @@
+#include "core/FileReport.h"
+
+#include <QDir>
+
+#include <cstdio>
+#include <cstring>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+void writeLine(const QString &line)
+{
+    // One write per line, so that lines of a failed load and a failed save
+    // never interleave.
+    const QByteArray bytes = (line + u'\n').toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+void FileReport::loadFailed(const QString &path, const char *step, const QString &reason)
+{
+    writeLine(QStringLiteral("protowright: can not load %1: %2: %3")
+                  .arg(QDir::toNativeSeparators(path), QLatin1StringView(step), reason));
+}
+
+void FileReport::saveFailed(const QString &path, const char *step, const QString &reason)
+{
+    writeLine(QStringLiteral("protowright: can not save %1: %2: %3")
+                  .arg(QDir::toNativeSeparators(path), QLatin1StringView(step), reason));
+}
+
+void FileReport::notKept(const QString &path, const QString &what, const QString &reason)
+{
+    writeLine(
+        QStringLiteral("protowright: saved %1 without its %2: %3").arg(QDir::toNativeSeparators(path), what, reason));
+}
+
+QString FileReport::systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString FileReport::kindOf(unsigned mode)
+{
+#ifndef Q_OS_WIN
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a FIFO");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(mode))
+        return QStringLiteral("a character device");
+    if (S_ISBLK(mode))
+        return QStringLiteral("a block device");
+    if (S_ISLNK(mode))
+        return QStringLiteral("a symbolic link");
+#else
+    Q_UNUSED(mode);
+#endif
+    return QStringLiteral("no regular file");
+}

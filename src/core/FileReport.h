@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// One line on standard error for every load or save that fails, and for
+// every property of a file that a save could not carry over. The message
+// boxes name only the path; these lines say which step failed and why.
+class FileReport
+{
+public:
+    // "protowright: can not load <path>: <step>: <reason>"
+    static void loadFailed(const QString &path, const char *step, const QString &reason);
+    // "protowright: can not save <path>: <step>: <reason>"
+    static void saveFailed(const QString &path, const char *step, const QString &reason);
+    // "protowright: saved <path> without its <what>: <reason>"
+    static void notKept(const QString &path, const QString &what, const QString &reason);
+
+    // The system's text for an errno value.
+    static QString systemReason(int error);
+    // What a file of this st_mode is, for a file that is not a regular one:
+    // "a FIFO", "a socket", "a character device", "a folder".
+    static QString kindOf(unsigned mode);
+};

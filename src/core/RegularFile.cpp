@@ -1,0 +1,191 @@
+#include "core/RegularFile.h"
+
+#include "core/FileReport.h"
+
+#include <QFile>
+
+#include <new>
+
+#ifdef Q_OS_WIN
+#include <QFileInfo>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+QString tooLarge(qint64 maxSize)
+{
+    return QStringLiteral("larger than the limit of %1 bytes").arg(maxSize);
+}
+
+QString outOfMemory()
+{
+    return QStringLiteral("not enough memory");
+}
+
+#ifndef Q_OS_WIN
+// Makes the memory of a new buffer present in one call: otherwise the read
+// that fills it stops at every page of a file of megabytes for the system to
+// provide it, which on some virtual machines costs more than the read.
+void prefault(QByteArray &buffer)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    constexpr quintptr page = 4096;
+    const quintptr start = (quintptr(buffer.data()) + page - 1) & ~(page - 1);
+    const quintptr end = quintptr(buffer.data() + buffer.size()) & ~(page - 1);
+    // Only a hint: older systems refuse it, and the read then works as ever.
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(buffer);
+#endif
+}
+
+// read() until count bytes or the end of the file; -1 on an error.
+qint64 readFully(int fd, char *data, qint64 count)
+{
+    qint64 got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, data + got, std::size_t(count - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+// The rest of the file, read from fd; the size fstat gave is only a first guess.
+std::optional<QByteArray> readOpen(int fd, qint64 size, qint64 maxSize, RegularFile::Failure &failure)
+{
+    if (size > maxSize) {
+        failure = {"size", tooLarge(maxSize)};
+        return std::nullopt;
+    }
+    QByteArray bytes(size, Qt::Uninitialized);
+    prefault(bytes);
+    const qint64 got = readFully(fd, bytes.data(), size);
+    if (got < 0) {
+        failure = {"read", FileReport::systemReason(errno)};
+        return std::nullopt;
+    }
+    bytes.truncate(got);
+    if (got < size)
+        return bytes;
+    // The file may have grown since its size was taken.
+    char chunk[16384];
+    for (;;) {
+        const qint64 more = readFully(fd, chunk, qint64(sizeof chunk));
+        if (more < 0) {
+            failure = {"read", FileReport::systemReason(errno)};
+            return std::nullopt;
+        }
+        if (more == 0)
+            return bytes;
+        if (bytes.size() + more > maxSize) {
+            failure = {"size", tooLarge(maxSize)};
+            return std::nullopt;
+        }
+        bytes.append(chunk, more);
+    }
+}
+#endif
+
+} // namespace
+
+#ifdef Q_OS_WIN
+std::optional<QByteArray> RegularFile::read(const QString &path, qint64 maxSize, Failure &failure,
+                                            FileIdentity *identity)
+{
+    if (!QFileInfo(path).isFile()) {
+        failure = {"type", QStringLiteral("not a regular file")};
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure = {"open", file.errorString()};
+        return std::nullopt;
+    }
+    if (file.size() > maxSize) {
+        failure = {"size", tooLarge(maxSize)};
+        return std::nullopt;
+    }
+    try {
+        QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            failure = {"read", file.errorString()};
+            return std::nullopt;
+        }
+        if (bytes.size() > maxSize) {
+            failure = {"size", tooLarge(maxSize)};
+            return std::nullopt;
+        }
+        if (identity)
+            *identity = FileIdentity::of(path);
+        return bytes;
+    } catch (const std::bad_alloc &) {
+        failure = {"read", outOfMemory()};
+        return std::nullopt;
+    }
+}
+#else
+int RegularFile::openForReading(int folderFd, const char *name, Failure *failure)
+{
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, and some
+    // devices wait for a carrier. Regular files ignore it.
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (failure)
+            *failure = {"open", FileReport::systemReason(errno)};
+        return -1;
+    }
+    struct stat file;
+    if (::fstat(fd, &file) != 0) {
+        if (failure)
+            *failure = {"open", FileReport::systemReason(errno)};
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(file.st_mode)) {
+        if (failure)
+            *failure = {"type", FileReport::kindOf(unsigned(file.st_mode)) + QStringLiteral(", not a regular file")};
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::optional<QByteArray> RegularFile::read(const QString &path, qint64 maxSize, Failure &failure,
+                                            FileIdentity *identity)
+{
+    const int fd = openForReading(AT_FDCWD, QFile::encodeName(path).constData(), &failure);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> bytes;
+    struct stat file;
+    if (::fstat(fd, &file) != 0) {
+        failure = {"open", FileReport::systemReason(errno)};
+    } else {
+        try {
+            bytes = readOpen(fd, qint64(file.st_size), maxSize, failure);
+        } catch (const std::bad_alloc &) {
+            failure = {"read", outOfMemory()};
+        }
+    }
+    if (bytes && identity)
+        *identity = FileIdentity::ofOpenFile(fd, path);
+    ::close(fd);
+    return bytes;
+}
+#endif
