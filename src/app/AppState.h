@@ -3,6 +3,8 @@
 #include "app/EditState.h"
 #include "catalogues/ChoiceEntries.h"
 #include "catalogues/FrameCatalogues.h"
+#include "core/FileIdentity.h"
+#include "messages/MessageFileStamp.h"
 #include "chooser/ChooserRows.h"
 #include "messages/CodePage.h"
 #include "messages/MessageLines.h"
@@ -19,7 +21,12 @@ struct AppState
     CodePage codePage = CodePage::forLocale();
     EditState edit;
     ProtoBuffer protoBuffer;
+    // The item file the record was read from or last saved to, as it was
+    // then, so that a save can tell whether another program changed it.
+    QString recordPath;
+    FileIdentity recordFile;
     MessageLines messageLines;
+    MessageFileStamp messageStamp; // pro_item.msg as last read or written
     FrameCatalogues frames;
     ChoiceEntries lists; // what the drop-down lists hold, filled at start-up
     ChooserRows chooserRows;

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "binding/InputRules.h"
 #include "chooser/ChooserSession.h"
+#include "catalogues/DefaultAmmo.h"
 #include "messages/MessageFile.h"
 #include "record/ProtoFile.h"
 #include "ui/Dialogs.h"
@@ -11,7 +12,10 @@
 #include "ui/FormMain.h"
 #include "ui/ProgramInfo.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <cstdio>
 #include <QPushButton>
 
 EditorCommands::EditorCommands(AppState &state, FormMain &form, Dialogs &dialogs)
@@ -88,7 +92,12 @@ void EditorCommands::onTextChanged()
 
 bool EditorCommands::OpenRecord(const QString &path)
 {
-    return ReadProtoFile(path, m_state.protoBuffer, m_dialogs) && ShowOpenedRecord();
+    FileIdentity identity;
+    if (!ReadProtoFile(path, m_state.protoBuffer, m_dialogs, &identity) || !ShowOpenedRecord())
+        return false;
+    m_state.recordPath = path;
+    m_state.recordFile = identity;
+    return true;
 }
 
 bool EditorCommands::ShowOpenedRecord()
@@ -109,25 +118,65 @@ bool EditorCommands::SaveAll()
     // file is written: a failed save leaves memory as it was, so the user can
     // try again, and an edit later dropped is never written with another.
     EditState &edit = m_state.edit;
+    if (edit.recordDirty && !mayOverwriteRecordFile())
+        return false;
     if (edit.textDirty) {
-        MessageLines lines = m_state.messageLines;
-        m_binder.StoreTexts(lines);
-        if (!WriteMessageFile(MessageFile::pathIn(m_state.programFolder), lines, m_dialogs))
+        const QString path = MessageFile::pathIn(m_state.programFolder);
+        std::optional<MessageLines> lines = currentMessageLines(path);
+        if (!lines) {
+            m_dialogs.notice(QStringLiteral("Can not save ") + path + QStringLiteral(" !"), QStringLiteral("Save Error"));
             return false;
-        m_state.messageLines = std::move(lines);
+        }
+        m_binder.StoreTexts(*lines);
+        MessageFileStamp stamp = m_state.messageStamp;
+        if (!WriteMessageFile(path, *lines, m_dialogs, &stamp))
+            return false;
+        m_state.messageLines = std::move(*lines);
+        m_state.messageStamp = stamp;
         edit.textDirty = false;
     }
     if (edit.recordDirty) {
         ProtoBuffer buffer = m_state.protoBuffer;
         if (!m_binder.StoreRecord(buffer))
             return false;
-        if (!WriteProtoFile(edit.currentPath, buffer, m_dialogs))
+        FileIdentity written;
+        if (!WriteProtoFile(edit.currentPath, buffer, m_dialogs, &written))
             return false;
         m_state.protoBuffer = std::move(buffer);
+        m_state.recordPath = edit.currentPath;
+        m_state.recordFile = written;
         m_binder.markSaved();
         edit.recordDirty = false;
     }
     return true;
+}
+
+std::optional<MessageLines> EditorCommands::currentMessageLines(const QString &path) const
+{
+    if (IsMessageFileUnchanged(path, m_state.messageStamp))
+        return m_state.messageLines;
+    // Another program changed the file since it was read: the names go into
+    // the file as it is now, read by the start-up rules, so that its changes
+    // are kept.
+    std::fprintf(stderr, "%s changed on disk since it was read; saving into the file as it is now\n",
+                 qPrintable(QDir::toNativeSeparators(path)));
+    std::optional<MessageLines> fresh = LoadMessageFile(path, m_state.codePage);
+    if (fresh && !DefaultAmmoEntries(*fresh)) {
+        std::fprintf(stderr, "%s: its lines break the rules of start-up; nothing saved\n",
+                     qPrintable(QDir::toNativeSeparators(path)));
+        fresh.reset();
+    }
+    return fresh;
+}
+
+bool EditorCommands::mayOverwriteRecordFile()
+{
+    const QString &path = m_state.edit.currentPath;
+    // Save As to another file was asked about in the chooser.
+    if (path != m_state.recordPath || FileIdentity::of(path) == m_state.recordFile)
+        return true;
+    return m_dialogs.confirm(QStringLiteral("The file was changed by another program. Overwrite it?"))
+        == Dialogs::Answer::Yes;
 }
 
 void EditorCommands::Open()

@@ -21,7 +21,8 @@ bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialo
     splash.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    if (!ReadMessageFile(MessageFile::pathIn(state.programFolder), state.codePage, state.messageLines, dialogs))
+    if (!ReadMessageFile(MessageFile::pathIn(state.programFolder), state.codePage, state.messageLines, dialogs,
+                         &state.messageStamp))
         return false;
     state.frames = BuildFrameCatalogues();
     if (!FillChoiceLists(form.ui, state.frames, state.messageLines, state.lists, dialogs))
