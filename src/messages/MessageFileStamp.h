@@ -27,8 +27,8 @@ public:
     {
     }
 
-    // The hash of a file's bytes. Fast (about 0.2 ms a megabyte): it is taken
-    // of the file read at start-up.
+    // The hash of a file's bytes. Fast (0.05 to 0.2 ms a megabyte): it is
+    // taken of the file read at start-up.
     static std::size_t hashOf(QByteArrayView bytes);
 
     // Whether the file is the stamped one without a look at its bytes.
