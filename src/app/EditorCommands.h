@@ -43,9 +43,6 @@ public:
 
     RecordBinder &binder() { return m_binder; }
 
-    // Largest item file that Open accepts.
-    static constexpr qint64 MaxRecordSize = 8000;
-
 private:
     void showChooser(const QString &mode);
     void onTextChanged();

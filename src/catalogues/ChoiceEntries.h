@@ -31,8 +31,10 @@ public:
     };
     static bool isList(ControlId id);
 
-    // nullopt when the message lines break the default ammunition's rules.
+    // nullopt when the message lines break the default ammunition's rules;
+    // the program then says loadError().
     static std::optional<ChoiceEntries> build(const FrameCatalogues &frames, const MessageLines &lines);
+    static QString loadError() { return QStringLiteral("Load error"); }
 
     // The entries of a list; empty for a control that is no list.
     const List &list(ControlId id) const { return m_lists[indexOf(id)]; }

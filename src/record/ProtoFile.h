@@ -5,6 +5,9 @@
 
 #include <QString>
 
+// The longest item file that is opened.
+inline constexpr qint64 MaxRecordSize = 8000;
+
 // Reads the whole file into the buffer. On failure shows
 // "Can not load <path> !" (title "Load Error") and leaves the buffer as it was.
 bool ReadProtoFile(const QString &path, ProtoBuffer &buffer, Notifier &notifier);

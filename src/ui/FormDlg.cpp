@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "preview/ItemPreview.h"
+#include "record/RecordNotices.h"
 #include "ui/Dialogs.h"
 #include "ui/ProgramFont.h"
 
@@ -391,7 +392,7 @@ void FormDlg::okAction()
             return;
         }
         if (*preview == ItemPreview::notItemFile()) {
-            m_dialogs.notice(QStringLiteral("This is not a VT2 item file!"));
+            m_dialogs.notice(RecordNotices::notItemFile());
             return;
         }
     }
