@@ -39,7 +39,7 @@ bool RecordBinder::ShowRecord()
     for (const FieldValues::Shown &field : shown.values) {
         QWidget *control = m_ui.controls[indexOf(field.control)];
         if (!field.isPosition) {
-            const QString text = QString::number(field.value);
+            const QString text = FieldValues::boxText(field);
             if (auto *box = qobject_cast<BoundedLineEdit *>(control)) {
                 box->setProgramText(text);
             } else {
