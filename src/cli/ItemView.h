@@ -1,0 +1,60 @@
+#pragma once
+
+#include "cli/ShowContext.h"
+#include "messages/ItemTexts.h"
+#include "record/ControlId.h"
+#include "record/ItemKind.h"
+#include "record/ProtoBuffer.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// A record as the window shows it, field by field, in the window's show
+// order: the item number and type of the two captions, the name and
+// description when there are message lines, and every stored field with the
+// value the record holds and, for a list, the entry that stands for it.
+class ItemView
+{
+public:
+    struct Field
+    {
+        ControlId control;
+        int stored;   // the value as the record holds it
+        bool isList;
+        std::optional<QString> entry; // the text of the list's entry that holds it
+    };
+
+    // nullopt where the window says "Open error!": a field it cannot show, or
+    // a name or description line too short to take apart.
+    static std::optional<ItemView> of(const ProtoBuffer &buffer, ItemKind kind, const ShowContext &context);
+
+    ItemKind kind() const { return m_kind; }
+    int itemNumber() const { return m_itemNumber; }
+    // Only with message lines.
+    const std::optional<ItemTexts> &texts() const { return m_texts; }
+    // The fields a store writes, without the item number.
+    const std::vector<Field> &fields() const { return m_fields; }
+
+    // One line of the text form: "name = value".
+    struct Line
+    {
+        const char *name;
+        QByteArray value;
+    };
+    std::vector<Line> lines() const;
+    // The text form, one line per field.
+    void appendText(QByteArray &out) const;
+
+    // A field's value in the text form: the number, and for a list with an
+    // entry for it the entry's text in double quotes.
+    static QByteArray valueText(const Field &field);
+
+private:
+    ItemKind m_kind = ItemKind::Misc;
+    int m_itemNumber = 0;
+    std::optional<ItemTexts> m_texts;
+    std::vector<Field> m_fields;
+};

@@ -1,0 +1,34 @@
+#include "cli/ShowContext.h"
+
+#include "catalogues/FrameCatalogues.h"
+#include "messages/CodePage.h"
+#include "messages/MessageFile.h"
+
+#include <QFileInfo>
+
+std::optional<ShowContext> ShowContext::load(const QString &messageFile, Notifier &notifier)
+{
+    ShowContext context;
+    const FrameCatalogues frames = BuildFrameCatalogues();
+    if (messageFile.isEmpty()) {
+        context.m_lists = ChoiceEntries::buildWithoutMessages(frames);
+        return context;
+    }
+    // Read with the window's rules and code page. ReadMessageFile reads the
+    // file of that name in a folder.
+    const QFileInfo file(messageFile);
+    if (file.fileName() != MessageFile::fileName()) {
+        notifier.notice(QStringLiteral("the message file must be named ") + MessageFile::fileName());
+        return std::nullopt;
+    }
+    if (!ReadMessageFile(file.absolutePath(), CodePage::forLocale(), context.m_lines, notifier))
+        return std::nullopt;
+    std::optional<ChoiceEntries> lists = ChoiceEntries::build(frames, context.m_lines);
+    if (!lists) {
+        notifier.notice(ChoiceEntries::loadError());
+        return std::nullopt;
+    }
+    context.m_lists = std::move(*lists);
+    context.m_hasLines = true;
+    return context;
+}
