@@ -2,11 +2,45 @@
 
 #include "fields/FieldValues.h"
 
+#include <charconv>
+
 namespace {
+
+// Without a QByteArray of its own: a show of many files writes thousands.
+void appendNumber(QByteArray &out, int value)
+{
+    char digits[12];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end.ptr - digits);
+}
+
+void appendQuoted(QByteArray &out, QByteArrayView text)
+{
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+QByteArray typeText(ItemKind kind)
+{
+    QByteArray text = QByteArray::number(codeOf(kind));
+    text += ' ';
+    appendQuoted(text, itemKindName(kind));
+    return text;
+}
 
 QByteArray quoted(const QString &text)
 {
-    return '"' + text.toUtf8() + '"';
+    QByteArray out;
+    appendQuoted(out, text.toUtf8());
+    return out;
+}
+
+// The window shows "none" in a disabled box when there is no description
+// line; a description that reads none is quoted.
+QByteArray descriptionText(const ItemTexts &texts)
+{
+    return texts.hasDescription ? quoted(texts.description) : QByteArray("none");
 }
 
 } // namespace
@@ -19,6 +53,7 @@ std::optional<ItemView> ItemView::of(const ProtoBuffer &buffer, ItemKind kind, c
         return std::nullopt;
 
     ItemView view;
+    view.m_context = &context;
     view.m_kind = kind;
     view.m_fields.reserve(shown.values.size());
     for (const FieldValues::Shown &value : shown.values) {
@@ -31,20 +66,20 @@ std::optional<ItemView> ItemView::of(const ProtoBuffer &buffer, ItemKind kind, c
             }
             continue;
         }
-        Field field{value.control, value.stored, value.isPosition, std::nullopt};
-        if (value.isPosition && value.selects && value.value >= 0 && value.value < lists.count(value.control))
-            field.entry = lists.list(value.control).texts.at(value.value);
-        view.m_fields.push_back(std::move(field));
+        const bool hasEntry =
+            value.isPosition && value.selects && value.value >= 0 && value.value < lists.count(value.control);
+        view.m_fields.push_back({value.control, value.stored, value.isPosition, hasEntry ? value.value : -1});
     }
     return view;
 }
 
-QByteArray ItemView::valueText(const Field &field)
+void ItemView::appendValue(QByteArray &out, const Field &field) const
 {
-    QByteArray text = QByteArray::number(field.stored);
-    if (field.entry)
-        text += ' ' + quoted(*field.entry);
-    return text;
+    appendNumber(out, field.stored);
+    if (field.entry >= 0) {
+        out += ' ';
+        appendQuoted(out, entryText(field));
+    }
 }
 
 std::vector<ItemView::Line> ItemView::lines() const
@@ -52,26 +87,44 @@ std::vector<ItemView::Line> ItemView::lines() const
     std::vector<Line> lines;
     lines.reserve(m_fields.size() + 4);
     lines.push_back({controlName(ControlId::BaseID), QByteArray::number(m_itemNumber)});
-    lines.push_back({controlName(ControlId::BaseType),
-                     QByteArray::number(codeOf(m_kind)) + " \"" + itemKindName(m_kind) + '"'});
+    lines.push_back({controlName(ControlId::BaseType), typeText(m_kind)});
     if (m_texts) {
         lines.push_back({controlName(ControlId::BaseName), quoted(m_texts->name)});
-        // The window shows "none" in a disabled box when there is no
-        // description line; a description that reads none is quoted.
-        lines.push_back({controlName(ControlId::BaseDes),
-                         m_texts->hasDescription ? quoted(m_texts->description) : QByteArray("none")});
+        lines.push_back({controlName(ControlId::BaseDes), descriptionText(*m_texts)});
     }
-    for (const Field &field : m_fields)
-        lines.push_back({controlName(field.control), valueText(field)});
+    for (const Field &field : m_fields) {
+        QByteArray value;
+        appendValue(value, field);
+        lines.push_back({controlName(field.control), std::move(value)});
+    }
     return lines;
 }
 
 void ItemView::appendText(QByteArray &out) const
 {
-    for (const Line &line : lines()) {
-        out += line.name;
+    // The same lines as lines(), written straight into the output: a show
+    // of many files writes thousands of them.
+    const auto name = [&out](ControlId control) {
+        out += controlName(control);
         out += " = ";
-        out += line.value;
+    };
+    name(ControlId::BaseID);
+    appendNumber(out, m_itemNumber);
+    out += '\n';
+    name(ControlId::BaseType);
+    out += typeText(m_kind);
+    out += '\n';
+    if (m_texts) {
+        name(ControlId::BaseName);
+        out += quoted(m_texts->name);
+        out += '\n';
+        name(ControlId::BaseDes);
+        out += descriptionText(*m_texts);
+        out += '\n';
+    }
+    for (const Field &field : m_fields) {
+        name(field.control);
+        appendValue(out, field);
         out += '\n';
     }
 }

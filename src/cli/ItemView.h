@@ -22,13 +22,14 @@ public:
     struct Field
     {
         ControlId control;
-        int stored;   // the value as the record holds it
+        int stored;    // the value as the record holds it
         bool isList;
-        std::optional<QString> entry; // the text of the list's entry that holds it
+        int entry;     // the position of the list's entry that holds it; -1: none
     };
 
     // nullopt where the window says "Open error!": a field it cannot show, or
-    // a name or description line too short to take apart.
+    // a name or description line too short to take apart. The view refers
+    // to the context's lists, which must outlive it.
     static std::optional<ItemView> of(const ProtoBuffer &buffer, ItemKind kind, const ShowContext &context);
 
     ItemKind kind() const { return m_kind; }
@@ -37,6 +38,8 @@ public:
     const std::optional<ItemTexts> &texts() const { return m_texts; }
     // The fields a store writes, without the item number.
     const std::vector<Field> &fields() const { return m_fields; }
+    // The entry's text of a list field with an entry.
+    const QByteArray &entryText(const Field &field) const { return m_context->entryText(field.control, field.entry); }
 
     // One line of the text form: "name = value".
     struct Line
@@ -48,11 +51,10 @@ public:
     // The text form, one line per field.
     void appendText(QByteArray &out) const;
 
-    // A field's value in the text form: the number, and for a list with an
-    // entry for it the entry's text in double quotes.
-    static QByteArray valueText(const Field &field);
-
 private:
+    void appendValue(QByteArray &out, const Field &field) const;
+
+    const ShowContext *m_context = nullptr;
     ItemKind m_kind = ItemKind::Misc;
     int m_itemNumber = 0;
     std::optional<ItemTexts> m_texts;

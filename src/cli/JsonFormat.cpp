@@ -2,9 +2,14 @@
 
 void JsonFormat::appendString(QByteArray &out, const QString &text)
 {
+    appendString(out, QByteArrayView(text.toUtf8()));
+}
+
+void JsonFormat::appendString(QByteArray &out, QByteArrayView utf8)
+{
     static constexpr char hex[] = "0123456789abcdef";
     out += '"';
-    for (const char c : text.toUtf8()) {
+    for (const char c : utf8) {
         switch (c) {
         case '"':
             out += "\\\"";
@@ -63,8 +68,8 @@ void JsonFormat::append(QByteArray &out, const QString &file, const ItemView &vi
         out += "\":{\"value\":" + QByteArray::number(field.stored);
         if (field.isList) {
             out += ",\"entry\":";
-            if (field.entry)
-                appendString(out, *field.entry);
+            if (field.entry >= 0)
+                appendString(out, QByteArrayView(view.entryText(field)));
             else
                 out += "null";
         }

@@ -13,4 +13,5 @@ public:
     static void append(QByteArray &out, const QString &file, const ItemView &view);
     // text as a JSON string, quotes included.
     static void appendString(QByteArray &out, const QString &text);
+    static void appendString(QByteArray &out, QByteArrayView utf8);
 };

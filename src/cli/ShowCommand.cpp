@@ -8,6 +8,13 @@
 #include "cli/ShowContext.h"
 #include "record/RecordNotices.h"
 
+namespace {
+
+// Output is written in chunks of about this size.
+constexpr qsizetype OutputChunk = 64 * 1024;
+
+} // namespace
+
 int ShowCommand::run(const CommandLine &line)
 {
     ErrorNotifier notifier;
@@ -21,6 +28,7 @@ int ShowCommand::run(const CommandLine &line)
     bool failed = false;
     bool first = true;
     QByteArray out;
+    out.reserve(OutputChunk + 4096);
     for (const QString &file : line.files) {
         notifier.setFile(file);
         const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier);
@@ -34,7 +42,6 @@ int ShowCommand::run(const CommandLine &line)
             failed = true;
             continue;
         }
-        out.clear();
         if (line.format == CommandLine::Format::Json) {
             JsonFormat::append(out, file, *view);
         } else {
@@ -46,8 +53,12 @@ int ShowCommand::run(const CommandLine &line)
             view->appendText(out);
         }
         first = false;
-        Console::out(out);
+        if (out.size() >= OutputChunk) {
+            Console::out(out);
+            out.resize(0);
+        }
     }
+    Console::out(out);
     if (!Console::finish())
         return CommandLine::Failed;
     return failed ? CommandLine::Failed : CommandLine::Success;

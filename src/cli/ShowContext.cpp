@@ -11,7 +11,7 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, Notifie
     ShowContext context;
     const FrameCatalogues frames = BuildFrameCatalogues();
     if (messageFile.isEmpty()) {
-        context.m_lists = ChoiceEntries::buildWithoutMessages(frames);
+        context.setLists(ChoiceEntries::buildWithoutMessages(frames));
         return context;
     }
     // Read with the window's rules and code page. ReadMessageFile reads the
@@ -28,7 +28,17 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, Notifie
         notifier.notice(ChoiceEntries::loadError());
         return std::nullopt;
     }
-    context.m_lists = std::move(*lists);
+    context.setLists(std::move(*lists));
     context.m_hasLines = true;
     return context;
+}
+
+void ShowContext::setLists(ChoiceEntries lists)
+{
+    m_lists = std::move(lists);
+    for (ControlId list : ChoiceEntries::fillOrder) {
+        QList<QByteArray> &texts = m_entryTexts[indexOf(list)];
+        for (const QString &text : m_lists.list(list).texts)
+            texts.append(text.toUtf8());
+    }
 }
