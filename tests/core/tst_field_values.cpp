@@ -70,7 +70,8 @@ private slots:
                     held[indexOf(*control)].position = position;
                     ProtoBuffer stored = buffer;
                     QVERIFY(FieldValues::store(stored, *kind, held, m_lists, &atShow));
-                    const FieldValues::Shown *again = shownOf(FieldValues::show(stored, *kind, m_lists), *control);
+                    const FieldValues::ShowResult shownAgain = FieldValues::show(stored, *kind, m_lists);
+                    const FieldValues::Shown *again = shownOf(shownAgain, *control);
                     QVERIFY(again);
                     QVERIFY(again->selects);
                     QCOMPARE(again->value, position);
