@@ -6,6 +6,7 @@
 #include "catalogues/DefaultAmmo.h"
 #include "messages/MessageFile.h"
 #include "record/ProtoFile.h"
+#include "record/RecordNotices.h"
 #include "ui/Dialogs.h"
 #include "ui/FormAbout.h"
 #include "ui/FormDlg.h"
@@ -204,7 +205,7 @@ void EditorCommands::Open()
     // A file that vanished since it was chosen has no size here and fails to
     // load below, as a failed open.
     if (QFileInfo(edit.currentPath).size() > MaxRecordSize) {
-        m_dialogs.notice(QStringLiteral("This file is too Big to open!"));
+        m_dialogs.notice(RecordNotices::tooBig());
         edit.currentPath = edit.previousPath;
         return;
     }

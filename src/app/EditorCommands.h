@@ -47,9 +47,6 @@ public:
 
     RecordBinder &binder() { return m_binder; }
 
-    // Largest item file that Open accepts.
-    static constexpr qint64 MaxRecordSize = 8000;
-
 private:
     void showChooser(ChooserMode mode);
     // The lines to put the name and description into: the editor's own when

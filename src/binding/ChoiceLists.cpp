@@ -10,7 +10,7 @@ bool FillChoiceLists(FormMainLayout &ui, const FrameCatalogues &frames, const Me
 {
     std::optional<ChoiceEntries> entries = ChoiceEntries::build(frames, lines);
     if (!entries) {
-        notifier.notice(QStringLiteral("Load error"));
+        notifier.notice(ChoiceEntries::loadError());
         return false;
     }
     lists = std::move(*entries);

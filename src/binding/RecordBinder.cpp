@@ -7,6 +7,7 @@
 #include "messages/MessageLines.h"
 #include "record/FieldAccess.h"
 #include "record/RecordLayout.h"
+#include "record/RecordNotices.h"
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/FormMainLayout.h"
@@ -27,7 +28,7 @@ bool RecordBinder::ShowRecord()
     m_itemType = GetField(m_buffer, ItemTypeLastByte, 1);
     const std::optional<ItemKind> kind = itemKindFromCode(m_itemType);
     if (!kind) {
-        m_notifier.notice(QStringLiteral("Error, unknown file type!"));
+        m_notifier.notice(RecordNotices::unknownType());
         return false;
     }
 
@@ -38,14 +39,14 @@ bool RecordBinder::ShowRecord()
     for (const FieldValues::Shown &field : shown.values) {
         QWidget *control = m_ui.controls[indexOf(field.control)];
         if (!field.isPosition) {
-            const QString text = QString::number(field.value);
+            const QString text = FieldValues::boxText(field);
             if (auto *box = qobject_cast<BoundedLineEdit *>(control)) {
                 box->setProgramText(text);
             } else {
                 m_ui.BaseID->setText(text);
                 m_ui.BaseType->setText(QLatin1StringView(itemKindName(*kind)));
                 if (!showNameAndDescription(qint16(field.value))) {
-                    m_notifier.notice(QStringLiteral("Open error!"));
+                    m_notifier.notice(RecordNotices::openError());
                     return false;
                 }
             }
@@ -60,7 +61,7 @@ bool RecordBinder::ShowRecord()
         list->setCurrentIndex(field.value);
     }
     if (shown.failed) {
-        m_notifier.notice(QStringLiteral("Open error!"));
+        m_notifier.notice(RecordNotices::openError());
         return false;
     }
     m_heldAtShow = held();
@@ -98,7 +99,7 @@ bool RecordBinder::StoreRecord(ProtoBuffer &buffer) const
     if (!kind)
         return true;
     if (!FieldValues::store(buffer, *kind, held(), m_lists, &m_heldAtShow)) {
-        m_notifier.notice(QStringLiteral("Error, unvalid value!"));
+        m_notifier.notice(RecordNotices::unvalidValue());
         return false;
     }
     return true;

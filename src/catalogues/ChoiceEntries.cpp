@@ -1,7 +1,6 @@
 #include "catalogues/ChoiceEntries.h"
 
 #include "catalogues/ChoiceTables.h"
-#include "catalogues/DefaultAmmo.h"
 
 #include <algorithm>
 
@@ -50,7 +49,16 @@ std::optional<ChoiceEntries> ChoiceEntries::build(const FrameCatalogues &frames,
     const std::optional<QList<AmmoEntry>> ammo = DefaultAmmoEntries(lines);
     if (!ammo)
         return std::nullopt;
+    return fill(frames, *ammo);
+}
 
+ChoiceEntries ChoiceEntries::buildWithoutMessages(const FrameCatalogues &frames)
+{
+    return fill(frames, {NoDefaultAmmo()});
+}
+
+ChoiceEntries ChoiceEntries::fill(const FrameCatalogues &frames, const QList<AmmoEntry> &ammo)
+{
     ChoiceEntries entries;
     auto set = [&entries](ControlId id, List list) { entries.m_lists[indexOf(id)] = std::move(list); };
     set(ControlId::BaseGround, framesList(frames.ground));
@@ -63,7 +71,7 @@ std::optional<ChoiceEntries> ChoiceEntries::build(const FrameCatalogues &frames,
     set(ControlId::WHoldFrame, plainList(holdAnimations));
 
     List ammoList;
-    for (const AmmoEntry &entry : *ammo) {
+    for (const AmmoEntry &entry : ammo) {
         ammoList.texts.append(entry.text);
         ammoList.itemData.append(entry.itemData);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogues/DefaultAmmo.h"
 #include "catalogues/FrameCatalogues.h"
 #include "messages/MessageLines.h"
 #include "record/ControlId.h"
@@ -31,8 +32,12 @@ public:
     };
     static bool isList(ControlId id);
 
-    // nullopt when the message lines break the default ammunition's rules.
+    // nullopt when the message lines break the default ammunition's rules;
+    // the program then says loadError().
     static std::optional<ChoiceEntries> build(const FrameCatalogues &frames, const MessageLines &lines);
+    // Without message lines: WDefaultAmmo holds "None" alone.
+    static ChoiceEntries buildWithoutMessages(const FrameCatalogues &frames);
+    static QString loadError() { return QStringLiteral("Load error"); }
 
     // The entries of a list; empty for a control that is no list.
     const List &list(ControlId id) const { return m_lists[indexOf(id)]; }
@@ -41,5 +46,7 @@ public:
     int positionOfData(ControlId id, int value) const;
 
 private:
+    static ChoiceEntries fill(const FrameCatalogues &frames, const QList<AmmoEntry> &ammo);
+
     std::array<List, ControlCount> m_lists;
 };

@@ -13,6 +13,10 @@ struct AmmoEntry
     int itemData;
 };
 
+// The entry that stands for no default ammunition, "None" (-1); it is the
+// list's first.
+AmmoEntry NoDefaultAmmo();
+
 // The entries of WDefaultAmmo: "None" (-1), then one entry for every message
 // line, in file order, whose number is one of the 25 ammunition name
 // messages. nullopt when a line breaks the rules (no "}" at its fourth

@@ -1,5 +1,7 @@
 #include "chooser/ChooserPath.h"
 
+#include "record/RecordNotices.h"
+
 #include "preview/ItemPreview.h"
 
 #include <QDir>
@@ -71,7 +73,7 @@ QString ChooserPath::message(Outcome outcome)
     case Outcome::FileNotFound:
         return QStringLiteral("File not Found!");
     case Outcome::NotItemFile:
-        return QStringLiteral("This is not a VT2 item file!");
+        return RecordNotices::notItemFile();
     }
     return QString();
 }

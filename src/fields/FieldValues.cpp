@@ -22,6 +22,39 @@ std::optional<int> decimalDigit(int half)
     return half;
 }
 
+// The list position that shows a value as the record holds it; it may lie
+// outside the list.
+int positionShowing(const FieldRow &row, ControlId control, int value, const ChoiceEntries &lists)
+{
+    switch (row.encoding) {
+    case Encoding::Position:
+        return value;
+    case Encoding::StatWithMin:
+        if (value == minStatValue)
+            return minStatPosition;
+        return value + 1;
+    case Encoding::Stat:
+        return value + 1;
+    case Encoding::ItemData:
+    case Encoding::AttackModes:
+        return lists.positionOfData(control, value);
+    case Encoding::Caption:
+    case Encoding::Number:
+        break;
+    }
+    return -1;
+}
+
+// The entries that may show a value: DID1's last entry stands for -2 only,
+// so a stat of 38 has no entry there, as in the other stat lists, rather
+// than being shown (and saved) as -2.
+int entriesShowing(const FieldRow &row, ControlId control, int value, const ChoiceEntries &lists)
+{
+    if (row.encoding == Encoding::StatWithMin && value != minStatValue)
+        return minStatPosition;
+    return lists.count(control);
+}
+
 // Appends the values of one row; false when showing must stop at it.
 bool showRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries &lists,
              std::vector<FieldValues::Shown> &values)
@@ -30,27 +63,21 @@ bool showRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries
     switch (row.encoding) {
     case Encoding::Caption:
     case Encoding::Number:
-        values.push_back({row.control, value, false});
+        values.push_back({.control = row.control, .value = value, .isPosition = false, .stored = value});
         return true;
     case Encoding::Position:
     case Encoding::Stat:
     case Encoding::StatWithMin: {
-        int position = value;
-        if (row.encoding == Encoding::StatWithMin && value == minStatValue)
-            position = minStatPosition;
-        else if (row.encoding != Encoding::Position)
-            position = value + 1;
-        // DID1's last entry stands for -2 only: a stat of 38 has no entry there,
-        // as in the other stat lists, rather than being shown (and saved) as -2.
-        const int entries = row.encoding == Encoding::StatWithMin && value != minStatValue
-            ? minStatPosition : lists.count(row.control);
-        const bool listed = position >= -1 && position < entries;
-        values.push_back({row.control, position, true, true, !listed});
+        const int position = positionShowing(row, row.control, value, lists);
+        const bool listed = position >= -1 && position < entriesShowing(row, row.control, value, lists);
+        values.push_back({.control = row.control, .value = position, .isPosition = true, .selects = true,
+                          .outOfList = !listed, .stored = value});
         return listed;
     }
     case Encoding::ItemData: {
-        const int position = lists.positionOfData(row.control, value);
-        values.push_back({row.control, position, true, position >= 0});
+        const int position = positionShowing(row, row.control, value, lists);
+        values.push_back({.control = row.control, .value = position, .isPosition = true, .selects = position >= 0,
+                          .stored = value});
         return true;
     }
     case Encoding::AttackModes: {
@@ -60,8 +87,9 @@ bool showRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries
             const std::optional<int> code = decimalDigit(half);
             if (!code)
                 return false;
-            const int position = lists.positionOfData(control, *code);
-            values.push_back({control, position, true, position >= 0});
+            const int position = positionShowing(row, control, *code, lists);
+            values.push_back({.control = control, .value = position, .isPosition = true,
+                              .selects = position >= 0, .stored = *code});
         }
         return true;
     }
@@ -112,6 +140,29 @@ qint16 storedValue(const FieldRow &row, const FieldValues::HeldValues &held, con
 }
 
 } // namespace
+
+std::optional<int> FieldValues::entryFor(const FieldRow &row, ControlId control, int stored,
+                                         const ChoiceEntries &lists)
+{
+    if (row.encoding == Encoding::Caption || row.encoding == Encoding::Number)
+        return std::nullopt;
+    const int position = positionShowing(row, control, stored, lists);
+    if (position < 0 || position >= entriesShowing(row, control, stored, lists))
+        return std::nullopt;
+    return position;
+}
+
+FieldValues::HeldValues FieldValues::heldAfterShow(const ShowResult &shown)
+{
+    HeldValues held;
+    for (const Shown &field : shown.values) {
+        if (!field.isPosition)
+            held[indexOf(field.control)].text = boxText(field);
+        else if (field.selects && !field.outOfList)
+            held[indexOf(field.control)].position = field.value;
+    }
+    return held;
+}
 
 std::optional<ItemKind> FieldValues::kindOf(const ProtoBuffer &buffer)
 {

@@ -4,6 +4,7 @@
 #include "record/ControlId.h"
 #include "record/ItemKind.h"
 #include "record/ProtoBuffer.h"
+#include "record/RecordLayout.h"
 
 #include <QString>
 
@@ -29,6 +30,9 @@ public:
         // A position the list has no entry for: showing fails here, after
         // the list's Tag has been set to it.
         bool outOfList = false;
+        // The value as the record holds it: the number; for a list the
+        // position, the stat, the item data or the attack mode's code.
+        int stored = 0;
     };
 
     struct ShowResult
@@ -44,6 +48,15 @@ public:
     // that cannot be shown.
     static ShowResult show(const ProtoBuffer &buffer, ItemKind kind, const ChoiceEntries &lists);
 
+    // The text a box or caption shows for a number.
+    static QString boxText(const Shown &field) { return QString::number(field.value); }
+
+    // The position of the entry of control's list that stands for a value as
+    // the record holds it (for the attack modes, one half's code), in the
+    // field of row; nullopt when no entry does.
+    static std::optional<int> entryFor(const FieldRow &row, ControlId control, int stored,
+                                       const ChoiceEntries &lists);
+
     // What a control holds: a box's text, or a list's position.
     struct Held
     {
@@ -51,6 +64,11 @@ public:
         int position = -1;
     };
     using HeldValues = std::array<Held, ControlCount>;
+
+    // What the controls hold once the values have been shown into controls
+    // that showed nothing before: a box its value's text, a list the
+    // position of the entry that holds its value, or none.
+    static HeldValues heldAfterShow(const ShowResult &shown);
 
     // Stores held values into the buffer in store order. A field whose
     // controls still hold what they held when the record was shown

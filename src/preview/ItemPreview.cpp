@@ -89,13 +89,19 @@ QString ItemPreview::paddedName(const QString &name, int width, qsizetype room)
     return padded;
 }
 
-QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines)
+bool ItemPreview::isItemFile(QByteArrayView firstBytes)
 {
     // Both numbers are unsigned: text ids from 32800 on stay positive.
     const int itemNumber = byteAt(firstBytes, 2) * 256 + byteAt(firstBytes, 3);
     const int textId = byteAt(firstBytes, 6) * 256 + byteAt(firstBytes, 7);
-    if (itemNumber < 1 || itemNumber > HighestItemNumber || textId != 100 * itemNumber)
+    return itemNumber >= 1 && itemNumber <= HighestItemNumber && textId == 100 * itemNumber;
+}
+
+QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines)
+{
+    if (!isItemFile(firstBytes))
         return notItemFile();
+    const int textId = byteAt(firstBytes, 6) * 256 + byteAt(firstBytes, 7);
 
     // The closing brace keeps {100} from matching {1000}. When several lines
     // carry the key, the last one names the item.

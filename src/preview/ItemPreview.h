@@ -20,6 +20,10 @@ public:
     // The name lower-cased and padded with blanks to width; longer names whole.
     static QString PadFileName(const QString &name, int width);
 
+    // The item test on a file's first bytes (missing bytes count as 0): an
+    // item number of 1 to 531 and a text id of 100 times it.
+    static bool isItemFile(QByteArrayView firstBytes);
+
     // From a file's first bytes (missing bytes count as 0): the item's name,
     // empty text when no message line carries its text id, or notItemFile().
     static QString PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines);

@@ -12,6 +12,9 @@
 // as it was. On success identity, when given, becomes that of the file read.
 bool ReadProtoFile(const QString &path, ProtoBuffer &buffer, Notifier &notifier, FileIdentity *identity = nullptr);
 
+// The longest item file that is opened.
+inline constexpr qint64 MaxRecordSize = 8000;
+
 // Replaces the file at path with exactly the buffer's bytes, atomically (see
 // SafeFileWriter). On failure, a read-only target or one that is no regular
 // file included, shows "Can not save <path> !" (title "Save Error") and the

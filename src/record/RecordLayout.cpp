@@ -171,3 +171,14 @@ std::vector<const FieldRow *> RecordLayout::storeSequence(ItemKind kind)
 {
     return sequenceFor(kind, &FieldRow::storeWidth, &FieldRow::storeStep);
 }
+
+const FieldRow *RecordLayout::rowOf(ItemKind kind, ControlId control)
+{
+    for (std::span<const FieldRow> block : {commonBlock(), blockFor(kind)}) {
+        for (const FieldRow &row : block) {
+            if (row.control == control || row.control2 == control)
+                return &row;
+        }
+    }
+    return nullptr;
+}

@@ -57,4 +57,8 @@ public:
     // block first, each block in its own show (store) order.
     static std::vector<const FieldRow *> showSequence(ItemKind kind);
     static std::vector<const FieldRow *> storeSequence(ItemKind kind);
+
+    // The row of an item type that the control shows (as its control or
+    // control2); nullptr when that type has no such field.
+    static const FieldRow *rowOf(ItemKind kind, ControlId control);
 };

@@ -1,0 +1,163 @@
+#include "cli/CommandLine.h"
+
+#include "ProgramVersion.h"
+
+namespace {
+
+using Command = CommandLine::Command;
+
+std::optional<Command> commandNamed(const QString &name)
+{
+    if (name == u"show")
+        return Command::Show;
+    if (name == u"diff")
+        return Command::Diff;
+    if (name == u"set")
+        return Command::Set;
+    if (name == u"help" || name == u"--help" || name == u"-h")
+        return Command::Help;
+    if (name == u"--version")
+        return Command::Version;
+    return std::nullopt;
+}
+
+// The value of "--name=value" or of "--name value"; nullopt when argument
+// is not that option. A missing value is an empty one.
+std::optional<QString> optionValue(const QStringList &arguments, qsizetype &i, QStringView name)
+{
+    const QString &argument = arguments.at(i);
+    if (argument == name)
+        return ++i < arguments.size() ? arguments.at(i) : QString();
+    if (argument.startsWith(name) && argument.size() > name.size() && argument.at(name.size()) == u'=')
+        return argument.mid(name.size() + 1);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QString &error)
+{
+    if (arguments.isEmpty()) {
+        error = QStringLiteral("no command given");
+        return std::nullopt;
+    }
+    const std::optional<Command> command = commandNamed(arguments.first());
+    if (!command) {
+        error = QStringLiteral("unknown command: ") + arguments.first();
+        return std::nullopt;
+    }
+    CommandLine line;
+    line.command = *command;
+    if (*command == Command::Help || *command == Command::Version)
+        return line;
+
+    QStringList operands;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
+            operands.append(argument);
+            continue;
+        }
+        if (argument == u"--") {
+            optionsEnded = true;
+        } else if (argument == u"--help" || argument == u"-h") {
+            line.command = Command::Help;
+            return line;
+        } else if (const std::optional<QString> msg = optionValue(arguments, i, u"--msg")) {
+            if (msg->isEmpty()) {
+                error = QStringLiteral("--msg needs a file");
+                return std::nullopt;
+            }
+            line.messageFile = *msg;
+        } else if (const std::optional<QString> format = optionValue(arguments, i, u"--format");
+                   format && *command == Command::Show) {
+            if (*format == u"text") {
+                line.format = Format::Text;
+            } else if (*format == u"json") {
+                line.format = Format::Json;
+            } else {
+                error = QStringLiteral("--format takes text or json");
+                return std::nullopt;
+            }
+        } else if (argument == u"--dry-run" && *command == Command::Set) {
+            line.dryRun = true;
+        } else {
+            error = QStringLiteral("unknown option for %1: %2").arg(arguments.first(), argument);
+            return std::nullopt;
+        }
+    }
+
+    if (*command == Command::Set) {
+        if (operands.isEmpty()) {
+            error = QStringLiteral("set needs FIELD=VALUE");
+            return std::nullopt;
+        }
+        line.assignments = operands.takeFirst();
+    }
+    line.files = operands;
+    if (*command == Command::Diff && line.files.size() != 2) {
+        error = QStringLiteral("diff compares two files");
+        return std::nullopt;
+    }
+    if (line.files.isEmpty()) {
+        error = QStringLiteral("no item file given");
+        return std::nullopt;
+    }
+    return line;
+}
+
+QString CommandLine::versionText()
+{
+    return programName() + QStringLiteral(" ") + QStringLiteral(PW_VERSION_TEXT);
+}
+
+QString CommandLine::helpText()
+{
+    static constexpr char text[] = R"help(Usage: protowright-cli show [--msg FILE] [--format text|json] ITEM.pro...
+       protowright-cli diff [--msg FILE] A.pro B.pro
+       protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] ITEM.pro...
+       protowright-cli --help | --version
+
+Item files (.pro) as text, field by field, with the editor's field names,
+lists and rules.
+
+show   Prints each file's fields in the order the editor shows them, one
+       per line as FIELD = VALUE: BaseID and BaseType first, then every
+       field the editor stores. A list field's VALUE is the number the file
+       holds, then the list's entry for it in double quotes, as in
+       BaseGround = 46 "flare.frm   ". With several files each block
+       begins with ==> FILE <==.
+diff   Prints the fields whose values differ, one per line, as
+       FIELD: OLD -> NEW.
+set    Stores the values as the editor's Save does and writes each file
+       whole and atomically; bytes of other fields stay as they are.
+       A number field's VALUE is the text typed into its box; a list
+       field's VALUE is the number show prints for the entry. A file
+       with a value that cannot be stored is not written. Prints per file
+       "saved", "unchanged" or "not saved (dry run)" and the changed
+       fields. BaseName and BaseDes cannot be set: change names and
+       descriptions in the editor. BaseID and BaseType are never stored.
+
+Options:
+  --msg FILE       pro_item.msg, read in the code page of the locale as the
+                   editor reads it: show adds the item's name (BaseName) and
+                   description (BaseDes; none when it has no description
+                   line), and its ammunition names fill WDefaultAmmo.
+                   Without it WDefaultAmmo holds "None" alone.
+  --format FORMAT  text (the default) or json: one JSON object per line
+                   and file.
+  --dry-run        set prints the changes and writes nothing.
+
+Messages go to standard error after the file's name, with the editor's
+texts ("Open error!", "Error, unvalid value!", ...).
+
+Exit status: 0 when every file was shown or set, 1 when a file failed,
+2 on a wrong command line or a message file that cannot be read. diff:
+0 when the fields are equal, 1 when they differ, 2 on an error.
+
+In git: git config diff.pro.textconv "protowright-cli show"
+        and the line  *.pro diff=pro  in .gitattributes.
+)help";
+    return QString::fromUtf8(text);
+}

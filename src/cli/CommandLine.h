@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the command line asks for, checked for form: a command, its options
+// and its files. Whether the files and values are good is the commands'.
+struct CommandLine
+{
+    enum class Command { Help, Version, Show, Diff, Set };
+    enum class Format { Text, Json };
+
+    // Exit statuses: diff's 1 means that the files differ.
+    static constexpr int Success = 0;
+    static constexpr int Failed = 1;
+    static constexpr int UsageError = 2;
+
+    Command command = Command::Help;
+    QString messageFile; // empty without --msg
+    Format format = Format::Text;
+    bool dryRun = false;
+    QString assignments; // set's FIELD=VALUE[,…]
+    QStringList files;
+
+    // The arguments after the program's name; nullopt with the reason in
+    // error when they do not make a command.
+    static std::optional<CommandLine> parse(const QStringList &arguments, QString &error);
+
+    static QString helpText();
+    static QString versionText();
+    static QString programName() { return QStringLiteral("protowright-cli"); }
+};

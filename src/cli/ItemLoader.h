@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/Notifier.h"
+#include "record/ItemKind.h"
+#include "record/ProtoBuffer.h"
+
+#include <QString>
+
+#include <optional>
+
+// Opens an item file with the window's tests and messages: the item test of
+// the file chooser, the size limit of Open, the reading of the whole file
+// and the item type.
+class ItemLoader
+{
+public:
+    struct Item
+    {
+        ProtoBuffer buffer;
+        ItemKind kind;
+    };
+
+    // nullopt after the notice of the first test the file fails.
+    static std::optional<Item> load(const QString &path, Notifier &notifier);
+};

@@ -1,0 +1,130 @@
+#include "cli/ItemView.h"
+
+#include "fields/FieldValues.h"
+
+#include <charconv>
+
+namespace {
+
+// Without a QByteArray of its own: a show of many files writes thousands.
+void appendNumber(QByteArray &out, int value)
+{
+    char digits[12];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end.ptr - digits);
+}
+
+void appendQuoted(QByteArray &out, QByteArrayView text)
+{
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+QByteArray typeText(ItemKind kind)
+{
+    QByteArray text = QByteArray::number(codeOf(kind));
+    text += ' ';
+    appendQuoted(text, itemKindName(kind));
+    return text;
+}
+
+QByteArray quoted(const QString &text)
+{
+    QByteArray out;
+    appendQuoted(out, text.toUtf8());
+    return out;
+}
+
+// The window shows "none" in a disabled box when there is no description
+// line; a description that reads none is quoted.
+QByteArray descriptionText(const ItemTexts &texts)
+{
+    return texts.hasDescription ? quoted(texts.description) : QByteArray("none");
+}
+
+} // namespace
+
+std::optional<ItemView> ItemView::of(const ProtoBuffer &buffer, ItemKind kind, const ShowContext &context)
+{
+    const ChoiceEntries &lists = context.lists();
+    const FieldValues::ShowResult shown = FieldValues::show(buffer, kind, lists);
+    if (shown.failed)
+        return std::nullopt;
+
+    ItemView view;
+    view.m_context = &context;
+    view.m_kind = kind;
+    view.m_fields.reserve(shown.values.size());
+    for (const FieldValues::Shown &value : shown.values) {
+        if (value.control == ControlId::BaseID) {
+            view.m_itemNumber = value.stored;
+            if (const MessageLines *lines = context.lines()) {
+                view.m_texts = LookupItemTexts(*lines, qint16(value.stored));
+                if (!view.m_texts)
+                    return std::nullopt;
+            }
+            continue;
+        }
+        const bool hasEntry =
+            value.isPosition && value.selects && value.value >= 0 && value.value < lists.count(value.control);
+        view.m_fields.push_back({value.control, value.stored, value.isPosition, hasEntry ? value.value : -1});
+    }
+    return view;
+}
+
+void ItemView::appendValue(QByteArray &out, const Field &field) const
+{
+    appendNumber(out, field.stored);
+    if (field.entry >= 0) {
+        out += ' ';
+        appendQuoted(out, entryText(field));
+    }
+}
+
+std::vector<ItemView::Line> ItemView::lines() const
+{
+    std::vector<Line> lines;
+    lines.reserve(m_fields.size() + 4);
+    lines.push_back({controlName(ControlId::BaseID), QByteArray::number(m_itemNumber)});
+    lines.push_back({controlName(ControlId::BaseType), typeText(m_kind)});
+    if (m_texts) {
+        lines.push_back({controlName(ControlId::BaseName), quoted(m_texts->name)});
+        lines.push_back({controlName(ControlId::BaseDes), descriptionText(*m_texts)});
+    }
+    for (const Field &field : m_fields) {
+        QByteArray value;
+        appendValue(value, field);
+        lines.push_back({controlName(field.control), std::move(value)});
+    }
+    return lines;
+}
+
+void ItemView::appendText(QByteArray &out) const
+{
+    // The same lines as lines(), written straight into the output: a show
+    // of many files writes thousands of them.
+    const auto name = [&out](ControlId control) {
+        out += controlName(control);
+        out += " = ";
+    };
+    name(ControlId::BaseID);
+    appendNumber(out, m_itemNumber);
+    out += '\n';
+    name(ControlId::BaseType);
+    out += typeText(m_kind);
+    out += '\n';
+    if (m_texts) {
+        name(ControlId::BaseName);
+        out += quoted(m_texts->name);
+        out += '\n';
+        name(ControlId::BaseDes);
+        out += descriptionText(*m_texts);
+        out += '\n';
+    }
+    for (const Field &field : m_fields) {
+        name(field.control);
+        appendValue(out, field);
+        out += '\n';
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "cli/ShowContext.h"
+#include "messages/ItemTexts.h"
+#include "record/ControlId.h"
+#include "record/ItemKind.h"
+#include "record/ProtoBuffer.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// A record as the window shows it, field by field, in the window's show
+// order: the item number and type of the two captions, the name and
+// description when there are message lines, and every stored field with the
+// value the record holds and, for a list, the entry that stands for it.
+class ItemView
+{
+public:
+    struct Field
+    {
+        ControlId control;
+        int stored;    // the value as the record holds it
+        bool isList;
+        int entry;     // the position of the list's entry that holds it; -1: none
+    };
+
+    // nullopt where the window says "Open error!": a field it cannot show, or
+    // a name or description line too short to take apart. The view refers
+    // to the context's lists, which must outlive it.
+    static std::optional<ItemView> of(const ProtoBuffer &buffer, ItemKind kind, const ShowContext &context);
+
+    ItemKind kind() const { return m_kind; }
+    int itemNumber() const { return m_itemNumber; }
+    // Only with message lines.
+    const std::optional<ItemTexts> &texts() const { return m_texts; }
+    // The fields a store writes, without the item number.
+    const std::vector<Field> &fields() const { return m_fields; }
+    // The entry's text of a list field with an entry.
+    const QByteArray &entryText(const Field &field) const { return m_context->entryText(field.control, field.entry); }
+
+    // One line of the text form: "name = value".
+    struct Line
+    {
+        const char *name;
+        QByteArray value;
+    };
+    std::vector<Line> lines() const;
+    // The text form, one line per field.
+    void appendText(QByteArray &out) const;
+
+private:
+    void appendValue(QByteArray &out, const Field &field) const;
+
+    const ShowContext *m_context = nullptr;
+    ItemKind m_kind = ItemKind::Misc;
+    int m_itemNumber = 0;
+    std::optional<ItemTexts> m_texts;
+    std::vector<Field> m_fields;
+};

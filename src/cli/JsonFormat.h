@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cli/ItemView.h"
+
+#include <QByteArray>
+#include <QString>
+
+// A shown record as one JSON object on one line:
+// {"file":…,"id":…,"type":…,"typeName":…,["name":…,"description":…,]"fields":{…}}
+class JsonFormat
+{
+public:
+    static void append(QByteArray &out, const QString &file, const ItemView &view);
+    // text as a JSON string, quotes included.
+    static void appendString(QByteArray &out, const QString &text);
+    static void appendString(QByteArray &out, QByteArrayView utf8);
+};

@@ -1,0 +1,65 @@
+#include "cli/ShowCommand.h"
+
+#include "cli/Console.h"
+#include "cli/ErrorNotifier.h"
+#include "cli/ItemLoader.h"
+#include "cli/ItemView.h"
+#include "cli/JsonFormat.h"
+#include "cli/ShowContext.h"
+#include "record/RecordNotices.h"
+
+namespace {
+
+// Output is written in chunks of about this size.
+constexpr qsizetype OutputChunk = 64 * 1024;
+
+} // namespace
+
+int ShowCommand::run(const CommandLine &line)
+{
+    ErrorNotifier notifier;
+    notifier.setFile(line.messageFile);
+    const std::optional<ShowContext> context = ShowContext::load(line.messageFile, notifier);
+    if (!context)
+        return CommandLine::UsageError;
+
+    // As head does: a block names its file only when there are several.
+    const bool named = line.files.size() > 1 && line.format == CommandLine::Format::Text;
+    bool failed = false;
+    bool first = true;
+    QByteArray out;
+    out.reserve(OutputChunk + 4096);
+    for (const QString &file : line.files) {
+        notifier.setFile(file);
+        const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier);
+        std::optional<ItemView> view;
+        if (item) {
+            view = ItemView::of(item->buffer, item->kind, *context);
+            if (!view)
+                notifier.notice(RecordNotices::openError());
+        }
+        if (!view) {
+            failed = true;
+            continue;
+        }
+        if (line.format == CommandLine::Format::Json) {
+            JsonFormat::append(out, file, *view);
+        } else {
+            if (named) {
+                if (!first)
+                    out += '\n';
+                out += "==> " + file.toUtf8() + " <==\n";
+            }
+            view->appendText(out);
+        }
+        first = false;
+        if (out.size() >= OutputChunk) {
+            Console::out(out);
+            out.resize(0);
+        }
+    }
+    Console::out(out);
+    if (!Console::finish())
+        return CommandLine::Failed;
+    return failed ? CommandLine::Failed : CommandLine::Success;
+}

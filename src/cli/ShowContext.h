@@ -1,0 +1,42 @@
+#pragma once
+
+#include "catalogues/ChoiceEntries.h"
+#include "core/Notifier.h"
+#include "messages/MessageLines.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// What showing a record needs beside the record: the lists' entries and,
+// when a message file is given, its lines for names and descriptions, whose
+// ammunition names also fill the default ammunition list.
+class ShowContext
+{
+public:
+    // Without a message file the default ammunition list holds "None" alone
+    // and no names are shown. nullopt after the notice when the message file
+    // is not named pro_item.msg, cannot be read or its lines break the lists'
+    // rules.
+    static std::optional<ShowContext> load(const QString &messageFile, Notifier &notifier);
+
+    const ChoiceEntries &lists() const { return m_lists; }
+    // An entry's text in UTF-8, as the output writes it.
+    const QByteArray &entryText(ControlId list, int position) const
+    {
+        return m_entryTexts[indexOf(list)].at(position);
+    }
+    // nullptr without a message file.
+    const MessageLines *lines() const { return m_hasLines ? &m_lines : nullptr; }
+
+private:
+    void setLists(ChoiceEntries lists);
+
+    ChoiceEntries m_lists;
+    std::array<QList<QByteArray>, ControlCount> m_entryTexts;
+    MessageLines m_lines;
+    bool m_hasLines = false;
+};

@@ -1,0 +1,37 @@
+// protowright-cli: item files as text, for diffs, version control and batch
+// edits, on the editor's core alone.
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
+#include "cli/DiffCommand.h"
+#include "cli/SetCommand.h"
+#include "cli/ShowCommand.h"
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    QString error;
+    const std::optional<CommandLine> line = CommandLine::parse(arguments, error);
+    if (!line) {
+        Console::error(CommandLine::programName() + QStringLiteral(": ") + error);
+        Console::error(QStringLiteral("Try '%1 --help'.").arg(CommandLine::programName()));
+        return CommandLine::UsageError;
+    }
+    switch (line->command) {
+    case CommandLine::Command::Help:
+        Console::out(CommandLine::helpText().toUtf8());
+        break;
+    case CommandLine::Command::Version:
+        Console::out(CommandLine::versionText().toUtf8() + '\n');
+        break;
+    case CommandLine::Command::Show:
+        return ShowCommand::run(*line);
+    case CommandLine::Command::Diff:
+        return DiffCommand::run(*line);
+    case CommandLine::Command::Set:
+        return SetCommand::run(*line);
+    }
+    return Console::finish() ? CommandLine::Success : CommandLine::Failed;
+}

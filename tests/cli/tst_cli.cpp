@@ -1,0 +1,954 @@
+// protowright-cli run as a program on copies of the samples: what it shows,
+// compares and stores, its messages and exit statuses, and git's textconv.
+//
+// The expected outputs of show are the files in golden/, one per sample and
+// format. To write them anew from the program's output (and then read every
+// one before committing it):
+//     PW_UPDATE_GOLDEN=1 ctest -R cli.tst_cli
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Cli = QStringLiteral(PW_CLI);
+const QString SamplesDir = QStringLiteral(PW_SAMPLES_DIR);
+const QString GoldenDir = QStringLiteral(PW_CLI_GOLDEN_DIR);
+const QString Messages = QStringLiteral("pro_item.msg");
+const QString NotItem = QStringLiteral("bad_text_id.pro");
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs a program in folder with a fixed locale, so that pro_item.msg is read
+// in windows-1252 unless the test asks for another.
+Run runProgram(const QString &program, const QStringList &arguments, const QString &folder,
+               const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environment);
+    process.start();
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QProcessEnvironment environmentWithLocale(const QString &locale)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    return environment;
+}
+
+Run cli(const QStringList &arguments, const QString &folder, const QString &locale = QStringLiteral("C.UTF-8"))
+{
+    return runProgram(Cli, arguments, folder, environmentWithLocale(locale));
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QStringList sampleItems()
+{
+    return QDir(SamplesDir).entryList({QStringLiteral("*.pro")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+QStringList shownSamples()
+{
+    QStringList items = sampleItems();
+    items.removeAll(NotItem);
+    return items;
+}
+
+// A folder with copies of the samples and pro_item.msg.
+bool copySamples(const QTemporaryDir &dir)
+{
+    for (const QString &name : QDir(SamplesDir).entryList(QDir::Files)) {
+        if (!QFile::copy(QDir(SamplesDir).filePath(name), dir.filePath(name)))
+            return false;
+    }
+    return true;
+}
+
+// The golden file of a sample's output: .txt and .json for the formats,
+// .stderr for its messages.
+QString goldenPath(const QString &sample, const QString &kind)
+{
+    return QDir(GoldenDir).filePath(sample + u'.' + (kind == u"text" ? QStringLiteral("txt") : kind));
+}
+
+bool updatingGolden()
+{
+    return qEnvironmentVariableIsSet("PW_UPDATE_GOLDEN");
+}
+
+QByteArray golden(const QString &sample, const QString &kind)
+{
+    return readBytes(goldenPath(sample, kind));
+}
+
+// Byte changes written as "30:0000015E 0A:002E": at hex offset, these bytes.
+QByteArray withChanges(QByteArray bytes, const QString &changes)
+{
+    for (const QString &change : changes.split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype offset = change.section(u':', 0, 0).toLongLong(nullptr, 16);
+        const QByteArray replacement = QByteArray::fromHex(change.section(u':', 1).toLatin1());
+        bytes.replace(offset, replacement.size(), replacement);
+    }
+    return bytes;
+}
+
+// "Field: old -> new" gives the line that show prints afterwards.
+QByteArray shownLineAfter(const QString &change)
+{
+    const QString field = change.section(u':', 0, 0);
+    const QString value = change.mid(change.indexOf(QStringLiteral(" -> ")) + 4);
+    return (field + QStringLiteral(" = ") + value + u'\n').toUtf8();
+}
+
+// Every shown field of a JSON object as set's FIELD=VALUE list.
+QString assignmentsOf(const QByteArray &jsonLine)
+{
+    const QJsonObject fields = QJsonDocument::fromJson(jsonLine).object().value(QStringLiteral("fields")).toObject();
+    QStringList assignments;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        assignments.append(it.key() + u'=' + QString::number(it.value().toObject().value(QStringLiteral("value")).toInt()));
+    return assignments.join(u',');
+}
+
+} // namespace
+
+class TstCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(Cli).isExecutable(), qPrintable(Cli));
+        QVERIFY(shownSamples().size() >= 7);
+    }
+
+    // One golden output per sample and format, with the message file's
+    // names; the sample that fails the item test has its message instead.
+    void show_data()
+    {
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<QString>("format");
+        for (const QString &format : {QStringLiteral("text"), QStringLiteral("json")}) {
+            for (const QString &sample : sampleItems())
+                QTest::addRow("%s %s", qPrintable(sample), qPrintable(format)) << sample << format;
+        }
+    }
+
+    void show()
+    {
+        QFETCH(QString, sample);
+        QFETCH(QString, format);
+        const Run run = cli({QStringLiteral("show"), QStringLiteral("--msg"), Messages, QStringLiteral("--format"),
+                             format, sample},
+                            SamplesDir);
+        const bool fails = sample == NotItem;
+        if (updatingGolden()) {
+            if (!run.out.isEmpty())
+                QVERIFY(writeBytes(goldenPath(sample, format), run.out));
+            if (!run.err.isEmpty())
+                QVERIFY(writeBytes(goldenPath(sample, QStringLiteral("stderr")), run.err));
+            QSKIP("golden file written");
+        }
+        QCOMPARE(run.exitCode, fails ? 1 : 0);
+        QCOMPARE(run.out, golden(sample, format));
+        QCOMPARE(run.err, fails ? golden(sample, QStringLiteral("stderr")) : QByteArray());
+        QCOMPARE(run.out.isEmpty(), fails);
+    }
+
+    // The JSON object holds what the text shows: every field with its value
+    // and entry, the item number, type, name and description.
+    void jsonHoldsTheText_data()
+    {
+        QTest::addColumn<QString>("sample");
+        for (const QString &sample : shownSamples())
+            QTest::newRow(qPrintable(sample)) << sample;
+    }
+
+    void jsonHoldsTheText()
+    {
+        QFETCH(QString, sample);
+        const QByteArray text = golden(sample, QStringLiteral("text"));
+        const QByteArray json = golden(sample, QStringLiteral("json"));
+        QVERIFY(json.endsWith('\n'));
+        QCOMPARE(json.count('\n'), 1);
+        QJsonParseError error;
+        const QJsonObject object = QJsonDocument::fromJson(json, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+
+        QList<QByteArray> expected = {
+            "BaseID = " + QByteArray::number(object.value(QStringLiteral("id")).toInt()),
+            "BaseType = " + QByteArray::number(object.value(QStringLiteral("type")).toInt()) + " \""
+                + object.value(QStringLiteral("typeName")).toString().toUtf8() + '"',
+            "BaseName = \"" + object.value(QStringLiteral("name")).toString().toUtf8() + '"',
+            "BaseDes = \"" + object.value(QStringLiteral("description")).toString().toUtf8() + '"',
+        };
+        const QJsonObject fields = object.value(QStringLiteral("fields")).toObject();
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const QJsonObject field = it.value().toObject();
+            QByteArray line = it.key().toUtf8() + " = " + QByteArray::number(field.value(QStringLiteral("value")).toInt());
+            if (field.value(QStringLiteral("entry")).isString())
+                line += " \"" + field.value(QStringLiteral("entry")).toString().toUtf8() + '"';
+            expected.append(line);
+        }
+        QList<QByteArray> lines = text.split('\n');
+        QCOMPARE(lines.takeLast(), QByteArray());
+        std::sort(lines.begin(), lines.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(lines, expected);
+    }
+
+    // All samples in one call: a block per file, each under its name; the
+    // file that fails is said on standard error and the others are shown.
+    void showSeveralFiles_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("text") << QStringLiteral("text");
+        QTest::newRow("json") << QStringLiteral("json");
+    }
+
+    void showSeveralFiles()
+    {
+        QFETCH(QString, format);
+        const Run run = cli(QStringList{QStringLiteral("show"), QStringLiteral("--msg"), Messages,
+                                        QStringLiteral("--format"), format}
+                                + sampleItems(),
+                            SamplesDir);
+        QByteArray expected;
+        for (const QString &sample : shownSamples()) {
+            if (format == u"json") {
+                expected += golden(sample, format);
+                continue;
+            }
+            if (!expected.isEmpty())
+                expected += '\n';
+            expected += "==> " + sample.toUtf8() + " <==\n" + golden(sample, format);
+        }
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, expected);
+        QCOMPARE(run.err, NotItem.toUtf8() + ": This is not a VT2 item file!\n");
+    }
+
+    // Without a message file: no name or description, and WDefaultAmmo holds
+    // "None" alone, so an item number shows without an entry.
+    void showWithoutMessages()
+    {
+        const Run run = cli({QStringLiteral("show"), QStringLiteral("rattler_smg.pro")}, SamplesDir);
+        QCOMPARE(run.exitCode, 0);
+        QByteArray expected = golden(QStringLiteral("rattler_smg.pro"), QStringLiteral("text"));
+        expected.replace("BaseName = \"Rattler SMG\"\n", "");
+        expected.replace("BaseDes = \"A cheap submachine gun that chews through .45 rounds.\"\n", "");
+        expected.replace("WDefaultAmmo = 31 \".45 Soft Point\"\n", "WDefaultAmmo = 31\n");
+        QCOMPARE(run.out, expected);
+        QVERIFY(run.out.contains("WDefaultAmmo = 31\n"));
+    }
+
+    // Records the window refuses, each beside a good one that is still
+    // shown; the boundaries of the size limit and of a short record.
+    void showFailures_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QByteArray>("message");
+        const QByteArray sword = readBytes(QDir(SamplesDir).filePath(QStringLiteral("SWORD.PRO")));
+        const QByteArray tonic = readBytes(QDir(SamplesDir).filePath(QStringLiteral("battle_tonic.pro")));
+        QVERIFY(sword.size() > 0x79 && tonic.size() > 0x7c);
+
+        QTest::newRow("unknown type") << withChanges(sword, QStringLiteral("23:07")) << QByteArray("Error, unknown file type!");
+        QTest::newRow("8001 bytes") << sword + QByteArray(8001 - sword.size(), '\0')
+                                    << QByteArray("This file is too Big to open!");
+        QTest::newRow("8000 bytes") << sword + QByteArray(8000 - sword.size(), '\0') << QByteArray();
+        QTest::newRow("8001 bytes, no item") << QByteArray(8001, '\0') << QByteArray("This is not a VT2 item file!");
+        QTest::newRow("7 bytes") << sword.left(7) << QByteArray("This is not a VT2 item file!");
+        QTest::newRow("empty") << QByteArray() << QByteArray("This is not a VT2 item file!");
+        QTest::newRow("ground frame 192") << withChanges(sword, QStringLiteral("0A:00C0")) << QByteArray("Open error!");
+        QTest::newRow("ground frame 191") << withChanges(sword, QStringLiteral("0A:00BF")) << QByteArray();
+        QTest::newRow("price 00 01 00 00") << withChanges(sword, QStringLiteral("30:00010000")) << QByteArray("Open error!");
+        QTest::newRow("attack mode half A") << withChanges(sword, QStringLiteral("1B:2A")) << QByteArray("Open error!");
+        QTest::newRow("stat 38 in DID1") << withChanges(tonic, QStringLiteral("39:00000026")) << QByteArray("Open error!");
+        QTest::newRow("drug cut short") << tonic.left(0x60) << QByteArray();
+    }
+
+    void showFailures()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QByteArray, message);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("case.pro")), record));
+
+        const Run run = cli({QStringLiteral("show"), QStringLiteral("case.pro"), QStringLiteral("SWORD.PRO")}, dir.path());
+        const QByteArray swordBlock = "==> SWORD.PRO <==\n" + cli({QStringLiteral("show"), QStringLiteral("SWORD.PRO")}, dir.path()).out;
+        QVERIFY(swordBlock.contains("BasePrice = 300\n"));
+        if (message.isEmpty()) {
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY(run.out.startsWith("==> case.pro <==\nBaseID = "));
+            QVERIFY(run.out.endsWith("\n\n" + swordBlock));
+            QCOMPARE(run.err, QByteArray());
+        } else {
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(run.out, swordBlock);
+            QCOMPARE(run.err, "case.pro: " + message + '\n');
+        }
+    }
+
+    // A record shorter than its type's block shows 0 where its fields end
+    // past its end: position 0, stat position 1.
+    void showShortRecord()
+    {
+        QTemporaryDir dir;
+        const QByteArray tonic = readBytes(QDir(SamplesDir).filePath(QStringLiteral("battle_tonic.pro")));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("short.pro")), tonic.left(0x60)));
+        const Run run = cli({QStringLiteral("show"), QStringLiteral("short.pro")}, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains("DID3 = 8 \"Maximum Action Points\"\n"));
+        QVERIFY(run.out.contains("DID3Mid = 0\n"));
+        QVERIFY(run.out.contains("DAddBegin = 0\n"));
+        QVERIFY(run.out.contains("DID2Mid = -2\n"));
+    }
+
+    void showMissingFile()
+    {
+        const Run run = cli({QStringLiteral("show"), QStringLiteral("missing.pro")}, SamplesDir);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, QByteArray("missing.pro: Can not load missing.pro !\n"));
+    }
+
+    // The message file is read with the window's rules: a line the lists
+    // cannot take ends the run, a name line too short to take apart fails
+    // the record, a name without description line shows none.
+    void messageFile_data()
+    {
+        QTest::addColumn<QByteArray>("messages");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("error");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("name, no description") << QByteArray("{600}{}{Blade}\r\n") << 0 << QByteArray()
+                                              << QByteArray("BaseName = \"Blade\"\nBaseDes = none\n");
+        QTest::newRow("description reads none") << QByteArray("{600}{}{Blade}\r\n{601}{}{none}\r\n") << 0 << QByteArray()
+                                                << QByteArray("BaseDes = \"none\"\n");
+        QTest::newRow("no name line") << QByteArray("{10}{}{Other}\r\n") << 0 << QByteArray()
+                                      << QByteArray("BaseName = \"\"\nBaseDes = none\n");
+        QTest::newRow("name line too short") << QByteArray("{600}{}{\r\n") << 1 << QByteArray("SWORD.PRO: Open error!\n")
+                                             << QByteArray();
+        QTest::newRow("empty line") << QByteArray("{600}{}{Blade}\r\n\r\n") << 2
+                                    << QByteArray("pro_item.msg: Load error\n") << QByteArray();
+        QTest::newRow("quote in the name") << QByteArray("{600}{}{The \"Blade\"}\r\n") << 0 << QByteArray()
+                                           << QByteArray("BaseName = \"The \"Blade\"\"\n");
+    }
+
+    void messageFile()
+    {
+        QFETCH(QByteArray, messages);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, error);
+        QFETCH(QByteArray, line);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        QVERIFY(writeBytes(dir.filePath(Messages), messages));
+        const Run run = cli({QStringLiteral("show"), QStringLiteral("--msg"), Messages, QStringLiteral("SWORD.PRO")}, dir.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.err, error);
+        QVERIFY2(run.out.contains(line), run.out.constData());
+        QCOMPARE(run.out.isEmpty(), exitCode != 0);
+
+        // The JSON form of the same texts, quotes escaped.
+        if (exitCode == 0) {
+            const Run json = cli({QStringLiteral("show"), QStringLiteral("--format=json"), QStringLiteral("--msg"), Messages,
+                                  QStringLiteral("SWORD.PRO")},
+                                 dir.path());
+            const QJsonObject object = QJsonDocument::fromJson(json.out).object();
+            QVERIFY(object.contains(QStringLiteral("name")));
+            QVERIFY(line.contains("\"" + object.value(QStringLiteral("name")).toString().toUtf8() + "\"\n")
+                    || !line.contains("BaseName"));
+            QCOMPARE(object.value(QStringLiteral("description")).isNull(), run.out.contains("BaseDes = none\n"));
+        }
+    }
+
+    void messageFileMissing()
+    {
+        QTemporaryDir dir;
+        const Run run = cli({QStringLiteral("show"), QStringLiteral("--msg"), QStringLiteral("nothere/pro_item.msg"),
+                             QDir(SamplesDir).filePath(QStringLiteral("SWORD.PRO"))},
+                            dir.path());
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, "nothere/pro_item.msg: Can not load " + QDir::toNativeSeparators(dir.filePath(QStringLiteral("nothere/pro_item.msg"))).toUtf8()
+                              + " !\n");
+    }
+
+    // Names are decoded in the code page of the locale, as the window does.
+    void messageFileCodePage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("C") << QStringLiteral("C.UTF-8") << QStringLiteral("\u00A5en");
+        QTest::newRow("Polish") << QStringLiteral("pl_PL.UTF-8") << QStringLiteral("\u0104en");
+        QTest::newRow("Russian") << QStringLiteral("ru_RU.UTF-8") << QStringLiteral("\u0490en");
+    }
+
+    void messageFileCodePage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        QVERIFY(writeBytes(dir.filePath(Messages), QByteArray("{600}{}{\xA5" "en}\r\n")));
+        const Run run = cli({QStringLiteral("show"), QStringLiteral("--msg"), Messages, QStringLiteral("SWORD.PRO")},
+                            dir.path(), locale);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains("BaseName = \"" + name.toUtf8() + "\"\n"), run.out.constData());
+    }
+
+    // Every sample against itself: equal.
+    void diffItself_data()
+    {
+        QTest::addColumn<QString>("sample");
+        for (const QString &sample : shownSamples())
+            QTest::newRow(qPrintable(sample)) << sample;
+    }
+
+    void diffItself()
+    {
+        QFETCH(QString, sample);
+        const Run run = cli({QStringLiteral("diff"), sample, sample}, SamplesDir);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, QByteArray());
+    }
+
+    void diff_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        const QStringList none;
+        const QStringList msg = {QStringLiteral("--msg"), Messages};
+        QTest::newRow("container and misc")
+            << QStringLiteral("footlocker.pro") << QStringLiteral("oil_lantern.pro") << none << 1
+            << QByteArray("BaseID: 8 -> 42\n"
+                          "BaseType: 1 \"containter\" -> 5 \"misc\"\n"
+                          "BaseWeight: 40 -> 3\n"
+                          "BasePrice: 50 -> 40\n"
+                          "BaseGround: 54 \"footlkr1.frm\" -> 46 \"flare.frm   \"\n"
+                          "BaseInven: 0 \"reserved.frm\" -> 281 \"oilcan.frm\"\n")
+            << QByteArray();
+        QTest::newRow("names and descriptions")
+            << QStringLiteral("footlocker.pro") << QStringLiteral("oil_lantern.pro") << msg << 1
+            << QByteArray("BaseID: 8 -> 42\n"
+                          "BaseType: 1 \"containter\" -> 5 \"misc\"\n"
+                          "BaseName: \"Footlocker\" -> \"Oil Lantern\"\n"
+                          "BaseDes: \"A quartermaster\xE2\x80\x99s footlocker with a dented lid.\" -> \"Burns lamp fuel. Lights a few steps around you.\"\n"
+                          "BaseWeight: 40 -> 3\n"
+                          "BasePrice: 50 -> 40\n"
+                          "BaseGround: 54 \"footlkr1.frm\" -> 46 \"flare.frm   \"\n"
+                          "BaseInven: 0 \"reserved.frm\" -> 281 \"oilcan.frm\"\n")
+            << QByteArray();
+        QTest::newRow("two weapons")
+            << QStringLiteral("rattler_smg.pro") << QStringLiteral("tube_launcher.pro") << msg << 1
+            << QByteArray("BaseID: 9 -> 13\n"
+                          "BaseName: \"Rattler SMG\" -> \"Tube Launcher\"\n"
+                          "BaseDes: \"A cheap submachine gun that chews through .45 rounds.\" -> \"Fires one rocket, then needs a long reload.\"\n"
+                          "BaseWeight: 6 -> 15\n"
+                          "BasePrice: 1000 -> 2300\n"
+                          "BaseGround: 44 \"uzi.frm\" -> 37 \"rlaunch.frm\"\n"
+                          "BaseInven: 2 \"uzi.frm\" -> 7 \"rlaunch.frm \"\n"
+                          "WMinDmg: 5 -> 35\n"
+                          "WMaxDmg: 12 -> 100\n"
+                          "WMode1Range: 30 -> 40\n"
+                          "WMode1Ap: 4 -> 6\n"
+                          "WMode2Range: 25 -> 0\n"
+                          "WMode2Ap: 5 -> 0\n"
+                          "WStrength: 4 -> 6\n"
+                          "WRound: 10 -> 0\n"
+                          "WCapacity: 30 -> 1\n"
+                          "WFireSound: 87 -> 82\n"
+                          "WMode2: 7 \"Burst\" -> 0 \"None\"\n"
+                          "WDmgType: 0 \"Normal\" -> 6 \"Explosion\"\n"
+                          "WHoldFrame: 6 \"Sub-machinegun\" -> 10 \"Rocket Launcher\"\n"
+                          "WAmmoType: 14 \".45 cal\" -> 1 \"Rocket\"\n"
+                          "WDefaultAmmo: 31 \".45 Soft Point\" -> 34 \"Blast Rocket\"\n"
+                          "WFireEffect: -1 \"None\" -> 1 \"Rocket\"\n")
+            << QByteArray();
+        QTest::newRow("armor and misc: fields only one has")
+            << QStringLiteral("riveted_vest_mk2.pro") << QStringLiteral("oil_lantern.pro") << none << 1
+            << QByteArray("BaseID: 17 -> 42\n"
+                          "BaseType: 0 \"armor\" -> 5 \"misc\"\n"
+                          "BaseWeight: 25 -> 3\n"
+                          "BasePrice: 1200 -> 40\n"
+                          "BaseGround: 33 \"mtlarmor.frm\" -> 46 \"flare.frm   \"\n"
+                          "BaseInven: 1 \"mtlarmor.frm\" -> 281 \"oilcan.frm\"\n"
+                          "ArAC: 20 -> (absent)\nArDT: 5 -> (absent)\nArDR: 30 -> (absent)\n"
+                          "ArDTLaser: 4 -> (absent)\nArDRLaser: 20 -> (absent)\nArDTFire: 2 -> (absent)\n"
+                          "ArDRFire: 15 -> (absent)\nArDTEMP: 0 -> (absent)\nArDREMP: 40 -> (absent)\n"
+                          "ArDTExp: 4 -> (absent)\nArDRExp: 20 -> (absent)\nArDTPla: 3 -> (absent)\n"
+                          "ArDRPla: 10 -> (absent)\nArDTEle: 1 -> (absent)\nArDREle: 25 -> (absent)\n")
+            << QByteArray();
+        QTest::newRow("no item file") << QStringLiteral("SWORD.PRO") << NotItem << none << 2 << QByteArray()
+                                      << QByteArray("bad_text_id.pro: This is not a VT2 item file!\n");
+        QTest::newRow("both missing") << QStringLiteral("a.pro") << QStringLiteral("b.pro") << none << 2 << QByteArray()
+                                      << QByteArray("a.pro: Can not load a.pro !\nb.pro: Can not load b.pro !\n");
+    }
+
+    void diff()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        const Run run = cli(QStringList{QStringLiteral("diff")} + options + QStringList{first, second}, SamplesDir);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.err, err);
+    }
+
+    // Only the fields are compared: bytes that no field binds are not.
+    void diffIgnoresUnboundBytes()
+    {
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        const QString copy = dir.filePath(QStringLiteral("copy.pro"));
+        const QByteArray sword = readBytes(dir.filePath(QStringLiteral("SWORD.PRO")));
+        QVERIFY(writeBytes(copy, withChanges(sword, QStringLiteral("1C:00000001 34:0000 3A:01"))));
+        Run run = cli({QStringLiteral("diff"), QStringLiteral("SWORD.PRO"), QStringLiteral("copy.pro")}, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray());
+
+        QVERIFY(writeBytes(copy, withChanges(sword, QStringLiteral("3C:02"))));
+        run = cli({QStringLiteral("diff"), QStringLiteral("SWORD.PRO"), QStringLiteral("copy.pro")}, dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray("WHoldFrame: 1 \"Knife\" -> 2 \"Bat\"\n"));
+    }
+
+    // set on one file: the exit status, the bytes it leaves (the changes
+    // given, every other byte as it was), what it reports, and the lines
+    // show prints afterwards.
+    void set_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("assignments");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("bytes");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QByteArray>("err");
+        const QStringList none;
+        const QStringList msg = {QStringLiteral("--msg"), Messages};
+        const auto unvalid = [](const char *file, const char *assignment) {
+            return QByteArray(file) + ": " + assignment + ": Error, unvalid value!\n";
+        };
+        const auto row = [&](const char *name, const char *file, const char *assignments, const QStringList &options,
+                             int exitCode, const char *bytes, const QStringList &changes, const QByteArray &err) {
+            QTest::newRow(name) << QString::fromUtf8(file) << QString::fromUtf8(assignments) << options << exitCode
+                                << QString::fromLatin1(bytes) << changes << err;
+        };
+        const char *sword = "SWORD.PRO";
+        row("price", sword, "BasePrice=350", none, 0, "30:0000015E", {"BasePrice: 300 -> 350"}, {});
+        row("price 32767", sword, "BasePrice=32767", none, 0, "30:00007FFF", {"BasePrice: 300 -> 32767"}, {});
+        row("price 32768", sword, "BasePrice=32768", none, 1, "", {}, unvalid(sword, "BasePrice=32768"));
+        row("negative price, width 4", sword, "BasePrice=-10", none, 0, "30:FFFFFFF6", {"BasePrice: 300 -> -10"}, {});
+        row("price -32768", sword, "BasePrice=-32768", none, 0, "30:FFFF8000", {"BasePrice: 300 -> -32768"}, {});
+        row("negative weight, shown from 2 of its 4 bytes", sword, "BaseWeight=-1", none, 0, "2C:FFFFFFFF",
+            {"BaseWeight: 4 -> -1"}, {});
+        row("the same value with a leading zero", sword, "BasePrice=0300", none, 0, "", {}, {});
+        row("empty number", sword, "BasePrice=", none, 1, "", {}, unvalid(sword, "BasePrice="));
+        row("plus sign", sword, "BasePrice=+5", none, 1, "", {}, unvalid(sword, "BasePrice=+5"));
+        row("not a number", sword, "BasePrice=12a", none, 1, "", {}, unvalid(sword, "BasePrice=12a"));
+        row("ground frame by number", sword, "BaseGround=46", none, 0, "0A:002E",
+            {"BaseGround: 28 \"knife.frm\" -> 46 \"flare.frm   \""}, {});
+        row("ground frame 192", sword, "BaseGround=192", none, 1, "", {}, unvalid(sword, "BaseGround=192"));
+        row("no inventory frame", sword, "BaseInven=-1", none, 1, "", {}, unvalid(sword, "BaseInven=-1"));
+        row("armor class, shown from 2 of its 4 bytes", "riveted_vest_mk2.pro", "ArAC=7", none, 0, "39:00000007",
+            {"ArAC: 20 -> 7"}, {});
+        row("negative AC modifier", "ammo_45_sp.pro", "AmAC=-5", none, 0, "41:FFFFFFFB", {"AmAC: -20 -> -5"}, {});
+        row("AC damage modifier, shown from 1 of its 4 bytes", "ammo_45_sp.pro", "AmACDmg=261", none, 0,
+            "49:00000105", {"AmACDmg: 1 -> 5"}, {});
+        row("min value of stat 2", "battle_tonic.pro", "DID1=-2", none, 0, "39:FFFFFFFE",
+            {"DID1: 0 \"Strength\" -> -2 \"Min Value of Stat 2\""}, {});
+        row("no second stat", "battle_tonic.pro", "DID2=-1", none, 0, "3D:FFFFFFFF",
+            {"DID2: 5 \"Agility\" -> -1 \"None\""}, {});
+        row("-2 in the second stat", "battle_tonic.pro", "DID2=-2", none, 1, "", {}, unvalid("battle_tonic.pro", "DID2=-2"));
+        row("stat 38 in the first stat", "battle_tonic.pro", "DID1=38", none, 1, "", {}, unvalid("battle_tonic.pro", "DID1=38"));
+        row("stat 37 in the first stat", "battle_tonic.pro", "DID1=37", none, 0, "39:00000025",
+            {"DID1: 0 \"Strength\" -> 37 \"Current Radiation Level\""}, {});
+        row("negative drug amount", "battle_tonic.pro", "DID1Mid=-7", none, 0, "55:FFFFFFF9", {"DID1Mid: -3 -> -7"}, {});
+        row("attack modes", "rattler_smg.pro", "WMode1=8,WMode2=7", none, 0, "1B:78", {"WMode1: 6 \"Shoot\" -> 8 \"Flame\""}, {});
+        row("no attack modes", "rattler_smg.pro", "WMode1=0,WMode2=0", none, 0, "1B:00",
+            {"WMode1: 6 \"Shoot\" -> 0 \"None\"", "WMode2: 7 \"Burst\" -> 0 \"None\""}, {});
+        row("attack mode 2", "rattler_smg.pro", "WMode1=2", none, 1, "", {}, unvalid("rattler_smg.pro", "WMode1=2"));
+        row("firing effect by item data", "rattler_smg.pro", "WFireEffect=24", none, 0, "53:0018",
+            {"WFireEffect: -1 \"None\" -> 24 \"Flare\""}, {});
+        row("firing effect 5", "rattler_smg.pro", "WFireEffect=5", none, 1, "", {}, unvalid("rattler_smg.pro", "WFireEffect=5"));
+        row("default ammo from None", sword, "WDefaultAmmo=34", msg, 0, "71:00000022",
+            {"WDefaultAmmo: -1 \"None\" -> 34 \"Blast Rocket\""}, {});
+        row("default ammo without the message file", sword, "WDefaultAmmo=34", none, 1, "", {},
+            unvalid(sword, "WDefaultAmmo=34"));
+        row("default ammo to None", "rattler_smg.pro", "WDefaultAmmo=-1", none, 0, "71:FFFFFFFF",
+            {"WDefaultAmmo: 31 -> -1 \"None\""}, {});
+        row("default ammo it holds, without an entry", "rattler_smg.pro", "WDefaultAmmo=31", none, 0, "", {}, {});
+        row("fire sound 255", sword, "WFireSound=255", none, 0, "79:FF", {"WFireSound: 83 -> 255"}, {});
+        row("fire sound 256", sword, "WFireSound=256", none, 1, "", {}, unvalid(sword, "WFireSound=256"));
+        row("damage type", sword, "WDmgType=6", none, 0, "48:06", {"WDmgType: 0 \"Normal\" -> 6 \"Explosion\""}, {});
+        row("several fields", sword, "BasePrice=1,BaseWeight=2", none, 0, "30:00000001 2C:00000002",
+            {"BaseWeight: 4 -> 2", "BasePrice: 300 -> 1"}, {});
+        row("a failing value among good ones", sword, "BasePrice=1,WFireSound=300,BaseWeight=2", none, 1, "", {},
+            unvalid(sword, "WFireSound=300"));
+        row("a field of another type", sword, "ArAC=3", none, 1, "", {},
+            "SWORD.PRO: ArAC=3: a weapon item has no such field\n");
+        row("past the end of a short record", "short_drug.pro", "DAddBegin=1", none, 1, "", {},
+            unvalid("short_drug.pro", "DAddBegin=1"));
+        row("before the end of a short record", "short_drug.pro", "DID3Fast=4", none, 0, "4D:00000004",
+            {"DID3Fast: 1 -> 4"}, {});
+        row("name", sword, "BaseName=Blade", none, 2, "", {},
+            "protowright-cli: BaseName cannot be set: names and descriptions live in pro_item.msg; change them in the editor\n");
+        row("description", sword, "BaseDes=Sharp", msg, 2, "", {},
+            "protowright-cli: BaseDes cannot be set: names and descriptions live in pro_item.msg; change them in the editor\n");
+        row("item number", sword, "BaseID=7", none, 2, "", {}, "protowright-cli: BaseID cannot be set: the editor never stores it\n");
+        row("item type", sword, "BaseType=0", none, 2, "", {}, "protowright-cli: BaseType cannot be set: the editor never stores it\n");
+        row("unknown field", sword, "BasePrize=1", none, 2, "", {}, "protowright-cli: unknown field: BasePrize\n");
+        row("no value", sword, "BasePrice", none, 2, "", {}, "protowright-cli: expected FIELD=VALUE: BasePrice\n");
+        row("a field twice", sword, "BasePrice=1,BasePrice=2", none, 2, "", {}, "protowright-cli: BasePrice is given twice\n");
+    }
+
+    void set()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, assignments);
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, bytes);
+        QFETCH(QStringList, changes);
+        QFETCH(QByteArray, err);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        const QByteArray tonic = readBytes(dir.filePath(QStringLiteral("battle_tonic.pro")));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("short_drug.pro")), tonic.left(0x60)));
+        const QString path = dir.filePath(file);
+        const QByteArray before = readBytes(path);
+        QVERIFY(!before.isEmpty());
+
+        const Run run = cli(QStringList{QStringLiteral("set"), assignments} + options + QStringList{file}, dir.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.err, err);
+        QCOMPARE(readBytes(path), withChanges(before, bytes));
+        QByteArray report;
+        if (exitCode == 0) {
+            report = file.toUtf8() + (bytes.isEmpty() ? ": unchanged\n" : ": saved\n");
+            for (const QString &change : changes)
+                report += "  " + change.toUtf8() + '\n';
+        }
+        QCOMPARE(run.out, report);
+
+        if (exitCode == 0) {
+            const Run shown = cli(QStringList{QStringLiteral("show")} + options + QStringList{file}, dir.path());
+            QCOMPARE(shown.exitCode, 0);
+            for (const QString &change : changes)
+                QVERIFY2(shown.out.contains(shownLineAfter(change)), qPrintable(change));
+        }
+    }
+
+    // Each file on its own: the good ones are written, the others not.
+    void setSeveralFiles()
+    {
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        const QStringList files = {QStringLiteral("SWORD.PRO"), NotItem, QStringLiteral("footlocker.pro"),
+                                   QStringLiteral("riveted_vest_mk2.pro")};
+        QList<QByteArray> before;
+        for (const QString &file : files)
+            before.append(readBytes(dir.filePath(file)));
+        const Run run = cli(QStringList{QStringLiteral("set"), QStringLiteral("BasePrice=99,ArDT=6")} + files, dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, QByteArray("SWORD.PRO: ArDT=6: a weapon item has no such field\n"
+                                     "bad_text_id.pro: This is not a VT2 item file!\n"
+                                     "footlocker.pro: ArDT=6: a containter item has no such field\n"));
+        QCOMPARE(run.out, QByteArray("riveted_vest_mk2.pro: saved\n"
+                                     "  BasePrice: 1200 -> 99\n"
+                                     "  ArDT: 5 -> 6\n"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(readBytes(dir.filePath(files.at(i))), before.at(i));
+        QCOMPARE(readBytes(dir.filePath(files.at(3))), withChanges(before.at(3), QStringLiteral("30:00000063 59:00000006")));
+    }
+
+    // A file the program may not write is left whole, with the window's message.
+    void setReadOnlyFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        const QString path = dir.filePath(QStringLiteral("SWORD.PRO"));
+        const QByteArray before = readBytes(path);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const Run run = cli({QStringLiteral("set"), QStringLiteral("BasePrice=1"), QStringLiteral("SWORD.PRO"),
+                             QStringLiteral("cafe_key.pro")},
+                            dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, QByteArray("SWORD.PRO: Can not save SWORD.PRO !\n"));
+        QCOMPARE(run.out, QByteArray("cafe_key.pro: saved\n  BasePrice: 0 -> 1\n"));
+        QCOMPARE(readBytes(path), before);
+    }
+
+    // --dry-run says what would change and writes nothing.
+    void setDryRun()
+    {
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        const QString path = dir.filePath(QStringLiteral("SWORD.PRO"));
+        const QByteArray before = readBytes(path);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QTest::qWait(20);
+
+        Run run = cli({QStringLiteral("set"), QStringLiteral("BasePrice=350,WFireEffect=24"), QStringLiteral("--dry-run"),
+                       QStringLiteral("SWORD.PRO")},
+                      dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("SWORD.PRO: not saved (dry run)\n"
+                                     "  BasePrice: 300 -> 350\n"
+                                     "  WFireEffect: -1 \"None\" -> 24 \"Flare\"\n"));
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(readBytes(path), before);
+        QCOMPARE(QFileInfo(path).lastModified(), modified);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+
+        run = cli({QStringLiteral("set"), QStringLiteral("--dry-run"), QStringLiteral("WFireSound=300"), QStringLiteral("SWORD.PRO")},
+                  dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, QByteArray("SWORD.PRO: WFireSound=300: Error, unvalid value!\n"));
+    }
+
+    // show --format json, then a set of every value it shows: the file is
+    // the same byte for byte, with and without the message file.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<bool>("withMessages");
+        for (const QString &sample : shownSamples()) {
+            QTest::addRow("%s", qPrintable(sample)) << sample << true;
+            QTest::addRow("%s without messages", qPrintable(sample)) << sample << false;
+        }
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QString, sample);
+        QFETCH(bool, withMessages);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        const QStringList options = withMessages ? QStringList{QStringLiteral("--msg"), Messages} : QStringList();
+        const QByteArray before = readBytes(dir.filePath(sample));
+
+        const Run shown = cli(QStringList{QStringLiteral("show"), QStringLiteral("--format"), QStringLiteral("json")} + options
+                                  + QStringList{sample},
+                              dir.path());
+        QCOMPARE(shown.exitCode, 0);
+        const QString assignments = assignmentsOf(shown.out);
+        QVERIFY(assignments.contains(QStringLiteral("BaseGround=")));
+
+        const Run set = cli(QStringList{QStringLiteral("set"), assignments} + options + QStringList{sample}, dir.path());
+        QCOMPARE(set.err, QByteArray());
+        QCOMPARE(set.exitCode, 0);
+        QCOMPARE(set.out, sample.toUtf8() + ": unchanged\n");
+        QCOMPARE(readBytes(dir.filePath(sample)), before);
+    }
+
+    // Every value of one record set into another of its type: afterwards
+    // the two show the same fields, all but the item number.
+    void setEveryFieldOfAnother_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("differences");
+        QTest::newRow("weapons") << QStringLiteral("rattler_smg.pro") << QStringLiteral("tube_launcher.pro")
+                                 << QByteArray("BaseID: 9 -> 13\n");
+        QTest::newRow("weapons back") << QStringLiteral("tube_launcher.pro") << QStringLiteral("SWORD.PRO")
+                                      << QByteArray("BaseID: 13 -> 6\n");
+        QTest::newRow("drugs") << QStringLiteral("battle_tonic.pro") << QStringLiteral("Stimulant.PRO")
+                               << QByteArray("BaseID: 41 -> 40\n");
+        QTest::newRow("misc and key") << QStringLiteral("oil_lantern.pro") << QStringLiteral("cafe_key.pro")
+                                      << QByteArray("BaseID: 42 -> 450\nBaseType: 5 \"misc\" -> 6 \"key\"\n");
+    }
+
+    void setEveryFieldOfAnother()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, source);
+        QFETCH(QByteArray, differences);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        const QStringList msg = {QStringLiteral("--msg"), Messages};
+        const Run shown = cli(QStringList{QStringLiteral("show"), QStringLiteral("--format=json")} + msg + QStringList{source},
+                              dir.path());
+        QCOMPARE(shown.exitCode, 0);
+        const Run set = cli(QStringList{QStringLiteral("set"), assignmentsOf(shown.out)} + msg + QStringList{target}, dir.path());
+        QCOMPARE(set.err, QByteArray());
+        QCOMPARE(set.exitCode, 0);
+        QVERIFY(set.out.startsWith(target.toUtf8() + ": saved\n"));
+        const Run diff = cli({QStringLiteral("diff"), target, source}, dir.path());
+        QCOMPARE(diff.exitCode, 1);
+        QCOMPARE(diff.out, differences);
+    }
+
+    // git diff with the textconv recipe shows the changed field line.
+    void gitTextconv()
+    {
+        const QString git = QStandardPaths::findExecutable(QStringLiteral("git"));
+        if (git.isEmpty())
+            QSKIP("git is not installed");
+        QTemporaryDir repo;
+        QProcessEnvironment environment = environmentWithLocale(QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("HOME"), repo.path());
+        environment.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("GIT_AUTHOR_NAME"), QStringLiteral("Tester"));
+        environment.insert(QStringLiteral("GIT_AUTHOR_EMAIL"), QStringLiteral("tester@example.invalid"));
+        environment.insert(QStringLiteral("GIT_COMMITTER_NAME"), QStringLiteral("Tester"));
+        environment.insert(QStringLiteral("GIT_COMMITTER_EMAIL"), QStringLiteral("tester@example.invalid"));
+        const auto run = [&](const QStringList &arguments) {
+            const Run result = runProgram(git, arguments, repo.path(), environment);
+            if (result.exitCode != 0)
+                qWarning("git %s: %s", qPrintable(arguments.join(u' ')), result.err.constData());
+            return result;
+        };
+        QCOMPARE(run({QStringLiteral("init"), QStringLiteral("-q")}).exitCode, 0);
+        QCOMPARE(run({QStringLiteral("config"), QStringLiteral("diff.pro.textconv"),
+                      u'\'' + Cli + QStringLiteral("' show")}).exitCode,
+                 0);
+        // Patterns in .gitattributes match letter case: upper-case names need their own line.
+        QVERIFY(writeBytes(repo.filePath(QStringLiteral(".gitattributes")), "*.pro diff=pro\n*.PRO diff=pro\n"));
+        const QStringList items = {QStringLiteral("SWORD.PRO"), QStringLiteral("rattler_smg.pro")};
+        for (const QString &item : items)
+            QVERIFY(QFile::copy(QDir(SamplesDir).filePath(item), repo.filePath(item)));
+        QCOMPARE(run({QStringLiteral("add"), QStringLiteral(".")}).exitCode, 0);
+        QCOMPARE(run({QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("weapons")}).exitCode, 0);
+
+        QCOMPARE(cli(QStringList{QStringLiteral("set"), QStringLiteral("BasePrice=350")} + items, repo.path()).exitCode, 0);
+        const QByteArray sword = "\n-BasePrice = 300\n+BasePrice = 350\n";
+        const QByteArray rattler = "\n-BasePrice = 1000\n+BasePrice = 350\n";
+        const Run diff = run({QStringLiteral("diff")});
+        QCOMPARE(diff.exitCode, 0);
+        QVERIFY2(diff.out.contains(sword) && diff.out.contains(rattler), diff.out.constData());
+        QVERIFY(!diff.out.contains("Binary"));
+        // Only the changed lines and their context: no line names a file.
+        QList<QByteArray> changed;
+        for (const QByteArray &line : diff.out.split('\n')) {
+            if ((line.startsWith('-') || line.startsWith('+')) && !line.startsWith("---") && !line.startsWith("+++"))
+                changed.append(line);
+        }
+        QCOMPARE(changed, (QList<QByteArray>{"-BasePrice = 300", "+BasePrice = 350", "-BasePrice = 1000",
+                                             "+BasePrice = 350"}));
+
+        QCOMPARE(run({QStringLiteral("commit"), QStringLiteral("-qam"), QStringLiteral("prices")}).exitCode, 0);
+        const Run log = run({QStringLiteral("log"), QStringLiteral("-p"), QStringLiteral("-1")});
+        QVERIFY2(log.out.contains(sword) && log.out.contains(rattler), log.out.constData());
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        const QByteArray tryHelp = "Try 'protowright-cli --help'.\n";
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                                 << QByteArray("protowright-cli " PW_EXPECTED_VERSION "\n") << QByteArray();
+        QTest::newRow("nothing") << QStringList{} << 2 << QByteArray() << "protowright-cli: no command given\n" + tryHelp;
+        QTest::newRow("unknown command") << QStringList{QStringLiteral("list")} << 2 << QByteArray()
+                                         << "protowright-cli: unknown command: list\n" + tryHelp;
+        QTest::newRow("show without files") << QStringList{QStringLiteral("show")} << 2 << QByteArray()
+                                            << "protowright-cli: no item file given\n" + tryHelp;
+        QTest::newRow("diff of one file") << QStringList{QStringLiteral("diff"), QStringLiteral("SWORD.PRO")} << 2
+                                          << QByteArray() << "protowright-cli: diff compares two files\n" + tryHelp;
+        QTest::newRow("diff of three files")
+            << QStringList{QStringLiteral("diff"), QStringLiteral("SWORD.PRO"), QStringLiteral("SWORD.PRO"), QStringLiteral("SWORD.PRO")}
+            << 2 << QByteArray() << "protowright-cli: diff compares two files\n" + tryHelp;
+        QTest::newRow("set without values") << QStringList{QStringLiteral("set")} << 2 << QByteArray()
+                                            << "protowright-cli: set needs FIELD=VALUE\n" + tryHelp;
+        QTest::newRow("set without files") << QStringList{QStringLiteral("set"), QStringLiteral("BasePrice=1")} << 2
+                                           << QByteArray() << "protowright-cli: no item file given\n" + tryHelp;
+        QTest::newRow("unknown format") << QStringList{QStringLiteral("show"), QStringLiteral("--format"), QStringLiteral("xml"), QStringLiteral("SWORD.PRO")}
+                                        << 2 << QByteArray() << "protowright-cli: --format takes text or json\n" + tryHelp;
+        QTest::newRow("dry run of show") << QStringList{QStringLiteral("show"), QStringLiteral("--dry-run"), QStringLiteral("SWORD.PRO")}
+                                         << 2 << QByteArray() << "protowright-cli: unknown option for show: --dry-run\n" + tryHelp;
+        QTest::newRow("format of diff")
+            << QStringList{QStringLiteral("diff"), QStringLiteral("--format=json"), QStringLiteral("SWORD.PRO"), QStringLiteral("SWORD.PRO")}
+            << 2 << QByteArray() << "protowright-cli: unknown option for diff: --format=json\n" + tryHelp;
+        QTest::newRow("msg without file") << QStringList{QStringLiteral("show"), QStringLiteral("SWORD.PRO"), QStringLiteral("--msg")}
+                                          << 2 << QByteArray() << "protowright-cli: --msg needs a file\n" + tryHelp;
+        QTest::newRow("a file after --") << QStringList{QStringLiteral("show"), QStringLiteral("--"), QStringLiteral("--msg")} << 1
+                                         << QByteArray() << QByteArray("--msg: Can not load --msg !\n");
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        const Run run = cli(arguments, SamplesDir);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.err, err);
+    }
+
+    // The help names every command and says what cannot be set.
+    void help_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")};
+        QTest::newRow("-h") << QStringList{QStringLiteral("-h")};
+        QTest::newRow("help of set") << QStringList{QStringLiteral("set"), QStringLiteral("--help")};
+    }
+
+    void help()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = cli(arguments, SamplesDir);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        for (const char *text : {"protowright-cli show [--msg FILE] [--format text|json] ITEM.pro...",
+                                 "protowright-cli diff [--msg FILE] A.pro B.pro",
+                                 "protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] ITEM.pro...",
+                                 "BaseName and BaseDes cannot be set", "diff.pro.textconv"})
+            QVERIFY2(run.out.contains(text), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCli)
+#include "tst_cli.moc"
