@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #ifndef Q_OS_WIN
@@ -232,6 +233,9 @@ private slots:
 
     void entries()
     {
+#ifdef Q_OS_WIN
+        QSKIP("names are UTF-16 on Windows; no FIFOs or sockets");
+#else
         QFETCH(QByteArray, kind);
         QFETCH(QByteArray, name);
         QFETCH(QString, row);
@@ -275,6 +279,7 @@ private slots:
         expected << QString::number(int(open)) << QString::number(int(save)) << QStringLiteral("same file");
         QCOMPARE(QString::fromUtf8(*result).split(u'\n'), expected);
         QCOMPARE(snapshot(folder()), before);
+#endif
     }
 
     void missingFolderRefusesSave()
@@ -292,6 +297,9 @@ private slots:
 
     void agreedOverwriteHandsOnTheBytes()
     {
+#ifdef Q_OS_WIN
+        QSKIP("names are UTF-16 on Windows; no FIFOs or sockets");
+#else
         const QByteArray name("caf\xE9.pro");
         QVERIFY(writeRaw(folder() + '/' + name, QByteArray()));
         ChooserRows cache;
@@ -306,6 +314,35 @@ private slots:
         session.agreeToOverwrite(asked);
         QCOMPARE(session.ending(), ChooserSession::Ending::Accepted);
         QCOMPARE(FileNameBytes::encodePath(session.acceptedPath()), folder() + '/' + name);
+#endif
+    }
+
+    void folderNotValidUtf8()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("names are UTF-16 on Windows; no FIFOs or sockets");
+#else
+        const QByteArray sub = folder() + "/d\xE9p\xF4t";
+        QVERIFY(::mkdir(sub.constData(), 0755) == 0);
+        QVERIFY(writeRaw(sub + "/\xE9p\xE9\x65.pro", itemBytes(8)));
+        ChooserRows cache;
+        ChooserSession::Opening opening;
+        opening.programFolder = QFile::decodeName(folder());
+        ChooserSession session(opening, cache, m_lines, DriveList(QStringList{QDir::rootPath()}));
+        const QList<FolderChain::Entry> &entries = session.folderChain().entries();
+        const auto shown = std::find_if(entries.begin(), entries.end(), [](const FolderChain::Entry &entry) {
+            return entry.text == QStringLiteral("d\uFFFDp\uFFFDt");
+        });
+        QVERIFY(shown != entries.end());
+        session.openFolder(shown->path);
+        QCOMPARE(FileNameBytes::encodePath(session.folder()), sub);
+        QCOMPARE(session.rows(), QStringList{row(QStringLiteral("\uFFFDp\uFFFDe.pro"), QStringLiteral("Spear"))});
+        const ChooserPath::Result result = session.ok(session.fileOfRow(0));
+        QCOMPARE(result.outcome, Outcome::Accept);
+        QCOMPARE(FileNameBytes::encodePath(session.acceptedPath()), sub + "/\xE9p\xE9\x65.pro");
+        removeEntries(sub);
+        ::rmdir(sub.constData());
+#endif
     }
 
     void nameBytes_data()
