@@ -13,16 +13,20 @@ class ChooserPath
 public:
     enum class Outcome {
         Accept,        // the path may be taken
-        AskOverwrite,  // Save over an existing file: only when the user agrees
-        WrongFileName, // empty name, a name box ending in a separator, a path the system refuses
-        FileNotFound,  // Open: no ordinary file at the path
+        AskOverwrite,  // Save over any existing entry but a folder (links, dangling ones too): only when the user agrees
+        WrongFileName, // empty name, a name box ending in a separator, a path the system refuses, Save in a
+                       // folder that does not exist, Open: a file that cannot be read for the item test
+        FileNotFound,  // Open: no ordinary file (regular after following links, not hidden) at the path
         NotItemFile,   // Open: the file fails the item test
     };
 
     struct Result
     {
         Outcome outcome;
-        QString path; // the path asked for, in native form; empty when there is none
+        // The path asked for, in native form; empty when there is none. A name
+        // that is not valid UTF-8 is carried escaped: FileNameBytes::encodePath
+        // gives the bytes to open.
+        QString path;
     };
 
     // The part of text after its last native separator; empty when it ends in one.

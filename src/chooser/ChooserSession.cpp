@@ -1,5 +1,6 @@
 #include "chooser/ChooserSession.h"
 
+#include "chooser/FileNameBytes.h"
 #include "chooser/FolderListing.h"
 
 #include <QCoreApplication>
@@ -8,11 +9,25 @@
 
 #include <utility>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 QString cleanFolder(const QString &path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool isFolder(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return QFileInfo(path).isDir();
+#else
+    struct stat status {};
+    return ::stat(FileNameBytes::encodePath(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+#endif
 }
 
 // The folder itself when it exists, else its nearest existing parent; empty
@@ -21,7 +36,7 @@ QString nearestExistingFolder(const QString &path)
 {
     QString folder = QDir::cleanPath(path);
     for (;;) {
-        if (QFileInfo(folder).isDir())
+        if (isFolder(folder))
             return folder;
         const QString parent = QFileInfo(folder).path();
         if (parent == folder || parent.isEmpty() || parent == QLatin1String("."))

@@ -71,7 +71,9 @@ public:
     void cancel();
 
     Ending ending() const { return m_ending; }
-    QString acceptedPath() const { return m_acceptedPath; } // in native form; set when Accepted
+    // In native form; set when Accepted. A name that is not valid UTF-8 is
+    // carried escaped: FileNameBytes::encodePath gives the bytes to open.
+    QString acceptedPath() const { return m_acceptedPath; }
 
 private:
     QString programFolder() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -8,8 +9,19 @@
 class DriveList
 {
 public:
-    // The volumes mounted now that are valid and ready.
+    // The volumes mounted now, from the system's mount table alone: no volume
+    // is asked anything, so a share whose server hangs cannot stop the
+    // chooser from opening.
     static DriveList mounted();
+
+    // The roots listed by a Linux mount table (the text of
+    // /proc/self/mountinfo), "/" first and the rest sorted. Left out are the
+    // kernel's own file systems: mount points at or below /dev, /proc, /sys,
+    // /run, /var/run and /var/lock, the "rootfs" type, and any volume whose
+    // source names neither a device nor a share (does not begin with "/"),
+    // tmpfs excepted. These are the volumes that were never offered as valid
+    // and ready.
+    static QStringList rootsOfMountTable(QByteArrayView mountInfo);
 
     DriveList() = default;
     // Roots in Qt's form ("/" separators), in the order the drive list shows.

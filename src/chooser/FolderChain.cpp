@@ -1,5 +1,7 @@
 #include "chooser/FolderChain.h"
 
+#include "chooser/FileNameBytes.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -17,7 +19,8 @@ FolderChain::FolderChain(const QString &folder, const QString &root, const QStri
     m_entries.reserve(chain.size() + subfolders.size());
     for (int depth = 0; depth < chain.size(); ++depth) {
         const QString &path = chain.at(depth);
-        const QString text = depth == 0 ? QDir::toNativeSeparators(path) : QFileInfo(path).fileName();
+        const QString text = FileNameBytes::displayText(depth == 0 ? QDir::toNativeSeparators(path)
+                                                                   : QFileInfo(path).fileName());
         m_entries.append({text, depth, path, true});
     }
     m_current = int(chain.size()) - 1;
@@ -25,5 +28,5 @@ FolderChain::FolderChain(const QString &folder, const QString &root, const QStri
     const int level = int(chain.size());
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     for (const QString &name : subfolders)
-        m_entries.append({name, level, prefix + name, false});
+        m_entries.append({FileNameBytes::displayText(name), level, prefix + name, false});
 }

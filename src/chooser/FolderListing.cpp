@@ -1,8 +1,15 @@
 #include "chooser/FolderListing.h"
 
+#include "chooser/FileNameBytes.h"
+
+#ifdef Q_OS_WIN
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#else
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <utility>
@@ -19,6 +26,7 @@ const QString &FolderListing::allPattern()
     return pattern;
 }
 
+#ifdef Q_OS_WIN
 // One QDirIterator pass: QDir's name filters and sorting cost several times
 // the listing itself in a folder of thousands of files.
 FolderListing FolderListing::read(const QString &folder, const QString &pattern, bool withSubfolders)
@@ -37,7 +45,7 @@ FolderListing FolderListing::read(const QString &folder, const QString &pattern,
         const QString name = info.fileName();
         if (info.isDir()) {
             listing.m_subfolders.append(name);
-        } else if (!info.isHidden() && name.endsWith(suffix, Qt::CaseInsensitive)) {
+        } else if (info.isFile() && !info.isHidden() && name.endsWith(suffix, Qt::CaseInsensitive)) {
             listing.m_files.append(name);
         }
     }
@@ -45,6 +53,49 @@ FolderListing FolderListing::read(const QString &folder, const QString &pattern,
     sortByName(listing.m_subfolders);
     return listing;
 }
+#else
+// readdir keeps each name's bytes, which QDirIterator does not for a name
+// that is not valid UTF-8, and it gives the entry's type without a stat: only
+// links (and file systems that do not tell the type) cost one.
+FolderListing FolderListing::read(const QString &folder, const QString &pattern, bool withSubfolders)
+{
+    FolderListing listing;
+    if (folder.isEmpty())
+        return listing;
+    DIR *dir = ::opendir(FileNameBytes::encodePath(folder).constData());
+    if (!dir)
+        return listing;
+    // "*.*" means every file, also one without a dot in its name.
+    const QString suffix = pattern == allPattern() ? QString() : pattern.mid(1);
+    const int folderFd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *bytes = entry->d_name;
+        if (bytes[0] == '.' && (bytes[1] == '\0' || (bytes[1] == '.' && bytes[2] == '\0')))
+            continue;
+        bool isDir = entry->d_type == DT_DIR;
+        bool isFile = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            // What the name leads to: a dangling link or a loop lists nothing.
+            struct stat status {};
+            if (::fstatat(folderFd, bytes, &status, 0) != 0)
+                continue;
+            isDir = S_ISDIR(status.st_mode);
+            isFile = S_ISREG(status.st_mode);
+        }
+        if (isDir && withSubfolders) {
+            listing.m_subfolders.append(FileNameBytes::decodePath(bytes));
+        } else if (isFile && bytes[0] != '.') {
+            QString name = FileNameBytes::decodePath(bytes);
+            if (name.endsWith(suffix, Qt::CaseInsensitive))
+                listing.m_files.append(std::move(name));
+        }
+    }
+    ::closedir(dir);
+    sortByName(listing.m_files);
+    sortByName(listing.m_subfolders);
+    return listing;
+}
+#endif
 
 void FolderListing::sortByName(QStringList &names)
 {

@@ -3,9 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-// One folder as the chooser lists it: the ordinary, visible files whose names
-// match the pattern, and the subfolders, hidden ones included; each by name
-// without regard to letter case.
+// One folder as the chooser lists it: the ordinary, visible files (regular
+// files after following links) whose names match the pattern, and the
+// subfolders, hidden ones included; each by name without regard to letter
+// case. Names carry their bytes as FileNameBytes gives them.
 class FolderListing
 {
 public:

@@ -1,5 +1,6 @@
 #include "ui/FormDlg.h"
 
+#include "chooser/FileNameBytes.h"
 #include "ui/Dialogs.h"
 #include "ui/ProgramFont.h"
 
@@ -64,7 +65,7 @@ void FormDlg::fillDrives()
     m_ui.Drive1->clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
     for (const QString &root : m_session.drives().roots())
-        m_ui.Drive1->addItem(icon, QDir::toNativeSeparators(root));
+        m_ui.Drive1->addItem(icon, FileNameBytes::displayText(QDir::toNativeSeparators(root)));
     m_ui.Drive1->setCurrentIndex(-1);
 }
 

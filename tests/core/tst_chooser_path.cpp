@@ -133,9 +133,13 @@ private slots:
         QTest::newRow("save keeps extension") << save << "" << "sword.txt" << Outcome::Accept << "%R/sword.txt";
         QTest::newRow("save in dotted folder")
             << save << "old.data/items" << "new" << Outcome::Accept << "%R/old.data/items/new";
-        QTest::newRow("save relative") << save << "" << "other/sword" << Outcome::Accept << "%R/other/sword.pro";
-        QTest::newRow("save absolute elsewhere") << save << "items" << "/nonexistent-protowright/sword"
-                                                 << Outcome::Accept << "/nonexistent-protowright/sword.pro";
+        QTest::newRow("save relative") << save << "" << "items/sword" << Outcome::Accept << "%R/items/sword.pro";
+        QTest::newRow("save absolute elsewhere") << save << "items" << "%R/old.data/items/sword.pro"
+                                                 << Outcome::AskOverwrite << "%R/old.data/items/sword.pro";
+        // Nothing could be saved there.
+        QTest::newRow("save in a missing folder") << save << "" << "other/sword" << Outcome::WrongFileName << "";
+        QTest::newRow("save absolute in a missing folder")
+            << save << "items" << "/nonexistent-protowright/sword" << Outcome::WrongFileName << "";
         QTest::newRow("save over an item") << save << "" << "A.pro" << Outcome::AskOverwrite << "%R/A.pro";
         QTest::newRow("save over non-item, no item test")
             << save << "" << "c.txt" << Outcome::AskOverwrite << "%R/c.txt";
@@ -168,6 +172,7 @@ private slots:
             QCOMPARE(result.path, native(withRoot(path)));
         // The checks never create a file.
         QVERIFY(!QFile::exists(at(QStringLiteral("sword.pro"))));
+        QVERIFY(!QFile::exists(at(QStringLiteral("items/sword.pro"))));
         QVERIFY(!QFile::exists(at(QStringLiteral("old.data/items/new"))));
     }
 
