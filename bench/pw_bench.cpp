@@ -581,7 +581,7 @@ int main(int argc, char *argv[])
     for (auto [state, lines] : {std::pair{&bigState, BigMessages}, std::pair{&smallState, SmallMessages}}) {
         state->codePage = CodePage::named(QStringLiteral("windows-1252"));
         state->programFolder = inputs.messageFolder(lines);
-        if (!ReadMessageFile(state->programFolder, state->codePage, state->messageLines, loadDialogs)) {
+        if (!ReadMessageFile(MessageFile::pathIn(state->programFolder), state->codePage, state->messageLines, loadDialogs)) {
             std::cerr << "pro_item.msg could not be read." << std::endl;
             return 1;
         }

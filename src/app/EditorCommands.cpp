@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "binding/InputRules.h"
+#include "chooser/ChooserPath.h"
 #include "chooser/ChooserSession.h"
 #include "messages/MessageFile.h"
 #include "record/ProtoFile.h"
@@ -11,6 +12,7 @@
 #include "ui/FormMain.h"
 #include "ui/ProgramInfo.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -112,7 +114,7 @@ bool EditorCommands::SaveAll()
     if (edit.textDirty) {
         MessageLines lines = m_state.messageLines;
         m_binder.StoreTexts(lines);
-        if (!WriteMessageFile(m_state.programFolder, lines, m_dialogs))
+        if (!WriteMessageFile(m_state.messageFilePath(), lines, m_dialogs))
             return false;
         m_state.messageLines = std::move(lines);
         edit.textDirty = false;
@@ -151,13 +153,37 @@ void EditorCommands::Open()
     showChooser(ChooserMode::Open);
     if (edit.currentPath == edit.previousPath)
         return;
+    OpenChosen();
+}
 
+bool EditorCommands::OpenGiven(const QString &path)
+{
+    // The chooser's OK action on the name typed in the file's folder: the
+    // same refusals with the same messages.
+    const QFileInfo info(path);
+    const ChooserPath::Result result =
+        ChooserPath::check(info.absolutePath(), QDir::toNativeSeparators(info.absoluteFilePath()), ChooserMode::Open,
+                           m_state.messageLines);
+    if (result.outcome != ChooserPath::Outcome::Accept) {
+        m_dialogs.notice(ChooserPath::message(result.outcome));
+        return false;
+    }
+    EditState &edit = m_state.edit;
+    edit.chooserMode = ChooserMode::Open;
+    edit.previousPath = edit.currentPath;
+    edit.currentPath = result.path;
+    return OpenChosen();
+}
+
+bool EditorCommands::OpenChosen()
+{
+    EditState &edit = m_state.edit;
     // A file that vanished since it was chosen has no size here and fails to
     // load below, as a failed open.
     if (QFileInfo(edit.currentPath).size() > MaxRecordSize) {
         m_dialogs.notice(QStringLiteral("This file is too Big to open!"));
         edit.currentPath = edit.previousPath;
-        return;
+        return false;
     }
 
     // A refused file must leave no trace: neither its bytes in the buffer that
@@ -167,13 +193,15 @@ void EditorCommands::Open()
     const RecordBinder::Snapshot previousWindow = m_binder.capture();
 
     edit.loadingRecord = true;
-    if (!OpenRecord(edit.currentPath)) {
+    const bool opened = OpenRecord(edit.currentPath);
+    if (!opened) {
         edit.currentPath = edit.previousPath;
         m_state.protoBuffer = previousBuffer;
         edit.ItemType = previousType;
         m_binder.restore(previousWindow);
     }
     edit.loadingRecord = false;
+    return opened;
 }
 
 void EditorCommands::Save()

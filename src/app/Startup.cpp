@@ -21,7 +21,7 @@ bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialo
     splash.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    if (!ReadMessageFile(state.programFolder, state.codePage, state.messageLines, dialogs))
+    if (!ReadMessageFile(state.messageFilePath(), state.codePage, state.messageLines, dialogs))
         return false;
     state.frames = BuildFrameCatalogues();
     if (!FillChoiceLists(form.ui, state.frames, state.messageLines, state.lists, dialogs))

@@ -52,9 +52,8 @@ QString MessageFile::pathIn(const QString &folder)
     return QDir::toNativeSeparators(QDir(folder).filePath(fileName()));
 }
 
-bool ReadMessageFile(const QString &folder, const CodePage &codePage, MessageLines &lines, Notifier &notifier)
+bool ReadMessageFile(const QString &path, const CodePage &codePage, MessageLines &lines, Notifier &notifier)
 {
-    const QString path = MessageFile::pathIn(folder);
     std::optional<MessageLines> read;
     QFile file(path);
     if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
@@ -70,9 +69,8 @@ bool ReadMessageFile(const QString &folder, const CodePage &codePage, MessageLin
     return true;
 }
 
-bool WriteMessageFile(const QString &folder, const MessageLines &lines, Notifier &notifier)
+bool WriteMessageFile(const QString &path, const MessageLines &lines, Notifier &notifier)
 {
-    const QString path = MessageFile::pathIn(folder);
     if (!SafeFileWriter::replace(path, lines.toBytes())) {
         notifier.notice(QStringLiteral("Can not save ") + path + QStringLiteral(" !"), QStringLiteral("Save Error"));
         return false;

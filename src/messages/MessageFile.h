@@ -14,12 +14,12 @@ public:
     static QString pathIn(const QString &folder);
 };
 
-// Fills lines from the file in folder, in the given code page. On failure
-// (missing, unreadable, more than 32766 lines) shows
-// "Can not load <folder>/pro_item.msg !" (title "Load Error") and leaves lines
-// as they were.
-bool ReadMessageFile(const QString &folder, const CodePage &codePage, MessageLines &lines, Notifier &notifier);
+// Fills lines from the file at path (MessageFile::pathIn of the program's
+// folder unless the user named another), in the given code page. On failure
+// (missing, unreadable, more than 32766 lines) shows "Can not load <path> !"
+// (title "Load Error") and leaves lines as they were.
+bool ReadMessageFile(const QString &path, const CodePage &codePage, MessageLines &lines, Notifier &notifier);
 
 // Replaces the file whole and atomically. On failure, a read-only file
-// included, shows "Can not save <folder>/pro_item.msg !" (title "Save Error").
-bool WriteMessageFile(const QString &folder, const MessageLines &lines, Notifier &notifier);
+// included, shows "Can not save <path> !" (title "Save Error").
+bool WriteMessageFile(const QString &path, const MessageLines &lines, Notifier &notifier);

@@ -138,7 +138,7 @@ void TstMessageFile::read()
     // A failed read leaves the lines as they were.
     MessageLines lines = *MessageLines::fromBytes("{1}{}{before}\r\n", cp1252);
     RecordingNotifier notifier;
-    const bool ok = ReadMessageFile(dir.path(), cp1252, lines, notifier);
+    const bool ok = ReadMessageFile(MessageFile::pathIn(dir.path()), cp1252, lines, notifier);
 
     if (lineCount >= 0) {
         QVERIFY(ok);
@@ -162,7 +162,7 @@ void TstMessageFile::readsInGivenCodePage()
 
     MessageLines lines;
     RecordingNotifier notifier;
-    QVERIFY(ReadMessageFile(dir.path(), CodePage::named(QStringLiteral("windows-1251")), lines, notifier));
+    QVERIFY(ReadMessageFile(MessageFile::pathIn(dir.path()), CodePage::named(QStringLiteral("windows-1251")), lines, notifier));
     QCOMPARE(lines.count(), 1);
     QCOMPARE(lines.text(0), QString::fromUtf8("{500}{}{\u041D\u043E\u0436}"));
     QCOMPARE(lines.codePage().name(), QStringLiteral("windows-1251"));
@@ -201,8 +201,8 @@ void TstMessageFile::writeReproducesFile()
 
     MessageLines lines;
     RecordingNotifier notifier;
-    QVERIFY(ReadMessageFile(dir.path(), CodePage::named(page), lines, notifier));
-    QVERIFY(WriteMessageFile(dir.path(), lines, notifier));
+    QVERIFY(ReadMessageFile(MessageFile::pathIn(dir.path()), CodePage::named(page), lines, notifier));
+    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
     QVERIFY(notifier.notices.isEmpty());
     QCOMPARE(readFile(path), after);
 }
@@ -219,9 +219,9 @@ void TstMessageFile::storeThenWriteChangesOnlyStoredLines()
 
     MessageLines lines;
     RecordingNotifier notifier;
-    QVERIFY(ReadMessageFile(dir.path(), cp1252, lines, notifier));
+    QVERIFY(ReadMessageFile(MessageFile::pathIn(dir.path()), cp1252, lines, notifier));
     StoreNameAndDescription(lines, 12, QStringLiteral("Big Knife"), true, QString::fromUtf8("Blunt \u20AC\u4E2D"));
-    QVERIFY(WriteMessageFile(dir.path(), lines, notifier));
+    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
     QVERIFY(notifier.notices.isEmpty());
     QCOMPARE(readFile(path), QByteArray("{100}{}{Caf\xE9\x81}\r\n"
                                         "{1200}{}{Big Knife}\r\n"
@@ -230,7 +230,7 @@ void TstMessageFile::storeThenWriteChangesOnlyStoredLines()
 
     // What was written reads back as what is shown.
     MessageLines again;
-    QVERIFY(ReadMessageFile(dir.path(), cp1252, again, notifier));
+    QVERIFY(ReadMessageFile(MessageFile::pathIn(dir.path()), cp1252, again, notifier));
     QCOMPARE(LookupItemTexts(again, 12)->name, QStringLiteral("Big Knife"));
     QCOMPARE(LookupItemTexts(again, 12)->description, LookupItemTexts(lines, 12)->description);
 }
@@ -241,7 +241,7 @@ void TstMessageFile::writeCreatesMissingFile()
     QVERIFY(dir.isValid());
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Knife}", cp1252);
     RecordingNotifier notifier;
-    QVERIFY(WriteMessageFile(dir.path(), lines, notifier));
+    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
     QVERIFY(notifier.notices.isEmpty());
     QCOMPARE(readFile(dir.filePath(QStringLiteral("pro_item.msg"))), QByteArray("{500}{}{Knife}\r\n"));
 }
@@ -277,7 +277,7 @@ void TstMessageFile::writeFails()
 
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Big Knife}\r\n{501}{}{Blade.}\r\n", cp1252);
     RecordingNotifier notifier;
-    QVERIFY(!WriteMessageFile(dir.path(), lines, notifier));
+    QVERIFY(!WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
     QCOMPARE(notifier.notices.size(), 1);
     QCOMPARE(notifier.notices.first().text, saveMessage(dir.path()));
     QCOMPARE(notifier.notices.first().title, QStringLiteral("Save Error"));
@@ -298,7 +298,7 @@ void TstMessageFile::writeFailsInMissingFolder()
     const QString folder = dir.filePath(QStringLiteral("gone"));
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Knife}\r\n", cp1252);
     RecordingNotifier notifier;
-    QVERIFY(!WriteMessageFile(folder, lines, notifier));
+    QVERIFY(!WriteMessageFile(MessageFile::pathIn(folder), lines, notifier));
     QCOMPARE(notifier.notices.size(), 1);
     QCOMPARE(notifier.notices.first().text, saveMessage(folder));
     QCOMPARE(notifier.notices.first().title, QStringLiteral("Save Error"));
@@ -328,7 +328,7 @@ void TstMessageFile::writeKeepsPermissions()
 
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Big Knife}\r\n", cp1252);
     RecordingNotifier notifier;
-    QVERIFY(WriteMessageFile(dir.path(), lines, notifier));
+    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
     QVERIFY(notifier.notices.isEmpty());
     QCOMPARE(permissionsOf(path), flags);
     QVERIFY(QFile::setPermissions(path, flags | QFile::ReadOwner));
@@ -353,7 +353,7 @@ void TstMessageFile::writeReplacesFileWhole()
 
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Big Knife}\r\n", cp1252);
     RecordingNotifier notifier;
-    QVERIFY(WriteMessageFile(dir.path(), lines, notifier));
+    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
     QCOMPARE(readFile(path), QByteArray("{500}{}{Big Knife}\r\n"));
     QCOMPARE(readFile(other), QByteArray("{500}{}{Knife}\r\n"));
 #endif

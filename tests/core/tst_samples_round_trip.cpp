@@ -97,9 +97,9 @@ private slots:
 
         FailingNotifier notifier;
         MessageLines lines;
-        QVERIFY(ReadMessageFile(QStringLiteral(PW_SAMPLES_DIR), CodePage::named(QStringLiteral("windows-1252")), lines, notifier));
+        QVERIFY(ReadMessageFile(MessageFile::pathIn(QStringLiteral(PW_SAMPLES_DIR)), CodePage::named(QStringLiteral("windows-1252")), lines, notifier));
         QTemporaryDir dir;
-        QVERIFY(WriteMessageFile(dir.path(), lines, notifier));
+        QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
         QCOMPARE(readBytes(MessageFile::pathIn(dir.path())), original);
     }
 };

@@ -106,7 +106,7 @@ int main(int argc, char *argv[])
             for (unsigned round = savers;; ++round) {
                 const int k = int(round % 2);
                 const auto saveItem = [&] { return WriteProtoFile(itemPath, items[k], notifier); };
-                const auto saveText = [&] { return WriteMessageFile(folder.path(), messages[k], notifier); };
+                const auto saveText = [&] { return WriteMessageFile(MessageFile::pathIn(folder.path()), messages[k], notifier); };
                 const bool saved = messageFirst ? saveText() && saveItem() : saveItem() && saveText();
                 if (!saved)
                     ::_exit(2);
