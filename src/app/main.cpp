@@ -5,6 +5,8 @@
 #include "ui/Dialogs.h"
 #include "ui/FormMain.h"
 #include "ui/ProgramFont.h"
+#include "ui/ProgramInfo.h"
+#include "ui/ProgramPicture.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -33,6 +35,9 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // The desktop entry lets a Wayland shell match the window to its icon.
+    QGuiApplication::setDesktopFileName(ProgramInfo::appId());
+    QApplication::setWindowIcon(ProgramPicture::icon());
 
     AppState state;
     state.programFolder = QCoreApplication::applicationDirPath();
