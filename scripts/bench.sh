@@ -6,7 +6,7 @@
 # Arguments go to the benchmark program (Google Benchmark's --benchmark_*).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPW_BUILD_BENCH=ON -DPW_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench --target pw_bench -j "$(nproc)"

@@ -5,7 +5,7 @@
 # window and ends it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh run
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target protowright
@@ -24,4 +24,5 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 echo "No display: starting the editor on a virtual display (Xvfb)."
+bash scripts/setup.sh headless
 exec xvfb-run -a -s "-screen 0 1024x768x24" bash scripts/screenshot.sh run/protowright run/screenshot.png

@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need,
-# only when one of them is missing.
+# Installs the Debian packages of the named sets, only when one is missing:
+#   setup.sh run        building and running the editor
+#   setup.sh headless   starting it on a virtual display for a screenshot
+#   setup.sh test       everything the tests, fuzzing and benchmarks need
 set -euo pipefail
 
-packages=(
+run=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-liberation2
-  xvfb xauth x11-utils xdotool imagemagick
-  python3
+  # The window's fonts: Liberation Sans stands in for MS Sans Serif, and
+  # WenQuanYi Micro Hei has the full-width question mark of the save question.
+  fonts-liberation2 fonts-wqy-microhei
+)
+headless=(xvfb xauth xdotool imagemagick)
+test=(
+  "${run[@]}" "${headless[@]}"
+  x11-utils python3 file
   libbenchmark-dev
   clang-14 libclang-rt-14-dev
+  desktop-file-utils appstream
 )
+
+packages=()
+for set in "$@"; do
+  case $set in
+    run) packages+=("${run[@]}") ;;
+    headless) packages+=("${headless[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    *) echo "setup.sh: unknown set: $set" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

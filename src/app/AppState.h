@@ -7,6 +7,7 @@
 #include "messages/MessageFileStamp.h"
 #include "chooser/ChooserRows.h"
 #include "messages/CodePage.h"
+#include "messages/MessageFile.h"
 #include "messages/MessageLines.h"
 #include "record/ProtoBuffer.h"
 
@@ -17,7 +18,8 @@
 // lives in main(); tests make their own.
 struct AppState
 {
-    QString programFolder; // pro_item.msg is read from and written to here
+    QString programFolder; // the chooser's first folder, and pro_item.msg's unless messagePath names one
+    QString messagePath;   // the pro_item.msg the user named; empty for the one in programFolder
     CodePage codePage = CodePage::forLocale();
     EditState edit;
     ProtoBuffer protoBuffer;
@@ -30,4 +32,10 @@ struct AppState
     FrameCatalogues frames;
     ChoiceEntries lists; // what the drop-down lists hold, filled at start-up
     ChooserRows chooserRows;
+
+    // The pro_item.msg that is read at start-up and written by saves.
+    QString messageFilePath() const
+    {
+        return messagePath.isEmpty() ? MessageFile::pathIn(programFolder) : messagePath;
+    }
 };

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "binding/InputRules.h"
+#include "chooser/ChooserPath.h"
 #include "chooser/ChooserSession.h"
 #include "catalogues/DefaultAmmo.h"
 #include "messages/MessageFile.h"
@@ -122,7 +123,7 @@ bool EditorCommands::SaveAll()
     if (edit.recordDirty && !mayOverwriteRecordFile())
         return false;
     if (edit.textDirty) {
-        const QString path = MessageFile::pathIn(m_state.programFolder);
+        const QString path = m_state.messageFilePath();
         std::optional<MessageLines> lines = currentMessageLines(path);
         if (!lines) {
             m_dialogs.notice(QStringLiteral("Can not save ") + path + QStringLiteral(" !"), QStringLiteral("Save Error"));
@@ -201,13 +202,37 @@ void EditorCommands::Open()
     showChooser(ChooserMode::Open);
     if (edit.currentPath == edit.previousPath)
         return;
+    OpenChosen();
+}
 
+bool EditorCommands::OpenGiven(const QString &path)
+{
+    // The chooser's OK action on the name typed in the file's folder: the
+    // same refusals with the same messages.
+    const QFileInfo info(path);
+    const ChooserPath::Result result =
+        ChooserPath::check(info.absolutePath(), QDir::toNativeSeparators(info.absoluteFilePath()), ChooserMode::Open,
+                           m_state.messageLines);
+    if (result.outcome != ChooserPath::Outcome::Accept) {
+        m_dialogs.notice(ChooserPath::message(result.outcome));
+        return false;
+    }
+    EditState &edit = m_state.edit;
+    edit.chooserMode = ChooserMode::Open;
+    edit.previousPath = edit.currentPath;
+    edit.currentPath = result.path;
+    return OpenChosen();
+}
+
+bool EditorCommands::OpenChosen()
+{
+    EditState &edit = m_state.edit;
     // A file that vanished since it was chosen has no size here and fails to
     // load below, as a failed open.
     if (QFileInfo(edit.currentPath).size() > MaxRecordSize) {
         m_dialogs.notice(RecordNotices::tooBig());
         edit.currentPath = edit.previousPath;
-        return;
+        return false;
     }
 
     // A refused file must leave no trace: neither its bytes in the buffer that
@@ -217,13 +242,15 @@ void EditorCommands::Open()
     const RecordBinder::Snapshot previousWindow = m_binder.capture();
 
     edit.loadingRecord = true;
-    if (!OpenRecord(edit.currentPath)) {
+    const bool opened = OpenRecord(edit.currentPath);
+    if (!opened) {
         edit.currentPath = edit.previousPath;
         m_state.protoBuffer = previousBuffer;
         edit.ItemType = previousType;
         m_binder.restore(previousWindow);
     }
     edit.loadingRecord = false;
+    return opened;
 }
 
 void EditorCommands::Save()

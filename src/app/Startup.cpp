@@ -21,8 +21,7 @@ bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialo
     splash.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    if (!ReadMessageFile(MessageFile::pathIn(state.programFolder), state.codePage, state.messageLines, dialogs,
-                         &state.messageStamp))
+    if (!ReadMessageFile(state.messageFilePath(), state.codePage, state.messageLines, dialogs, &state.messageStamp))
         return false;
     state.frames = BuildFrameCatalogues();
     if (!FillChoiceLists(form.ui, state.frames, state.messageLines, state.lists, dialogs))

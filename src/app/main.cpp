@@ -1,22 +1,49 @@
 #include "app/AppState.h"
+#include "app/CommandLine.h"
 #include "app/EditorCommands.h"
 #include "app/Startup.h"
 #include "ui/Dialogs.h"
 #include "ui/FormMain.h"
 #include "ui/InstantAccessKeys.h"
 #include "ui/ProgramFont.h"
+#include "ui/ProgramInfo.h"
+#include "ui/ProgramPicture.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    // Read before the application exists: --help and --version must work
+    // where no display can be opened, and a wrong command line opens no window.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine commandLine = CommandLine::parse(arguments);
+    switch (commandLine.action()) {
+    case CommandLine::Action::Run:
+        break;
+    case CommandLine::Action::Help:
+    case CommandLine::Action::Version:
+        std::fputs(commandLine.text().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Error:
+        std::fputs(commandLine.text().toLocal8Bit().constData(), stderr);
+        return CommandLine::usageExitCode;
+    }
+
     QApplication app(argc, argv);
     app.installEventFilter(new InstantAccessKeys(&app));
+    // The desktop entry lets a Wayland shell match the window to its icon.
+    QGuiApplication::setDesktopFileName(ProgramInfo::appId());
+    QApplication::setWindowIcon(ProgramPicture::icon());
 
     AppState state;
     state.programFolder = QCoreApplication::applicationDirPath();
+    state.messagePath = commandLine.messagePath();
 
     QtDialogs dialogs;
     FormMain form(ProgramFont::messageTextStrategy(state.codePage.name()));
@@ -28,5 +55,7 @@ int main(int argc, char *argv[])
     form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(),
                                          form.screen()->availableGeometry()));
     form.show();
+    if (!commandLine.itemPath().isEmpty())
+        commands.OpenGiven(commandLine.itemPath());
     return app.exec();
 }

@@ -23,7 +23,7 @@ FormAbout::FormAbout(QWidget *parent)
     picture->setLineWidth(1);
     picture->setScaledContents(true);
     picture->setGeometry(40, 8, 109, 96);
-    picture->setPixmap(ProgramPicture::emblem(picture->contentsRect().size()));
+    picture->setPixmap(ProgramPicture::emblem(picture->contentsRect().size(), devicePixelRatioF()));
 
     lblTitle = new QLabel(ProgramInfo::title(), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

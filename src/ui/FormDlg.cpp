@@ -4,6 +4,8 @@
 #include "ui/Dialogs.h"
 #include "ui/ProgramFont.h"
 
+#include "preview/ItemPreview.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -12,6 +14,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+
+#include <algorithm>
 
 FormDlg::FormDlg(ChooserSession &session, const QString &codePageName, Dialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_session(session), m_dialogs(dialogs)
@@ -107,6 +111,15 @@ void FormDlg::fillFileList()
     const QSignalBlocker blocker(m_ui.FileList);
     m_ui.FileList->clear();
     m_ui.FileList->addItems(m_session.rows());
+    // A screen reader would read the blanks that line the names up.
+    for (int row = 0; row < m_ui.FileList->count(); ++row) {
+        QListWidgetItem *item = m_ui.FileList->item(row);
+        const qsizetype nameLength = m_session.fileOfRow(row).size();
+        const QString shown = item->text();
+        const QString itemName = shown.mid(std::max(nameLength, qsizetype(ItemPreview::NameColumnWidth)));
+        item->setData(Qt::AccessibleTextRole,
+                      itemName.isEmpty() ? shown.left(nameLength) : shown.left(nameLength) + u' ' + itemName);
+    }
 }
 
 void FormDlg::filterChoice()

@@ -40,10 +40,13 @@ void FormDlgLayout::setupUi(QDialog *form, QFont::StyleStrategy messageText)
 
     // Created in tab order.
     Drive1 = place(new QComboBox(form), "Drive1", 16, 24, 217, 23);
+    Drive1->setAccessibleName(QStringLiteral("Drives"));
     Dir1 = place(new QListWidget(form), "Dir1", 16, 56, 217, 186);
+    Dir1->setAccessibleName(QStringLiteral("Folders"));
 
     FileList = place(new QListWidget(form), "FileList", 240, 49, 281, 196);
     FileList->setSortingEnabled(false);
+    FileList->setAccessibleName(QStringLiteral("Items Name Preview"));
     FileList->setSelectionMode(QAbstractItemView::SingleSelection);
     // Every row is one line in one font. Without this the list measures each
     // of a folder's thousands of rows before it can show any of them.

@@ -19,7 +19,7 @@ FormLoad::FormLoad(QWidget *parent)
     picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("picture"));
     picture->setGeometry(-8, -16, 592, 260);
-    picture->setPixmap(ProgramPicture::splash(picture->size()));
+    picture->setPixmap(ProgramPicture::splash(picture->size(), devicePixelRatioF()));
 
     lblLoading = new QLabel(QStringLiteral("Loading files ... "), this);
     lblLoading->setObjectName(QStringLiteral("lblLoading"));

@@ -1,5 +1,7 @@
 #include "ui/FormMain.h"
 
+#include "ui/WindowAccessible.h"
+
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/OneLineValidator.h"
@@ -11,6 +13,7 @@
 
 FormMain::FormMain(QFont::StyleStrategy messageText, QWidget *parent) : QWidget(parent)
 {
+    WindowAccessible::install();
     ui.setupUi(this, messageText);
 
     auto *keyFilter = new NumericKeyFilter(

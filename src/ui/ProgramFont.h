@@ -41,9 +41,24 @@ public:
         return QFont::PreferDefault;
     }
 
+    // The design's fonts are Windows fonts. Fontconfig maps Times New Roman
+    // to its metric twin, but not MS Sans Serif, whose stand-in would then be
+    // a wider face that cuts design texts short: Liberation Sans has the
+    // widths of Arial, which MS Sans Serif texts fit. Done once, before the
+    // first font is made.
+    static void insertSubstitutes()
+    {
+        static const bool inserted = [] {
+            QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+            return true;
+        }();
+        Q_UNUSED(inserted);
+    }
+
 private:
     static QFont named(const QString &family, qreal pointSize)
     {
+        insertSubstitutes();
         QFont font(family);
         font.setPointSizeF(pointSize);
         font.setStyleStrategy(QFont::PreferNoShaping);

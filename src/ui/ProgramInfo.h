@@ -13,6 +13,12 @@ inline QString title()
     return QStringLiteral(PW_PROGRAM_TITLE);
 }
 
+// The desktop entry's name without ".desktop", which is also the icon's name.
+inline QString appId()
+{
+    return QStringLiteral(PW_APP_ID);
+}
+
 inline constexpr int versionMajor = PW_VERSION_MAJOR;
 inline constexpr int versionMinor = PW_VERSION_MINOR;
 

@@ -105,9 +105,16 @@ void ProgramPicture::drawCrate(QPainter &painter, const QRectF &area)
     }
 }
 
-QPixmap ProgramPicture::splash(const QSize &size)
+QPixmap ProgramPicture::blank(const QSize &size, qreal ratio)
 {
-    QPixmap pixmap(size);
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+QPixmap ProgramPicture::splash(const QSize &size, qreal ratio)
+{
+    QPixmap pixmap = blank(size, ratio);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area(QPointF(0, 0), QSizeF(size));
@@ -133,13 +140,21 @@ QPixmap ProgramPicture::splash(const QSize &size)
     return pixmap;
 }
 
-QPixmap ProgramPicture::emblem(const QSize &size)
+QPixmap ProgramPicture::emblem(const QSize &size, qreal ratio)
 {
-    QPixmap pixmap(size);
+    QPixmap pixmap = blank(size, ratio);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area(QPointF(0, 0), QSizeF(size));
     drawBackground(painter, area, area.width() / 6);
     drawCrate(painter, area.adjusted(area.width() * 0.06, area.height() * 0.02, -area.width() * 0.06, 0));
     return pixmap;
+}
+
+QIcon ProgramPicture::icon()
+{
+    QIcon icon;
+    for (const int side : {16, 32, 48, 64, 128, 256})
+        icon.addPixmap(emblem(QSize(side, side)));
+    return icon;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QSize>
 
@@ -11,10 +12,15 @@ class QRectF;
 class ProgramPicture
 {
 public:
-    static QPixmap splash(const QSize &size);
-    static QPixmap emblem(const QSize &size);
+    // size is in logical pixels; the pixmap holds size x ratio device pixels,
+    // so that it is sharp on a screen of that device pixel ratio.
+    static QPixmap splash(const QSize &size, qreal ratio = 1.0);
+    static QPixmap emblem(const QSize &size, qreal ratio = 1.0);
+    // The windows' icon: the emblem at the sizes of the installed icons.
+    static QIcon icon();
 
 private:
+    static QPixmap blank(const QSize &size, qreal ratio);
     static void drawBackground(QPainter &painter, const QRectF &area, qreal gridStep);
     static void drawCrate(QPainter &painter, const QRectF &area);
 };

@@ -1,7 +1,12 @@
 #include "ui/FormAbout.h"
 #include "ui/FormLoad.h"
+#include "ui/ProgramPicture.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QProcess>
+#include <QTextLayout>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -50,6 +55,10 @@ class TstAuxWindows : public QObject
 private slots:
     void splashWindow();
     void splashLabel();
+    void splashTextFits();
+    void picturesFollowPixelRatio_data();
+    void picturesFollowPixelRatio();
+    void fullWidthQuestionMarkHasAGlyph();
 
     void aboutWindow();
     void aboutLabels();
@@ -96,6 +105,78 @@ void TstAuxWindows::splashLabel()
     auto *picture = child<QLabel>(splash, "picture");
     const QList<QLabel *> order = splash.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(order.indexOf(label) > order.indexOf(picture));
+}
+
+void TstAuxWindows::splashTextFits()
+{
+    FormLoad splash;
+    auto *label = child<QLabel>(splash, "lblLoading");
+    QVERIFY(label);
+    // MS Sans Serif is drawn in its stand-in of Arial's widths; a wider
+    // fallback cut the dots off at the window's edge.
+    QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Liberation Sans"));
+    QVERIFY2(splash.rect().contains(label->geometry()),
+             qPrintable(QStringLiteral("label %1 wide at x %2").arg(label->width()).arg(label->x())));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+}
+
+void TstAuxWindows::picturesFollowPixelRatio_data()
+{
+    QTest::addColumn<bool>("isSplash");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("splash 1x") << true << 1.0;
+    QTest::newRow("splash 2x") << true << 2.0;
+    QTest::newRow("emblem 1.5x") << false << 1.5;
+    QTest::newRow("emblem 2x") << false << 2.0;
+}
+
+void TstAuxWindows::picturesFollowPixelRatio()
+{
+    QFETCH(bool, isSplash);
+    QFETCH(qreal, ratio);
+    const QSize size(120, 80);
+    const QPixmap pixmap = isSplash ? ProgramPicture::splash(size, ratio) : ProgramPicture::emblem(size, ratio);
+    QCOMPARE(pixmap.devicePixelRatio(), ratio);
+    QCOMPARE(pixmap.deviceIndependentSize().toSize(), size);
+    QVERIFY(isPicture(pixmap, size * ratio));
+    // Drawn at the device's pixels, not scaled up: the picture fills them
+    // the way the 1x picture of that many pixels does.
+    const QImage sharp = pixmap.toImage();
+    const QImage direct = (isSplash ? ProgramPicture::splash(size * ratio) : ProgramPicture::emblem(size * ratio)).toImage();
+    const QImage scaled = (isSplash ? ProgramPicture::splash(size) : ProgramPicture::emblem(size))
+                              .toImage()
+                              .scaled(size * ratio);
+    const auto difference = [](const QImage &a, const QImage &b) {
+        qint64 sum = 0;
+        for (int y = 0; y < a.height(); y += 2) {
+            for (int x = 0; x < a.width(); x += 2)
+                sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+        }
+        return sum;
+    };
+    if (ratio > 1.0)
+        QVERIFY(difference(sharp, direct) < difference(sharp, scaled));
+}
+
+void TstAuxWindows::fullWidthQuestionMarkHasAGlyph()
+{
+    // The save question ends in U+FF1F; message boxes draw it in the
+    // application's font or a fallback of it.
+    QProcess fcList;
+    fcList.start(QStringLiteral("fc-list"), {QStringLiteral(":charset=ff1f"), QStringLiteral("family")});
+    QVERIFY(fcList.waitForFinished());
+    QVERIFY2(!fcList.readAllStandardOutput().trimmed().isEmpty(), "no installed font covers U+FF1F");
+
+    QTextLayout layout(QString(QChar(0xFF1F)), QApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QVERIFY(!runs.isEmpty());
+    for (const QGlyphRun &run : runs) {
+        for (const quint32 glyph : run.glyphIndexes())
+            QVERIFY2(glyph != 0, qPrintable(run.rawFont().familyName() + QStringLiteral(" has no glyph")));
+    }
 }
 
 void TstAuxWindows::aboutWindow()

@@ -1,0 +1,81 @@
+#include "app/CommandLine.h"
+
+#include "ui/ProgramInfo.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString absolute(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Edits item prototype files (.pro) and the item names and descriptions in pro_item.msg."));
+    // Qt's own help option would offer --help-all and Qt's options, which a
+    // command line read before the application exists does not take.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version."));
+    parser.addOption(help);
+    parser.addOption(version);
+    const QCommandLineOption msg(
+        QStringLiteral("msg"),
+        QStringLiteral("The pro_item.msg to read and write, in place of the one in the program's folder."),
+        QStringLiteral("FILE"));
+    parser.addOption(msg);
+    parser.addPositionalArgument(QStringLiteral("ITEM.pro"), QStringLiteral("An item file to open after start-up."),
+                                 QStringLiteral("[ITEM.pro]"));
+    // One dash, one option: "-msg" is not "-m -s -g".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+
+    CommandLine result;
+    // Qt's usage line names the program by how it was started and hides the
+    // options behind "[options]"; the usage says both plainly.
+    QString usage = parser.helpText();
+    usage = QStringLiteral("Usage: protowright [--msg FILE] [ITEM.pro]") + usage.mid(usage.indexOf(QLatin1Char('\n')));
+    if (!parser.parse(arguments)) {
+        result.m_action = Action::Error;
+        result.m_text = parser.errorText() + QLatin1Char('\n') + usage;
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.m_action = Action::Help;
+        result.m_text = usage;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.m_action = Action::Version;
+        result.m_text = QStringLiteral("protowright " PW_VERSION_TEXT "\n");
+        return result;
+    }
+    const QStringList items = parser.positionalArguments();
+    if (items.size() > 1 || parser.values(msg).size() > 1) {
+        result.m_action = Action::Error;
+        result.m_text = (items.size() > 1 ? QStringLiteral("Too many arguments.\n")
+                                          : QStringLiteral("--msg given more than once.\n")) +
+                        usage;
+        return result;
+    }
+    if (parser.isSet(msg)) {
+        const QString value = parser.value(msg);
+        if (value.isEmpty()) {
+            result.m_action = Action::Error;
+            result.m_text = QStringLiteral("--msg needs a file name.\n") + usage;
+            return result;
+        }
+        result.m_messagePath = absolute(value);
+    }
+    if (!items.isEmpty() && !items.first().isEmpty())
+        result.m_itemPath = absolute(items.first());
+    return result;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program was asked to do on its command line:
+//   protowright [--msg FILE] [ITEM.pro]
+// With no argument it starts as it always has.
+class CommandLine
+{
+public:
+    enum class Action {
+        Run,     // start the editor
+        Help,    // print the usage on standard output, exit 0
+        Version, // print the name and version on standard output, exit 0
+        Error,   // print the error and the usage on standard error, exit 2
+    };
+
+    static constexpr int usageExitCode = 2;
+
+    // arguments as main() gets them, the program's name first.
+    static CommandLine parse(const QStringList &arguments);
+
+    Action action() const { return m_action; }
+    // The pro_item.msg named with --msg, absolute; empty when none was named.
+    const QString &messagePath() const { return m_messagePath; }
+    // The item file to open after start-up, absolute; empty when none was named.
+    const QString &itemPath() const { return m_itemPath; }
+    // What to print for Help, Version and Error.
+    const QString &text() const { return m_text; }
+
+private:
+    Action m_action = Action::Run;
+    QString m_messagePath;
+    QString m_itemPath;
+    QString m_text;
+};
