@@ -27,7 +27,8 @@ struct Run
 {
     int exitCode = -1;
     QByteArray out;
-    QByteArray err;
+    QByteArray err;     // the tool's own messages
+    QByteArray reasons; // the core's lines on why a file failed ("protowright: ...")
 };
 
 // Runs a program in folder with a fixed locale, so that pro_item.msg is read
@@ -46,7 +47,13 @@ Run runProgram(const QString &program, const QStringList &arguments, const QStri
         return run;
     run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
+    // The core says why each load or save failed on a line of its own; the
+    // tool's messages are compared apart from those.
+    for (const QByteArray &line : process.readAllStandardError().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        (line.startsWith("protowright: ") ? run.reasons : run.err) += line + '\n';
+    }
     return run;
 }
 

@@ -33,7 +33,7 @@ private slots:
     void initTestCase()
     {
         RecordingNotifier notifier;
-        QVERIFY(ReadMessageFile(QStringLiteral(PW_SAMPLES_DIR), CodePage::windows1252(), m_lines, notifier));
+        QVERIFY(ReadMessageFile(MessageFile::pathIn(QStringLiteral(PW_SAMPLES_DIR)), CodePage::windows1252(), m_lines, notifier));
         std::optional<ChoiceEntries> lists = ChoiceEntries::build(BuildFrameCatalogues(), m_lines);
         QVERIFY(lists);
         m_lists = std::move(*lists);

@@ -228,8 +228,16 @@ void TstFileFaults::unwritableTarget()
     }
     const QStringList entries = entriesOf(editor->folder());
 
+    // An item file replaced by a folder is no longer the file opened: the
+    // save asks first, and with Yes meets the folder.
+    QStringList expected{cannotSave(target)};
+    if (mode < 0 && !messageFile) {
+        editor->dialogs.answers.enqueue(Dialogs::Answer::Yes);
+        expected.prepend(QStringLiteral("The file was changed by another program. Overwrite it?"));
+    }
     editor->commands->Save();
-    expectMessages({cannotSave(target)}, QStringLiteral("Save Error"));
+    expectMessages(expected, QStringLiteral("Save Error"));
+    editor->dialogs.clear();
     QCOMPARE(entriesOf(editor->folder()), entries);
     QVERIFY(editor->state.edit.recordDirty);
     QCOMPARE(editor->state.edit.textDirty, messageFile);
@@ -252,8 +260,12 @@ void TstFileFaults::unwritableTarget()
         QVERIFY(QDir().rmdir(target));
         QVERIFY(writeFile(target, original));
     }
+    // The file put back is another file again, and the save asks again.
+    const bool asks = mode < 0 && !messageFile;
+    if (asks)
+        editor->dialogs.answers.enqueue(Dialogs::Answer::Yes);
     editor->commands->Save();
-    QVERIFY(editor->dialogs.messages.isEmpty());
+    QCOMPARE(editor->dialogs.messages.size(), asks ? 1 : 0);
     QCOMPARE(readFile(knifePath), knifeRecord(250));
     QCOMPARE(readFile(messagePath), savedMessages);
 }
