@@ -1,5 +1,7 @@
 #include "core/FileIdentity.h"
 
+#include "chooser/FileNameBytes.h"
+
 #include <QFile>
 
 #ifdef Q_OS_WIN
@@ -23,7 +25,7 @@ namespace {
 FileIdentity identityOf(const struct stat &file, const QString &path)
 {
     struct stat link;
-    const bool symLink = ::lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode);
+    const bool symLink = ::lstat(FileNameBytes::encodePath(path).constData(), &link) == 0 && S_ISLNK(link.st_mode);
     const auto ns = [](const timespec &time) { return qint64(time.tv_sec) * 1000000000 + qint64(time.tv_nsec); };
     return FileIdentity(quint64(file.st_dev), quint64(file.st_ino), qint64(file.st_size), ns(file.st_mtim), symLink,
                         ns(file.st_ctim));
@@ -34,7 +36,7 @@ FileIdentity identityOf(const struct stat &file, const QString &path)
 FileIdentity FileIdentity::of(const QString &path)
 {
     struct stat file;
-    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+    if (::stat(FileNameBytes::encodePath(path).constData(), &file) != 0)
         return FileIdentity();
     return identityOf(file, path);
 }

@@ -1,5 +1,7 @@
 #include "core/RegularFile.h"
 
+#include "chooser/FileNameBytes.h"
+
 #include "core/FileReport.h"
 
 #include <QFile>
@@ -169,7 +171,7 @@ int RegularFile::openForReading(int folderFd, const char *name, Failure *failure
 std::optional<QByteArray> RegularFile::read(const QString &path, qint64 maxSize, Failure &failure,
                                             FileIdentity *identity)
 {
-    const int fd = openForReading(AT_FDCWD, QFile::encodeName(path).constData(), &failure);
+    const int fd = openForReading(AT_FDCWD, FileNameBytes::encodePath(path).constData(), &failure);
     if (fd < 0)
         return std::nullopt;
     std::optional<QByteArray> bytes;

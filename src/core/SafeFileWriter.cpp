@@ -1,5 +1,7 @@
 #include "core/SafeFileWriter.h"
 
+#include "chooser/FileNameBytes.h"
+
 #include "core/FileReport.h"
 
 #include <QFile>
@@ -418,7 +420,7 @@ FileIdentity identityInPlace(const FileIdentity &written, const QString &path)
 // The replacement itself; failure says why it did not happen.
 bool replaceFile(const QString &path, const QByteArray &content, FileIdentity *written, std::optional<Failure> &failure)
 {
-    const std::optional<QByteArray> target = resolveTarget(QFile::encodeName(path), failure);
+    const std::optional<QByteArray> target = resolveTarget(FileNameBytes::encodePath(path), failure);
     if (!target)
         return false;
     struct stat old;
@@ -486,7 +488,7 @@ bool replaceFile(const QString &path, const QByteArray &content, FileIdentity *w
 
 bool SafeFileWriter::isReadOnly(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = FileNameBytes::encodePath(path);
     struct stat file;
     if (::stat(name.constData(), &file) != 0)
         return false;

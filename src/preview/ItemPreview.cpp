@@ -1,5 +1,7 @@
 #include "preview/ItemPreview.h"
 
+#include "chooser/FileNameBytes.h"
+
 #include "core/RegularFile.h"
 
 #include <QFile>
@@ -64,7 +66,7 @@ qsizetype readFirstBytes(const QString &path, char *bytes, qsizetype count)
     std::fclose(file);
     return failed ? -1 : qsizetype(got);
 #else
-    const int fd = RegularFile::openForReading(AT_FDCWD, QFile::encodeName(path).constData());
+    const int fd = RegularFile::openForReading(AT_FDCWD, FileNameBytes::encodePath(path).constData());
     return fd < 0 ? -1 : readAndClose(fd, bytes, count);
 #endif
 }
@@ -139,14 +141,14 @@ QStringList ItemPreview::Rows(const QString &folder, const QStringList &fileName
 #else
     // Each file is opened by its name in the folder opened once: opening it
     // by its whole path would look up every folder of the path again.
-    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd = ::open(FileNameBytes::encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (const QString &name : fileNames) {
         if (folderFd < 0) {
             rows.append(Row(name, prefix + name, lines));
             continue;
         }
         char bytes[PreviewByteCount] = {};
-        const int fd = RegularFile::openForReading(folderFd, QFile::encodeName(name).constData());
+        const int fd = RegularFile::openForReading(folderFd, FileNameBytes::encodePath(name).constData());
         const qsizetype got = fd < 0 ? -1 : readAndClose(fd, bytes, PreviewByteCount);
         std::optional<QString> preview;
         if (got >= 0)
