@@ -7,6 +7,7 @@
 namespace {
 
 // In the order of the enum.
+// clang-format off
 constexpr std::array<const char *, ControlCount> names = {
     "BaseID", "BaseType", "BaseWeight", "BaseName", "BasePrice", "BaseDes", "BaseInven", "BaseGround",
     "ArDR", "ArAC", "ArDRLaser", "ArDRFire", "ArDRExp", "ArDREMP", "ArDRPla", "ArDREle",
@@ -17,6 +18,7 @@ constexpr std::array<const char *, ControlCount> names = {
     "WDmgType", "WRound", "WReloadAp", "WAmmoType", "WDefaultAmmo", "WHoldFrame", "WFireEffect", "WCapacity", "WFireSound",
     "AmAmmoType", "AmCapacity", "AmAC", "AmACDmg", "AmDR", "AmDRDmg",
 };
+// clang-format on
 
 } // namespace
 

@@ -8,6 +8,7 @@
 // The main window's controls that show a record's fields and texts, by their
 // names in the design. The record layout, the window's control table and the
 // choice lists are all keyed by these, so a name is written once.
+// clang-format off
 enum class ControlId : int {
     // Base attributes
     BaseID, BaseType, BaseWeight, BaseName, BasePrice, BaseDes, BaseInven, BaseGround,
@@ -23,6 +24,7 @@ enum class ControlId : int {
     // Ammo
     AmAmmoType, AmCapacity, AmAC, AmACDmg, AmDR, AmDRDmg,
 };
+// clang-format on
 
 inline constexpr std::size_t ControlCount = std::size_t(ControlId::AmDRDmg) + 1;
 

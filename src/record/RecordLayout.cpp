@@ -12,6 +12,7 @@ using C = ControlId;
 // matter: a show or store that fails stops at its field, and the fields
 // before it stay done. A step of 0 goes with a width of 0 (never moved).
 
+// clang-format off
 constexpr std::array<FieldRow, 5> commonRows = {{
     // offset lastByte show store control        encoding            show store
     {"3",  0x03, 2, 0, C::BaseID,     Encoding::Caption,  1, 0},
@@ -20,9 +21,11 @@ constexpr std::array<FieldRow, 5> commonRows = {{
     {"33", 0x33, 4, 4, C::BasePrice,  Encoding::Number,   3, 2},
     {"37", 0x37, 2, 2, C::BaseInven,  Encoding::Position, 5, 4},
 }};
+// clang-format on
 
 // Armor class is shown from its last two bytes but stored whole, so a value
 // of 0 or more clears the two bytes before them.
+// clang-format off
 constexpr std::array<FieldRow, 15> armorRows = {{
     {"3c", 0x3c, 2, 4, C::ArAC,      Encoding::Number,  1,  1},
     {"40", 0x40, 4, 4, C::ArDR,      Encoding::Number,  3,  3},
@@ -40,8 +43,10 @@ constexpr std::array<FieldRow, 15> armorRows = {{
     {"70", 0x70, 4, 4, C::ArDTEMP,   Encoding::Number,  8,  6},
     {"74", 0x74, 4, 4, C::ArDTExp,   Encoding::Number, 10,  8},
 }};
+// clang-format on
 
 // Bytes 0x75..0x78 are the game's and are never touched.
+// clang-format off
 constexpr std::array<FieldRow, 16> drugRows = {{
     {"3c", 0x3c, 4, 4, C::DID1,       Encoding::StatWithMin,  1,  1},
     {"40", 0x40, 4, 4, C::DID2,       Encoding::Stat,         2,  2},
@@ -60,11 +65,13 @@ constexpr std::array<FieldRow, 16> drugRows = {{
     {"74", 0x74, 4, 4, C::DAddRate,   Encoding::Number,       5,  5},
     {"7c", 0x7c, 4, 4, C::DAddBegin,  Encoding::Number,       4,  4},
 }};
+// clang-format on
 
 // Most weapon fields are the last two bytes of four; the two before them are
 // never touched. The default ammo is read and written whole, so that "None"
 // (FF FF FF FF) and an item number (00 00 00 n) both show again as chosen.
 // The fire sound is stored last.
+// clang-format off
 constexpr std::array<FieldRow, 17> weaponRows = {{
     {"1b", 0x1b, 1, 1, C::WMode1,       Encoding::AttackModes, 12,  1, C::WMode2},
     {"3c", 0x3c, 1, 1, C::WHoldFrame,   Encoding::Position,    14,  5},
@@ -84,8 +91,10 @@ constexpr std::array<FieldRow, 17> weaponRows = {{
     {"78", 0x78, 2, 2, C::WCapacity,    Encoding::Number,      10, 16},
     {"79", 0x79, 1, 1, C::WFireSound,   Encoding::Number,      11, 17},
 }};
+// clang-format on
 
 // Every ammo field is stored whole; four are shown from fewer bytes.
+// clang-format off
 constexpr std::array<FieldRow, 6> ammoRows = {{
     {"3c", 0x3c, 2, 4, C::AmAmmoType, Encoding::Position, 1, 1},
     {"40", 0x40, 2, 4, C::AmCapacity, Encoding::Number,   6, 6},
@@ -94,6 +103,7 @@ constexpr std::array<FieldRow, 6> ammoRows = {{
     {"4c", 0x4c, 1, 4, C::AmACDmg,    Encoding::Number,   3, 3},
     {"50", 0x50, 1, 4, C::AmDRDmg,    Encoding::Number,   5, 5},
 }};
+// clang-format on
 
 void appendInOrder(std::vector<const FieldRow *> &sequence, std::span<const FieldRow> block,
                    int FieldRow::*width, int FieldRow::*step)

@@ -17,6 +17,7 @@ constexpr Kind List = Kind::List;
 // Columns: name, panel, row, label column, column, span, label, kind, length
 // limit, tooltip, key flag, "%" after it, never visible.
 // Rows with fewer fields let a long label run over the columns it leaves free.
+// clang-format off
 constexpr std::array controlTable{
     // Base attributes: label, field, label, field, label, field; the frame
     // lists of row 4 take two columns each.
@@ -95,6 +96,7 @@ constexpr std::array controlTable{
     MainWindowControls::Control{C::AmDR, Ammo, 3, 0, 1, 1, "DR Modifier", Num, 3, "anti-DR modifier", KeyFlag::MinusAllowed, true, false},
     MainWindowControls::Control{C::AmDRDmg, Ammo, 3, 3, 4, 1, "DR Dmg Modifier", Num, 2, "anti-DR damage modifier", KeyFlag::MinusRefused, false, false},
 };
+// clang-format on
 
 } // namespace
 

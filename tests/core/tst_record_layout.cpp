@@ -22,6 +22,7 @@ struct KnownField
     const char *control2 = nullptr;
 };
 
+// clang-format off
 constexpr std::array<KnownField, 59> knownFields = {{
     {"common", "BaseID", "02-03", "", Encoding::Caption},
     {"common", "BaseGround", "0a-0b", "0a-0b", Encoding::Position},
@@ -87,6 +88,7 @@ constexpr std::array<KnownField, 59> knownFields = {{
     {"ammo", "AmACDmg", "4c", "49-4c", Encoding::Number},
     {"ammo", "AmDRDmg", "50", "4d-50", Encoding::Number},
 }};
+// clang-format on
 
 std::span<const FieldRow> blockNamed(const QString &name)
 {
