@@ -10,26 +10,25 @@ namespace {
 
 // The message numbers of the ammunition names the weapon panel lists, as item
 // numbers; their names read like ammunition.
-constexpr std::array<int, 25> ammoItems = {34,  111, 31,  357, 30, 29, 33, 358, 359, 36, 35, 363, 360,
-                                           121, 163, 14,  32,  382, 362, 361, 39, 274, 37, 95, 38};
+constexpr std::array<int, 25> ammoItems = {34,  111, 31, 357, 30,  29,  33,  358, 359, 36, 35, 363, 360,
+                                           121, 163, 14, 32,  382, 362, 361, 39,  274, 37, 95, 38};
 
-const char *const adjectives[] = {"Rusty", "Old", "Heavy", "Light", "Sharp", "Broken", "Shiny", "Worn",
-                                  "Military", "Makeshift", "Tribal", "Reinforced", "Cracked", "Polished",
-                                  "Scorched", "Ancient", "Sturdy", "Crude", "Refined", "Bunker-Made"};
-const char *const nouns[] = {"Knife", "Spear", "Pistol", "Rifle", "Vest", "Helmet", "Canteen", "Radio",
-                             "Poultice", "Flask", "Key", "Lockpick", "Crowbar", "Toolkit", "Lantern",
-                             "Footlocker", "Satchel", "Logbook", "Shotgun", "Grenade", "Rope", "Shovel",
-                             "Compass", "Map", "Battery", "Medkit", "Goggles", "Boots", "Jacket", "Gloves"};
-const char *const calibres[] = {"Pin", "Reed", "Thorn", "Nail", "Spike", "Slug", "Pellet", "Bead", "Coil",
-                                "Spark", "Tar Ball"};
+const char *const adjectives[] = {"Rusty",    "Old",      "Heavy",     "Light",  "Sharp",      "Broken",     "Shiny",
+                                  "Worn",     "Military", "Makeshift", "Tribal", "Reinforced", "Cracked",    "Polished",
+                                  "Scorched", "Ancient",  "Sturdy",    "Crude",  "Refined",    "Bunker-Made"};
+const char *const nouns[] = {
+    "Knife", "Spear",    "Pistol",  "Rifle",   "Vest",    "Helmet",     "Canteen", "Radio",   "Poultice", "Flask",
+    "Key",   "Lockpick", "Crowbar", "Toolkit", "Lantern", "Footlocker", "Satchel", "Logbook", "Shotgun",  "Grenade",
+    "Rope",  "Shovel",   "Compass", "Map",     "Battery", "Medkit",     "Goggles", "Boots",   "Jacket",   "Gloves"};
+const char *const calibres[] = {"Pin",    "Reed", "Thorn", "Nail",  "Spike",   "Slug",
+                                "Pellet", "Bead", "Coil",  "Spark", "Tar Ball"};
 const char *const ammoKinds[] = {"Rounds", "Darts", "Shells", "Cells", "Bolts", "Loads"};
-const char *const words[] = {"a",      "the",    "of",     "with",    "and",    "it",      "is",
-                             "old",    "made",   "from",   "steel",   "leather", "wood",   "metal",
-                             "used",   "by",     "raiders", "traders", "guards", "before", "war",
-                             "still",  "works",  "heavy",  "light",   "cheap",  "rare",    "found",
-                             "in",     "ruins",  "desert", "you",     "can",    "carry", "sell",
-                             "repair", "worth",  "little", "much",    "handle", "blade", "barrel",
-                             "strap",  "scratched", "dented", "smells", "faintly", "oil", "rust"};
+const char *const words[] = {
+    "a",      "the",     "of",    "with",      "and",    "it",     "is",      "old",     "made",   "from",
+    "steel",  "leather", "wood",  "metal",     "used",   "by",     "raiders", "traders", "guards", "before",
+    "war",    "still",   "works", "heavy",     "light",  "cheap",  "rare",    "found",   "in",     "ruins",
+    "desert", "you",     "can",   "carry",     "sell",   "repair", "worth",   "little",  "much",   "handle",
+    "blade",  "barrel",  "strap", "scratched", "dented", "smells", "faintly", "oil",     "rust"};
 
 QByteArray description(std::mt19937 &random)
 {
@@ -228,5 +227,5 @@ bool BenchInputs::make()
     if (!root.mkpath(emptyFolder()) || !root.mkpath(m_root + QStringLiteral("/records")))
         return false;
     return writeFile(weaponPath(0), weaponRecord(0)) && writeFile(weaponPath(1), weaponRecord(1))
-           && writeFile(saveTarget(), weaponRecord(0)) && writeFile(floorTarget(), weaponRecord(0));
+        && writeFile(saveTarget(), weaponRecord(0)) && writeFile(floorTarget(), weaponRecord(0));
 }

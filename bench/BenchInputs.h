@@ -13,7 +13,7 @@ public:
     static constexpr int BigMessageLines = 32766;
     static constexpr int SmallMessageLines = 100;
 
-    explicit BenchInputs(const QString &root) : m_root(root) {}
+    explicit BenchInputs(const QString &root) : m_root(root) { }
 
     // Writes everything; false when a file could not be written.
     bool make();

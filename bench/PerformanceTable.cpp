@@ -1,11 +1,13 @@
 #include "PerformanceTable.h"
 
-void PerformanceTable::addRow(const QString &what, const QString &measured, const QString &floor,
-                              const QString &ratio, const QString &target, Met met)
+void PerformanceTable::addRow(const QString &what, const QString &measured, const QString &floor, const QString &ratio,
+                              const QString &target, Met met)
 {
     if (met == Met::No)
         m_allMet = false;
-    const QString metText = met == Met::Yes ? QStringLiteral("yes") : met == Met::No ? QStringLiteral("no") : QStringLiteral("-");
+    const QString metText = met == Met::Yes ? QStringLiteral("yes")
+        : met == Met::No                    ? QStringLiteral("no")
+                                            : QStringLiteral("-");
     m_rows.append({what, measured, floor, ratio, target, metText});
 }
 

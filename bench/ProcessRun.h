@@ -10,10 +10,10 @@ class ProcessRun
 public:
     struct Result
     {
-        bool ok = false;    // started, and ended by itself with exit status 0
-        double seconds = 0; // wall-clock time
+        bool ok = false;          // started, and ended by itself with exit status 0
+        double seconds = 0;       // wall-clock time
         double shownSeconds = -1; // until the main window was shown and painted; -1 when not said
-        long peakKiB = 0;   // largest resident set size
+        long peakKiB = 0;         // largest resident set size
     };
 
     static Result run(const QString &launcher, const QString &program);

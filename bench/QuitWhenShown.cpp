@@ -23,8 +23,8 @@ void sayShown()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     char text[32];
-    const int length = std::snprintf(text, sizeof text, "%lld",
-                                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    const int length =
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     if (length > 0 && write(fd, text, std::size_t(length)) != length)
         std::perror("PW_SHOWN_FD");
     close(fd);

@@ -15,17 +15,17 @@
 #include "app/Startup.h"
 #include "chooser/ChooserSession.h"
 #include "messages/MessageFile.h"
-#include "ui/FormDlg.h"
 #include "ui/DescriptionEdit.h"
+#include "ui/FormDlg.h"
 #include "ui/FormMain.h"
 #include "ui/ProgramFont.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,8 +58,7 @@ const int folderSizes[] = {100, 1000, 10000};
 // The benchmark's own time is the iteration time; the floor's is a counter.
 using Clock = std::chrono::steady_clock;
 
-template <typename Work>
-double secondsOf(Work &&work)
+template <typename Work> double secondsOf(Work &&work)
 {
     const Clock::time_point start = Clock::now();
     work();
@@ -103,9 +102,8 @@ ChooserSession::Opening openingOf(const AppState &app)
 // Files opened, or -1 when they could not be counted.
 void setOpened(benchmark::State &state, long long opened, bool counted)
 {
-    state.counters["files_opened"] = counted
-        ? benchmark::Counter(double(opened), benchmark::Counter::kAvgIterations)
-        : benchmark::Counter(-1.0);
+    state.counters["files_opened"] =
+        counted ? benchmark::Counter(double(opened), benchmark::Counter::kAvgIterations) : benchmark::Counter(-1.0);
 }
 
 // The chooser's rebuild as the user gets it by opening a folder in the
@@ -411,8 +409,8 @@ bool writeDurably(const QString &path, const QByteArray &bytes)
 {
     const QString beside = path + QStringLiteral(".new");
     QFile file(beside);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-        || !file.flush() || fsync(file.handle()) != 0)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()
+        || fsync(file.handle()) != 0)
         return false;
     file.close();
     return std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0;
@@ -498,7 +496,7 @@ void CliShow(benchmark::State &state, const QString &folder, const QString &thou
     // item test, and a message for every one that fails it (one in 20).
     QTemporaryDir kept;
     const ToolRun::Result check = ToolRun::run(cli, show + files, folder, kept.filePath(QStringLiteral("out")),
-                                   kept.filePath(QStringLiteral("err")));
+                                               kept.filePath(QStringLiteral("err")));
     const QByteArray out = readWithQFile(kept.filePath(QStringLiteral("out")));
     const QByteArray err = readWithQFile(kept.filePath(QStringLiteral("err")));
     const qsizetype failing = files.size() / 20;
@@ -548,7 +546,9 @@ QString processorName()
         if (model.isEmpty() && line.startsWith(QLatin1String("model name")))
             model = line.section(u':', 1).trimmed();
     }
-    return QStringLiteral("%1, %2 logical processors").arg(model.isEmpty() ? QStringLiteral("unknown") : model).arg(processors);
+    return QStringLiteral("%1, %2 logical processors")
+        .arg(model.isEmpty() ? QStringLiteral("unknown") : model)
+        .arg(processors);
 }
 
 // The value of --flag=value, or of a bare --flag (empty); null when absent.
@@ -680,9 +680,10 @@ int main(int argc, char *argv[])
         const QString folder = inputs.itemFolder(files);
         const std::string n = std::to_string(files);
         const QString thousandFolder = files == 10000 ? inputs.itemFolder(1000) : QString();
-        benchmark::RegisterBenchmark(("rebuild/files:" + n).c_str(), [&, folder, thousandFolder](benchmark::State &s) {
-            Rebuild(s, bigState, smallState, folder, thousandFolder, empty);
-        })
+        benchmark::RegisterBenchmark(("rebuild/files:" + n).c_str(),
+                                     [&, folder, thousandFolder](benchmark::State &s) {
+                                         Rebuild(s, bigState, smallState, folder, thousandFolder, empty);
+                                     })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("reopen/files:" + n).c_str(),
@@ -691,27 +692,27 @@ int main(int argc, char *argv[])
             ->Unit(benchmark::kMillisecond);
     }
 
-    benchmark::RegisterBenchmark("startup/lines:32766",
-                                 [&](benchmark::State &s) { Startup(s, startupPrograms); })
+    benchmark::RegisterBenchmark("startup/lines:32766", [&](benchmark::State &s) { Startup(s, startupPrograms); })
         ->UseManualTime()
         ->Iterations(4)
         ->Unit(benchmark::kMillisecond);
 
     const QStringList weapons = {inputs.weaponPath(0), inputs.weaponPath(1)};
-    benchmark::RegisterBenchmark("open_and_show/weapon:8000", [&](benchmark::State &s) {
-        OpenAndShow(s, editorState, form, commands, weapons);
-    })
+    benchmark::RegisterBenchmark("open_and_show/weapon:8000",
+                                 [&](benchmark::State &s) { OpenAndShow(s, editorState, form, commands, weapons); })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("store_and_save/weapon:8000", [&](benchmark::State &s) {
-        StoreAndSave(s, editorState, commands, inputs.weaponPath(0), inputs.saveTarget(), inputs.floorTarget());
-    })
+    benchmark::RegisterBenchmark("store_and_save/weapon:8000",
+                                 [&](benchmark::State &s) {
+                                     StoreAndSave(s, editorState, commands, inputs.weaponPath(0), inputs.saveTarget(),
+                                                  inputs.floorTarget());
+                                 })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
 
-    benchmark::RegisterBenchmark("cli_show/files:10000", [&](benchmark::State &s) {
-        CliShow(s, inputs.itemFolder(10000), inputs.itemFolder(1000));
-    })
+    benchmark::RegisterBenchmark(
+        "cli_show/files:10000",
+        [&](benchmark::State &s) { CliShow(s, inputs.itemFolder(10000), inputs.itemFolder(1000)); })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 
@@ -777,10 +778,10 @@ int main(int argc, char *argv[])
         table.addRow(QStringLiteral("Chooser reopen with cached rows, %1 files: files opened").arg(number(files)),
                      opened < 0 ? QStringLiteral("not counted") : number(opened), QStringLiteral("-"),
                      QStringLiteral("-"), QStringLiteral("0"), opened == 0 ? Met::Yes : Met::No);
-        table.addRow(QStringLiteral("Chooser reopen with cached rows, %1 files (floor: listing the folder)")
-                         .arg(number(files)),
-                     duration(seconds(name)), duration(counter(name, "floor_s")),
-                     ratioText(seconds(name) / counter(name, "floor_s")), QStringLiteral("-"), Met::NoTarget);
+        table.addRow(
+            QStringLiteral("Chooser reopen with cached rows, %1 files (floor: listing the folder)").arg(number(files)),
+            duration(seconds(name)), duration(counter(name, "floor_s")),
+            ratioText(seconds(name) / counter(name, "floor_s")), QStringLiteral("-"), Met::NoTarget);
     }
     if (have("startup/lines:32766")) {
         const std::string name = "startup/lines:32766";
@@ -802,13 +803,16 @@ int main(int argc, char *argv[])
             const double otherPeak = counter(name, (std::string(which) + "_peak_KiB").c_str());
             const double peakLimit = otherPeak + 2 * messageKiB;
             table.addRow(QStringLiteral("Start-up, 32,766-line messages (floor column: %1)").arg(QLatin1String(what)),
-                         duration(seconds(name)), duration(time), ratioText(seconds(name) / time),
-                         QStringLiteral("-"), Met::NoTarget);
-            table.addRow(
-                QStringLiteral("Start-up peak memory, 32,766-line messages (floor column: %1)").arg(QLatin1String(what)),
-                mebibytes(peak), mebibytes(otherPeak), ratioText(peak / otherPeak),
-                peakTarget ? QStringLiteral("<= floor + 2 x file = %1").arg(mebibytes(peakLimit)) : QStringLiteral("-"),
-                !peakTarget ? Met::NoTarget : peak <= peakLimit ? Met::Yes : Met::No);
+                         duration(seconds(name)), duration(time), ratioText(seconds(name) / time), QStringLiteral("-"),
+                         Met::NoTarget);
+            table.addRow(QStringLiteral("Start-up peak memory, 32,766-line messages (floor column: %1)")
+                             .arg(QLatin1String(what)),
+                         mebibytes(peak), mebibytes(otherPeak), ratioText(peak / otherPeak),
+                         peakTarget ? QStringLiteral("<= floor + 2 x file = %1").arg(mebibytes(peakLimit))
+                                    : QStringLiteral("-"),
+                         !peakTarget             ? Met::NoTarget
+                             : peak <= peakLimit ? Met::Yes
+                                                 : Met::No);
         };
         // The same program with the 100-line file: what the message file adds.
         beside("small", "the same with the 100-line file", true);
@@ -818,9 +822,9 @@ int main(int argc, char *argv[])
                                           std::pair{"window", "the main window alone"}}) {
             const double time = counter(name, (std::string(which) + "_s").c_str());
             const double whichPeak = counter(name, (std::string(which) + "_peak_KiB").c_str());
-            table.addRow(QStringLiteral("Start-up, %1 (floor: empty window)").arg(QLatin1String(what)),
-                         duration(time), duration(counter(name, "floor_s")),
-                         ratioText(time / counter(name, "floor_s")), QStringLiteral("-"), Met::NoTarget);
+            table.addRow(QStringLiteral("Start-up, %1 (floor: empty window)").arg(QLatin1String(what)), duration(time),
+                         duration(counter(name, "floor_s")), ratioText(time / counter(name, "floor_s")),
+                         QStringLiteral("-"), Met::NoTarget);
             table.addRow(QStringLiteral("Start-up peak memory, %1 (floor: empty window)").arg(QLatin1String(what)),
                          mebibytes(whichPeak), mebibytes(floorPeak), ratioText(whichPeak / floorPeak),
                          QStringLiteral("-"), Met::NoTarget);
@@ -834,12 +838,14 @@ int main(int argc, char *argv[])
                      duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
                      QStringLiteral("<= 3.00"), within(ratio, 0, 3));
         const double controls = counter(name, "controls_s");
-        table.addRow(QStringLiteral("Open and show: the shown values put into the controls, nothing else (floor: QFile read)"),
-                     duration(controls), duration(counter(name, "floor_s")),
-                     ratioText(controls / counter(name, "floor_s")), QStringLiteral("-"), Met::NoTarget);
-        table.addRow(QStringLiteral("Open and show, 8000-byte weapon record (floor column: the values put into the controls)"),
-                     duration(seconds(name)), duration(controls), ratioText(seconds(name) / controls),
-                     QStringLiteral("-"), Met::NoTarget);
+        table.addRow(
+            QStringLiteral("Open and show: the shown values put into the controls, nothing else (floor: QFile read)"),
+            duration(controls), duration(counter(name, "floor_s")), ratioText(controls / counter(name, "floor_s")),
+            QStringLiteral("-"), Met::NoTarget);
+        table.addRow(
+            QStringLiteral("Open and show, 8000-byte weapon record (floor column: the values put into the controls)"),
+            duration(seconds(name)), duration(controls), ratioText(seconds(name) / controls), QStringLiteral("-"),
+            Met::NoTarget);
     }
     if (have("store_and_save/weapon:8000")) {
         const std::string name = "store_and_save/weapon:8000";
@@ -850,31 +856,37 @@ int main(int argc, char *argv[])
                      duration(save), duration(durable), ratioText(save / durable), QStringLiteral("<= 3.00"),
                      within(save / durable, 0, 3));
         table.addRow(QStringLiteral("Store and save, 8000-byte weapon record (floor: plain QFile write)"),
-                     duration(save), duration(plain), ratioText(save / plain), QStringLiteral("-"),
-                     Met::NoTarget);
+                     duration(save), duration(plain), ratioText(save / plain), QStringLiteral("-"), Met::NoTarget);
     }
 
     if (have("cli_show/files:10000")) {
         const std::string name = "cli_show/files:10000";
         const double ratio = seconds(name) / counter(name, "floor_s");
-        table.addRow(QStringLiteral("protowright-cli show, 10,000 item files in one call (floor: a program that reads the same files)"),
-                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
-                     QStringLiteral("<= 3.00"), within(ratio, 0, 3));
+        table.addRow(
+            QStringLiteral(
+                "protowright-cli show, 10,000 item files in one call (floor: a program that reads the same files)"),
+            duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio), QStringLiteral("<= 3.00"),
+            within(ratio, 0, 3));
         const double thousand = counter(name, "thousand_s");
         const double thousandFloor = counter(name, "thousand_floor_s");
-        table.addRow(QStringLiteral("protowright-cli show, 1,000 item files in one call (floor: a program that reads the same files)"),
-                     duration(thousand), duration(thousandFloor), ratioText(thousand / thousandFloor),
-                     QStringLiteral("-"), Met::NoTarget);
+        table.addRow(
+            QStringLiteral(
+                "protowright-cli show, 1,000 item files in one call (floor: a program that reads the same files)"),
+            duration(thousand), duration(thousandFloor), ratioText(thousand / thousandFloor), QStringLiteral("-"),
+            Met::NoTarget);
         const double one = counter(name, "one_s");
         const double oneFloor = counter(name, "one_floor_s");
-        table.addRow(QStringLiteral("protowright-cli show, one item file: the cost of a call (floor: a program that reads it)"),
-                     duration(one), duration(oneFloor), ratioText(one / oneFloor), QStringLiteral("-"), Met::NoTarget);
+        table.addRow(
+            QStringLiteral("protowright-cli show, one item file: the cost of a call (floor: a program that reads it)"),
+            duration(one), duration(oneFloor), ratioText(one / oneFloor), QStringLiteral("-"), Met::NoTarget);
         // What each file adds beyond the one-file call.
         const double per10000 = (seconds(name) - one) / 9999;
         const double per1000 = (thousand - one) / 999;
-        table.addRow(QStringLiteral("protowright-cli show, time per file beyond the first at 10,000 files (floor column: at 1,000 files)"),
-                     duration(per10000), duration(per1000), ratioText(per10000 / per1000),
-                     QStringLiteral("0.80 to 1.20"), within(per10000 / per1000, 0.8, 1.2));
+        table.addRow(
+            QStringLiteral(
+                "protowright-cli show, time per file beyond the first at 10,000 files (floor column: at 1,000 files)"),
+            duration(per10000), duration(per1000), ratioText(per10000 / per1000), QStringLiteral("0.80 to 1.20"),
+            within(per10000 / per1000, 0.8, 1.2));
     }
 
     QTextStream out(stdout);

@@ -15,13 +15,13 @@
 
 [[noreturn]] inline void FuzzFail(const char *what, const QString &got, const QString &want)
 {
-    std::fprintf(stderr, "fuzz property broken: %s\n  got:  \"%s\"\n  want: \"%s\"\n", what,
-                 got.toUtf8().constData(), want.toUtf8().constData());
+    std::fprintf(stderr, "fuzz property broken: %s\n  got:  \"%s\"\n  want: \"%s\"\n", what, got.toUtf8().constData(),
+                 want.toUtf8().constData());
     std::abort();
 }
 
-#define FUZZ_CHECK(condition)                                                                       \
-    do {                                                                                            \
-        if (!(condition))                                                                           \
-            FuzzFail(#condition);                                                                   \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            FuzzFail(#condition);                                                                                      \
     } while (false)

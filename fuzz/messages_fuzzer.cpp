@@ -130,8 +130,8 @@ void checkIndexForItem(const MessageLines &lines, const PlainLines &plain, qint1
 {
     for (const char *suffix : {"00", "01"}) {
         const QString key = keyText(itemNumber, suffix);
-        const MessageKey made = suffix[1] == '0' ? MessageKey::itemName(itemNumber)
-                                                 : MessageKey::itemDescription(itemNumber);
+        const MessageKey made =
+            suffix[1] == '0' ? MessageKey::itemName(itemNumber) : MessageKey::itemDescription(itemNumber);
         if (made.text() != key)
             FuzzFail("item key", made.text(), key);
         checkIndex(lines, plain, key);
@@ -168,9 +168,9 @@ std::optional<ItemTexts> expectedTexts(const PlainLines &plain, qint16 itemNumbe
 // The default ammunition rule read plainly, positions counted from 1.
 std::optional<QList<AmmoEntry>> expectedAmmo(const QStringList &texts)
 {
-    static const QString numbers = QStringLiteral(
-        ",3400,11100,3100,35700,3000,2900,3300,35800,35900,3600,3500,36300,36000,"
-        "12100,16300,1400,3200,38200,36200,36100,3900,27400,3700,9500,3800,");
+    static const QString numbers =
+        QStringLiteral(",3400,11100,3100,35700,3000,2900,3300,35800,35900,3600,3500,36300,36000,"
+                       "12100,16300,1400,3200,38200,36200,36100,3900,27400,3700,9500,3800,");
     if (texts.isEmpty())
         return std::nullopt;
     QList<AmmoEntry> entries = {{QStringLiteral("None"), -1}};

@@ -3,11 +3,11 @@
 #include "app/EditState.h"
 #include "catalogues/ChoiceEntries.h"
 #include "catalogues/FrameCatalogues.h"
-#include "core/FileIdentity.h"
-#include "messages/MessageFileStamp.h"
 #include "chooser/ChooserRows.h"
+#include "core/FileIdentity.h"
 #include "messages/CodePage.h"
 #include "messages/MessageFile.h"
+#include "messages/MessageFileStamp.h"
 #include "messages/MessageLines.h"
 #include "record/ProtoBuffer.h"
 
@@ -34,8 +34,5 @@ struct AppState
     ChooserRows chooserRows;
 
     // The pro_item.msg that is read at start-up and written by saves.
-    QString messageFilePath() const
-    {
-        return messagePath.isEmpty() ? MessageFile::pathIn(programFolder) : messagePath;
-    }
+    QString messageFilePath() const { return messagePath.isEmpty() ? MessageFile::pathIn(programFolder) : messagePath; }
 };

@@ -62,8 +62,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     if (items.size() > 1 || parser.values(msg).size() > 1) {
         result.m_action = Action::Error;
         result.m_text = (items.size() > 1 ? QStringLiteral("Too many arguments.\n")
-                                          : QStringLiteral("--msg given more than once.\n")) +
-                        usage;
+                                          : QStringLiteral("--msg given more than once.\n"))
+            + usage;
         return result;
     }
     if (parser.isSet(msg)) {

@@ -2,9 +2,9 @@
 
 #include "app/AppState.h"
 #include "binding/InputRules.h"
+#include "catalogues/DefaultAmmo.h"
 #include "chooser/ChooserPath.h"
 #include "chooser/ChooserSession.h"
-#include "catalogues/DefaultAmmo.h"
 #include "messages/MessageFile.h"
 #include "record/ProtoFile.h"
 #include "record/RecordNotices.h"
@@ -17,16 +17,15 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <QPushButton>
+#include <cstdio>
 
 EditorCommands::EditorCommands(AppState &state, FormMain &form, Dialogs &dialogs)
     : QObject(&form), m_state(state), m_form(form), m_dialogs(dialogs),
       m_binder(state.protoBuffer, state.messageLines, state.lists, state.edit.ItemType, form.ui, dialogs)
 {
-    form.setNumericKeyRule([this](qint16 key, quint8 flag) {
-        return FilterNumericKey(key, flag, [this] { ProEnableSave(); }) != 0;
-    });
+    form.setNumericKeyRule(
+        [this](qint16 key, quint8 flag) { return FilterNumericKey(key, flag, [this] { ProEnableSave(); }) != 0; });
     connect(&form, &FormMain::recordEdited, this, &EditorCommands::ProEnableSave);
     connect(&form, &FormMain::textChanged, this, &EditorCommands::onTextChanged);
     connect(form.ui.CommandLoad, &QPushButton::clicked, this, &EditorCommands::Open);
@@ -43,8 +42,8 @@ void EditorCommands::showChooser(ChooserMode mode)
     EditState &edit = m_state.edit;
     edit.chooserMode = mode;
     edit.previousPath = edit.currentPath;
-    ChooserSession session({mode, edit.currentPath, m_state.programFolder, edit.fileFilterIndex},
-                           m_state.chooserRows, m_state.messageLines);
+    ChooserSession session({mode, edit.currentPath, m_state.programFolder, edit.fileFilterIndex}, m_state.chooserRows,
+                           m_state.messageLines);
     FormDlg chooser(session, m_state.codePage.name(), m_dialogs, &m_form);
     m_dialogs.runModal(chooser);
 
@@ -126,7 +125,8 @@ bool EditorCommands::SaveAll()
         const QString path = m_state.messageFilePath();
         std::optional<MessageLines> lines = currentMessageLines(path);
         if (!lines) {
-            m_dialogs.notice(QStringLiteral("Can not save ") + path + QStringLiteral(" !"), QStringLiteral("Save Error"));
+            m_dialogs.notice(QStringLiteral("Can not save ") + path + QStringLiteral(" !"),
+                             QStringLiteral("Save Error"));
             return false;
         }
         m_binder.StoreTexts(*lines);

@@ -52,8 +52,8 @@ int main(int argc, char *argv[])
         return 1;
 
     dialogs.setParent(&form);
-    form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(),
-                                         form.screen()->availableGeometry()));
+    form.setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(), form.screen()->availableGeometry()));
     form.show();
     if (!commandLine.itemPath().isEmpty())
         commands.OpenGiven(commandLine.itemPath());

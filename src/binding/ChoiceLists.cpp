@@ -5,8 +5,8 @@
 #include "ui/FormMainLayout.h"
 #include "ui/TagComboBox.h"
 
-bool FillChoiceLists(FormMainLayout &ui, const FrameCatalogues &frames, const MessageLines &lines,
-                     ChoiceEntries &lists, Notifier &notifier)
+bool FillChoiceLists(FormMainLayout &ui, const FrameCatalogues &frames, const MessageLines &lines, ChoiceEntries &lists,
+                     Notifier &notifier)
 {
     std::optional<ChoiceEntries> entries = ChoiceEntries::build(frames, lines);
     if (!entries) {

@@ -10,5 +10,5 @@ class Notifier;
 // catalogues, the fixed tables and, for the default ammunition, the message
 // lines; lists receives the entries that showing and storing match against.
 // False after "Load error" when the message lines break its rules.
-bool FillChoiceLists(FormMainLayout &ui, const FrameCatalogues &frames, const MessageLines &lines,
-                     ChoiceEntries &lists, Notifier &notifier);
+bool FillChoiceLists(FormMainLayout &ui, const FrameCatalogues &frames, const MessageLines &lines, ChoiceEntries &lists,
+                     Notifier &notifier);

@@ -11,8 +11,7 @@ QString textOf(std::string_view text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-template <std::size_t N>
-ChoiceEntries::List plainList(const std::array<std::string_view, N> &table)
+template <std::size_t N> ChoiceEntries::List plainList(const std::array<std::string_view, N> &table)
 {
     ChoiceEntries::List list;
     list.texts.reserve(qsizetype(N));
@@ -21,8 +20,7 @@ ChoiceEntries::List plainList(const std::array<std::string_view, N> &table)
     return list;
 }
 
-template <std::size_t N>
-ChoiceEntries::List dataList(const std::array<Choice, N> &table)
+template <std::size_t N> ChoiceEntries::List dataList(const std::array<Choice, N> &table)
 {
     ChoiceEntries::List list;
     for (const Choice &choice : table) {

@@ -25,9 +25,9 @@ public:
 
     // The lists in the order they are filled at start-up.
     static constexpr std::array<ControlId, 13> fillOrder = {
-        ControlId::BaseGround, ControlId::BaseInven, ControlId::WMode1,      ControlId::WMode2,
-        ControlId::WDmgType,   ControlId::WAmmoType, ControlId::WFireEffect, ControlId::WHoldFrame,
-        ControlId::WDefaultAmmo, ControlId::DID1,   ControlId::DID2,        ControlId::DID3,
+        ControlId::BaseGround,   ControlId::BaseInven, ControlId::WMode1,      ControlId::WMode2,
+        ControlId::WDmgType,     ControlId::WAmmoType, ControlId::WFireEffect, ControlId::WHoldFrame,
+        ControlId::WDefaultAmmo, ControlId::DID1,      ControlId::DID2,        ControlId::DID3,
         ControlId::AmAmmoType,
     };
     static bool isList(ControlId id);

@@ -47,39 +47,14 @@ const std::array<std::string_view, 7> damageTypes = {
 };
 
 const std::array<std::string_view, 19> calibres = {
-    "None",
-    "Rocket",
-    "Flamethrower Fuel",
-    "C Energy Cell",
-    "D Energy Cell",
-    ".223",
-    "5mm",
-    ".40 cal",
-    "10mm",
-    ".44 cal",
-    "14mm",
-    "12-gauge",
-    "9mm",
-    "BB",
-    ".45 cal",
-    "2mm",
-    "4.7mm caseless",
-    "HN needler",
-    "7.62mm",
+    "None",    "Rocket", "Flamethrower Fuel", "C Energy Cell", "D Energy Cell", ".223", "5mm",
+    ".40 cal", "10mm",   ".44 cal",           "14mm",          "12-gauge",      "9mm",  "BB",
+    ".45 cal", "2mm",    "4.7mm caseless",    "HN needler",    "7.62mm",
 };
 
 const std::array<std::string_view, 11> holdAnimations = {
-    "None",
-    "Knife",
-    "Bat",
-    "Sledgehammer",
-    "Spear",
-    "Hand Gun",
-    "Sub-machinegun",
-    "Small Gun",
-    "Big Gun",
-    "Minigun",
-    "Rocket Launcher",
+    "None",           "Knife",     "Bat",     "Sledgehammer", "Spear",           "Hand Gun",
+    "Sub-machinegun", "Small Gun", "Big Gun", "Minigun",      "Rocket Launcher",
 };
 
 // Position - 1 is the stat number the game uses.

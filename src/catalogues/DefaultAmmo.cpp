@@ -8,9 +8,8 @@ namespace {
 
 // The name message numbers of the ammunition items. The commas on both ends
 // let a number match only whole: 340 and 13400 are not 3400.
-constexpr QByteArrayView ammoNameNumbers(
-    ",3400,11100,3100,35700,3000,2900,3300,35800,35900,3600,3500,36300,36000,"
-    "12100,16300,1400,3200,38200,36200,36100,3900,27400,3700,9500,3800,");
+constexpr QByteArrayView ammoNameNumbers(",3400,11100,3100,35700,3000,2900,3300,35800,35900,3600,3500,36300,36000,"
+                                         "12100,16300,1400,3200,38200,36200,36100,3900,27400,3700,9500,3800,");
 
 // Whether "," + num + "," occurs in the list above. Every line is tested, so
 // the plain case, a number of digits alone, is looked up among the list's

@@ -2,8 +2,8 @@
 
 #include "chooser/FileNameBytes.h"
 #include "chooser/FirstBytes.h"
-#include "record/RecordNotices.h"
 #include "preview/ItemPreview.h"
+#include "record/RecordNotices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,7 +54,8 @@ QByteArray folderOf(const QByteArray &path)
 
 bool isFolder(const QByteArray &path)
 {
-    struct stat status {};
+    struct stat status
+    { };
     return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 #endif
@@ -81,10 +82,11 @@ ChooserPath::Result ChooserPath::check(const QString &folder, const QString &typ
         // Any entry but a folder would be lost: a hidden file, a link (also a
         // dangling one), a FIFO, a device. The save itself writes regular
         // files only and refuses the rest.
-        struct stat entry {};
+        struct stat entry
+        { };
         if (::lstat(bytes.constData(), &entry) == 0)
             return {S_ISDIR(entry.st_mode) || (S_ISLNK(entry.st_mode) && isFolder(bytes)) ? Outcome::Accept
-                                                                                        : Outcome::AskOverwrite,
+                                                                                          : Outcome::AskOverwrite,
                     path};
         // A new name is accepted only in a folder that exists: nothing could
         // be saved anywhere else.
@@ -96,7 +98,8 @@ ChooserPath::Result ChooserPath::check(const QString &folder, const QString &typ
     // An ordinary file: a regular file after following links, not hidden.
     // Nothing else is opened, so a FIFO or a device behind the name is
     // never read.
-    struct stat target {};
+    struct stat target
+    { };
     if (::stat(bytes.constData(), &target) != 0)
         return {errno == ENOENT || errno == ENOTDIR ? Outcome::FileNotFound : Outcome::WrongFileName, path};
     if (!S_ISREG(target.st_mode) || FileNameOf(path).startsWith(u'.'))

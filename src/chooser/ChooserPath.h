@@ -12,8 +12,8 @@ class ChooserPath
 {
 public:
     enum class Outcome {
-        Accept,        // the path may be taken
-        AskOverwrite,  // Save over any existing entry but a folder (links, dangling ones too): only when the user agrees
+        Accept,       // the path may be taken
+        AskOverwrite, // Save over any existing entry but a folder (links, dangling ones too): only when the user agrees
         WrongFileName, // empty name, a name box ending in a separator, a path the system refuses, Save in a
                        // folder that does not exist, Open: a file that cannot be read for the item test
         FileNotFound,  // Open: no ordinary file (regular after following links, not hidden) at the path

@@ -25,7 +25,8 @@ bool anyEscapes(const QString &folder, const QStringList &fileNames)
 QString rowOf(const QString &name, const std::optional<QByteArray> &firstBytes, const MessageLines &lines)
 {
     return ItemPreview::PadFileName(FileNameBytes::displayText(name), ItemPreview::NameColumnWidth)
-           + (firstBytes ? ItemPreview::PreviewItemName(QByteArrayView(*firstBytes), lines) : ItemPreview::unreadableText());
+        + (firstBytes ? ItemPreview::PreviewItemName(QByteArrayView(*firstBytes), lines)
+                      : ItemPreview::unreadableText());
 }
 
 // Rows for names that are not valid UTF-8, or a folder whose path is not:
@@ -68,9 +69,8 @@ ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, co
     return built;
 }
 
-bool ChooserRows::fits(const QString &listedFolder, const QString &listedPattern,
-                       const QStringList &listedNames) const
+bool ChooserRows::fits(const QString &listedFolder, const QString &listedPattern, const QStringList &listedNames) const
 {
     return built && folder == listedFolder && pattern == listedPattern && fileNames == listedNames
-           && rows.size() == listedNames.size();
+        && rows.size() == listedNames.size();
 }

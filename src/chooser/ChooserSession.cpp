@@ -25,7 +25,8 @@ bool isFolder(const QString &path)
 #ifdef Q_OS_WIN
     return QFileInfo(path).isDir();
 #else
-    struct stat status {};
+    struct stat status
+    { };
     return ::stat(FileNameBytes::encodePath(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
 #endif
 }
@@ -47,8 +48,7 @@ QString nearestExistingFolder(const QString &path)
 
 } // namespace
 
-ChooserSession::ChooserSession(const Opening &opening, ChooserRows &cache, const MessageLines &lines,
-                               DriveList drives)
+ChooserSession::ChooserSession(const Opening &opening, ChooserRows &cache, const MessageLines &lines, DriveList drives)
     : m_mode(opening.mode), m_programFolder(opening.programFolder), m_cache(cache), m_lines(lines),
       m_drives(std::move(drives))
 {
@@ -83,8 +83,8 @@ QString ChooserSession::programFolder() const
 // The folder of currentPath, or the nearest one that still exists.
 QString ChooserSession::startFolder(const QString &currentPath) const
 {
-    const QString folderPart = QDir::fromNativeSeparators(
-        currentPath.left(currentPath.size() - ChooserPath::FileNameOf(currentPath).size()));
+    const QString folderPart =
+        QDir::fromNativeSeparators(currentPath.left(currentPath.size() - ChooserPath::FileNameOf(currentPath).size()));
     if (folderPart.isEmpty() || QDir::isRelativePath(folderPart))
         return programFolder();
     const QString existing = nearestExistingFolder(folderPart);

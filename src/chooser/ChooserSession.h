@@ -22,8 +22,8 @@ public:
     struct Opening
     {
         ChooserMode mode = ChooserMode::Open;
-        QString currentPath;   // the record's file; empty before the first open of the run
-        QString programFolder; // where the first opening of a run starts; empty: the executable's folder
+        QString currentPath;    // the record's file; empty before the first open of the run
+        QString programFolder;  // where the first opening of a run starts; empty: the executable's folder
         qint16 filterIndex = 0; // 0 item files, any other value all files
     };
 

@@ -25,7 +25,7 @@ public:
 
     DriveList() = default;
     // Roots in Qt's form ("/" separators), in the order the drive list shows.
-    explicit DriveList(const QStringList &roots) : m_roots(roots) {}
+    explicit DriveList(const QStringList &roots) : m_roots(roots) { }
 
     const QStringList &roots() const { return m_roots; }
 

@@ -18,7 +18,8 @@ std::optional<QByteArray> readOpened(int fd)
     if (fd < 0)
         return std::nullopt;
     std::optional<QByteArray> result;
-    struct stat status {};
+    struct stat status
+    { };
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
         QByteArray bytes(FirstBytes::Count, '\0');
         qsizetype got = 0;

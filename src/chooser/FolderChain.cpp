@@ -19,8 +19,8 @@ FolderChain::FolderChain(const QString &folder, const QString &root, const QStri
     m_entries.reserve(chain.size() + subfolders.size());
     for (int depth = 0; depth < chain.size(); ++depth) {
         const QString &path = chain.at(depth);
-        const QString text = FileNameBytes::displayText(depth == 0 ? QDir::toNativeSeparators(path)
-                                                                   : QFileInfo(path).fileName());
+        const QString text =
+            FileNameBytes::displayText(depth == 0 ? QDir::toNativeSeparators(path) : QFileInfo(path).fileName());
         m_entries.append({text, depth, path, true});
     }
     m_current = int(chain.size()) - 1;

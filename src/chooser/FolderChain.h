@@ -11,9 +11,9 @@ class FolderChain
 public:
     struct Entry
     {
-        QString text;  // the root in native form, else the folder's own name; as shown (FileNameBytes)
-        int level = 0; // how deep it is drawn: the root is 0, the subfolders one below the folder
-        QString path;  // the folder, in Qt's form, carrying its bytes
+        QString text;         // the root in native form, else the folder's own name; as shown (FileNameBytes)
+        int level = 0;        // how deep it is drawn: the root is 0, the subfolders one below the folder
+        QString path;         // the folder, in Qt's form, carrying its bytes
         bool inChain = false; // the root, the folder or one between; else a subfolder
     };
 

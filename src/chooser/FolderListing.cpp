@@ -76,7 +76,8 @@ FolderListing FolderListing::read(const QString &folder, const QString &pattern,
         bool isFile = entry->d_type == DT_REG;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             // What the name leads to: a dangling link or a loop lists nothing.
-            struct stat status {};
+            struct stat status
+            { };
             if (::fstatat(folderFd, bytes, &status, 0) != 0)
                 continue;
             isDir = S_ISDIR(status.st_mode);

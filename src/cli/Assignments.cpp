@@ -27,8 +27,9 @@ std::optional<Assignments> Assignments::parse(const QString &text, QString &erro
         switch (*control) {
         case ControlId::BaseName:
         case ControlId::BaseDes:
-            error = name + QStringLiteral(" cannot be set: names and descriptions live in pro_item.msg;"
-                                          " change them in the editor");
+            error = name
+                + QStringLiteral(" cannot be set: names and descriptions live in pro_item.msg;"
+                                 " change them in the editor");
             return std::nullopt;
         case ControlId::BaseID:
         case ControlId::BaseType:

@@ -23,7 +23,7 @@ std::optional<ItemLoader::Item> ItemLoader::load(const QString &path, Notifier &
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
             notifier.notice(ItemPreview::isItemFile(file.read(ItemTestBytes)) ? RecordNotices::tooBig()
-                                                                               : RecordNotices::notItemFile());
+                                                                              : RecordNotices::notItemFile());
             return std::nullopt;
         }
         // One that cannot be opened fails to load below.

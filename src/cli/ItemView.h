@@ -22,9 +22,9 @@ public:
     struct Field
     {
         ControlId control;
-        int stored;    // the value as the record holds it
+        int stored; // the value as the record holds it
         bool isList;
-        int entry;     // the position of the list's entry that holds it; -1: none
+        int entry; // the position of the list's entry that holds it; -1: none
     };
 
     // nullopt where the window says "Open error!": a field it cannot show, or

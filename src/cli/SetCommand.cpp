@@ -48,15 +48,16 @@ int SetCommand::run(const CommandLine &line)
     return failed ? CommandLine::Failed : CommandLine::Success;
 }
 
-bool SetCommand::setFile(const QString &file, const Assignments &assignments, const ShowContext &context,
-                         bool dryRun, ErrorNotifier &notifier)
+bool SetCommand::setFile(const QString &file, const Assignments &assignments, const ShowContext &context, bool dryRun,
+                         ErrorNotifier &notifier)
 {
     const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier);
     if (!item)
         return false;
     const ChoiceEntries &lists = context.lists();
     const FieldValues::ShowResult shown = FieldValues::show(item->buffer, item->kind, lists);
-    const std::optional<ItemView> before = shown.failed ? std::nullopt : ItemView::of(item->buffer, item->kind, context);
+    const std::optional<ItemView> before =
+        shown.failed ? std::nullopt : ItemView::of(item->buffer, item->kind, context);
     if (!before) {
         notifier.notice(RecordNotices::openError());
         return false;

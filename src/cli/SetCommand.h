@@ -15,6 +15,6 @@ public:
 
 private:
     // False after the notice of what failed for this file.
-    static bool setFile(const QString &file, const Assignments &assignments, const ShowContext &context,
-                        bool dryRun, ErrorNotifier &notifier);
+    static bool setFile(const QString &file, const Assignments &assignments, const ShowContext &context, bool dryRun,
+                        ErrorNotifier &notifier);
 };

@@ -25,10 +25,7 @@ public:
 
     const ChoiceEntries &lists() const { return m_lists; }
     // An entry's text in UTF-8, as the output writes it.
-    const QByteArray &entryText(ControlId list, int position) const
-    {
-        return m_entryTexts[indexOf(list)].at(position);
-    }
+    const QByteArray &entryText(ControlId list, int position) const { return m_entryTexts[indexOf(list)].at(position); }
     // nullptr without a message file.
     const MessageLines *lines() const { return m_hasLines ? &m_lines : nullptr; }
 

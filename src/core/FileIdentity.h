@@ -30,17 +30,38 @@ public:
     static FileIdentity ofOpenFile(int fd, const QString &path);
 #endif
 
-    bool isValid() const { return m_valid; }
+    bool isValid() const
+    {
+        return m_valid;
+    }
     // Zero on systems that give no device and inode numbers (Windows).
-    quint64 device() const { return m_device; }
-    quint64 inode() const { return m_inode; }
-    qint64 size() const { return m_size; }
+    quint64 device() const
+    {
+        return m_device;
+    }
+    quint64 inode() const
+    {
+        return m_inode;
+    }
+    qint64 size() const
+    {
+        return m_size;
+    }
     // Nanoseconds since 1970.
-    qint64 modifiedNs() const { return m_modifiedNs; }
-    bool isSymLink() const { return m_symLink; }
+    qint64 modifiedNs() const
+    {
+        return m_modifiedNs;
+    }
+    bool isSymLink() const
+    {
+        return m_symLink;
+    }
     // Nanoseconds since 1970; zero where the system gives none (Windows).
     // Any write sets it, and no program can set it back.
-    qint64 statusChangedNs() const { return m_statusChangedNs; }
+    qint64 statusChangedNs() const
+    {
+        return m_statusChangedNs;
+    }
 
     friend bool operator==(const FileIdentity &a, const FileIdentity &b)
     {

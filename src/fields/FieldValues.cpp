@@ -10,8 +10,7 @@ constexpr int minStatPosition = 39;
 constexpr qint16 minStatValue = -2;
 
 class Unstorable
-{
-};
+{ };
 
 // The decimal digit of one hex half of the attack-mode byte; halves 10 to 15
 // have no decimal digit.
@@ -70,14 +69,18 @@ bool showRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries
     case Encoding::StatWithMin: {
         const int position = positionShowing(row, row.control, value, lists);
         const bool listed = position >= -1 && position < entriesShowing(row, row.control, value, lists);
-        values.push_back({.control = row.control, .value = position, .isPosition = true, .selects = true,
-                          .outOfList = !listed, .stored = value});
+        values.push_back({.control = row.control,
+                          .value = position,
+                          .isPosition = true,
+                          .selects = true,
+                          .outOfList = !listed,
+                          .stored = value});
         return listed;
     }
     case Encoding::ItemData: {
         const int position = positionShowing(row, row.control, value, lists);
-        values.push_back({.control = row.control, .value = position, .isPosition = true, .selects = position >= 0,
-                          .stored = value});
+        values.push_back(
+            {.control = row.control, .value = position, .isPosition = true, .selects = position >= 0, .stored = value});
         return true;
     }
     case Encoding::AttackModes: {
@@ -88,8 +91,8 @@ bool showRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries
             if (!code)
                 return false;
             const int position = positionShowing(row, control, *code, lists);
-            values.push_back({.control = control, .value = position, .isPosition = true,
-                              .selects = position >= 0, .stored = *code});
+            values.push_back(
+                {.control = control, .value = position, .isPosition = true, .selects = position >= 0, .stored = *code});
         }
         return true;
     }
@@ -141,8 +144,7 @@ qint16 storedValue(const FieldRow &row, const FieldValues::HeldValues &held, con
 
 } // namespace
 
-std::optional<int> FieldValues::entryFor(const FieldRow &row, ControlId control, int stored,
-                                         const ChoiceEntries &lists)
+std::optional<int> FieldValues::entryFor(const FieldRow &row, ControlId control, int stored, const ChoiceEntries &lists)
 {
     if (row.encoding == Encoding::Caption || row.encoding == Encoding::Number)
         return std::nullopt;

@@ -23,8 +23,8 @@ public:
     struct Shown
     {
         ControlId control;
-        int value;            // the number, or the list position (-1: none)
-        bool isPosition;      // a list's position rather than a number
+        int value;       // the number, or the list position (-1: none)
+        bool isPosition; // a list's position rather than a number
         // A list whose item data no entry holds keeps its selection and Tag.
         bool selects = true;
         // A position the list has no entry for: showing fails here, after
@@ -54,8 +54,7 @@ public:
     // The position of the entry of control's list that stands for a value as
     // the record holds it (for the attack modes, one half's code), in the
     // field of row; nullopt when no entry does.
-    static std::optional<int> entryFor(const FieldRow &row, ControlId control, int stored,
-                                       const ChoiceEntries &lists);
+    static std::optional<int> entryFor(const FieldRow &row, ControlId control, int stored, const ChoiceEntries &lists);
 
     // What a control holds: a box's text, or a list's position.
     struct Held

@@ -19,16 +19,11 @@ struct LanguagePage
 constexpr LanguagePage languagePages[] = {
     {"cs", "windows-1250"}, {"hu", "windows-1250"}, {"pl", "windows-1250"}, {"ro", "windows-1250"},
     {"sk", "windows-1250"}, {"sl", "windows-1250"}, {"hr", "windows-1250"}, {"sq", "windows-1250"},
-    {"bs", "windows-1250"},
-    {"ru", "windows-1251"}, {"uk", "windows-1251"}, {"be", "windows-1251"}, {"bg", "windows-1251"},
-    {"mk", "windows-1251"}, {"kk", "windows-1251"},
-    {"el", "windows-1253"},
-    {"tr", "windows-1254"}, {"az", "windows-1254"},
-    {"he", "windows-1255"},
-    {"ar", "windows-1256"}, {"fa", "windows-1256"}, {"ur", "windows-1256"},
-    {"et", "windows-1257"}, {"lt", "windows-1257"}, {"lv", "windows-1257"},
-    {"vi", "windows-1258"},
-    {"th", "windows-874"},
+    {"bs", "windows-1250"}, {"ru", "windows-1251"}, {"uk", "windows-1251"}, {"be", "windows-1251"},
+    {"bg", "windows-1251"}, {"mk", "windows-1251"}, {"kk", "windows-1251"}, {"el", "windows-1253"},
+    {"tr", "windows-1254"}, {"az", "windows-1254"}, {"he", "windows-1255"}, {"ar", "windows-1256"},
+    {"fa", "windows-1256"}, {"ur", "windows-1256"}, {"et", "windows-1257"}, {"lt", "windows-1257"},
+    {"lv", "windows-1257"}, {"vi", "windows-1258"}, {"th", "windows-874"},
 };
 
 } // namespace
@@ -71,10 +66,9 @@ CodePage CodePage::forLocale()
 // the five it leaves undefined stand for the C1 controls of the same value,
 // as Windows decodes them.
 constexpr char16_t windows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 CodePage CodePage::windows1252()

@@ -37,8 +37,8 @@ std::optional<ItemTexts> LookupItemTexts(const MessageLines &lines, qint16 itemN
     return texts;
 }
 
-void StoreNameAndDescription(MessageLines &lines, qint16 itemNumber, const QString &name,
-                             bool descriptionEnabled, const QString &description)
+void StoreNameAndDescription(MessageLines &lines, qint16 itemNumber, const QString &name, bool descriptionEnabled,
+                             const QString &description)
 {
     const MessageKey nameKey = MessageKey::itemName(itemNumber).withEmptyField(true);
     const int nameLine = lines.firstLineWithKey(nameKey);

@@ -9,8 +9,8 @@
 // An item's name and description as the main window shows them.
 struct ItemTexts
 {
-    QString name;               // empty when no line holds the name key
-    QString description;        // "none" when there is no description line
+    QString name;                // empty when no line holds the name key
+    QString description;         // "none" when there is no description line
     bool hasDescription = false; // the description box is enabled
 };
 
@@ -26,5 +26,5 @@ std::optional<ItemTexts> LookupItemTexts(const MessageLines &lines, qint16 itemN
 // Replaces the first line holding "{n00}{}{" by that key + name + "}" and,
 // when the description box is enabled, the first line holding "{n01}{}{" by
 // that key + description + "}". Missing lines are not added.
-void StoreNameAndDescription(MessageLines &lines, qint16 itemNumber, const QString &name,
-                             bool descriptionEnabled, const QString &description);
+void StoreNameAndDescription(MessageLines &lines, qint16 itemNumber, const QString &name, bool descriptionEnabled,
+                             const QString &description);

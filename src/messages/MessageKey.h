@@ -36,8 +36,7 @@ public:
     // Calls found(key) for every key in the line, left to right. Every
     // occurrence of a key's text in a line is one of these, so they answer
     // "contains" exactly.
-    template <typename Found>
-    static void forEachIn(QByteArrayView line, Found found);
+    template <typename Found> static void forEachIn(QByteArrayView line, Found found);
 
     // The message text of a line that begins with a key of keyLength
     // characters and "{}{": the rest of the line less its last character.
@@ -78,7 +77,7 @@ private:
     // The same for the "{" at brace, in a line that ends at end.
     static std::optional<MessageKey> keyAfter(const char *brace, const char *end);
 
-    explicit MessageKey(quint64 packed) : m_packed(packed) {}
+    explicit MessageKey(quint64 packed) : m_packed(packed) { }
     MessageKey(quint64 value, qsizetype digits, bool negative, bool emptyField)
         : m_packed(value << 7 | quint64(digits) << 2 | quint64(negative) << 1 | quint64(emptyField))
     {
@@ -120,8 +119,7 @@ inline std::optional<MessageKey> MessageKey::keyAfter(const char *brace, const c
     return MessageKey(value, digits, negative, emptyField);
 }
 
-template <typename Found>
-void MessageKey::forEachIn(QByteArrayView line, Found found)
+template <typename Found> void MessageKey::forEachIn(QByteArrayView line, Found found)
 {
     if (line.isEmpty())
         return;

@@ -142,8 +142,7 @@ int MessageLines::lineWithKey(MessageKey key, bool last) const
             return -1;
         if (!last)
             return lower->line;
-        const auto upper =
-            std::upper_bound(lower, m_index.end(), IndexEntry{wanted, std::numeric_limits<int>::max()});
+        const auto upper = std::upper_bound(lower, m_index.end(), IndexEntry{wanted, std::numeric_limits<int>::max()});
         return std::prev(upper)->line;
     };
     int found = lineOf(key.withEmptyField(true));

@@ -98,8 +98,8 @@ void SetField(ProtoBuffer &buffer, int lastByte, int width, qint16 value)
     if (width == 4 && value < 0) {
         // A negative value already held as 00 00 hi lo is kept as the file
         // had it; any other negative value gets the game's FF FF form.
-        if (buffer.at(lastByte - 3) == 0x00 && buffer.at(lastByte - 2) == 0x00
-            && buffer.at(lastByte - 1) == high && buffer.at(lastByte) == low)
+        if (buffer.at(lastByte - 3) == 0x00 && buffer.at(lastByte - 2) == 0x00 && buffer.at(lastByte - 1) == high
+            && buffer.at(lastByte) == low)
             return;
         top = 0xFF;
     }

@@ -13,7 +13,9 @@ public:
     };
 
     explicit FieldError(Kind kind)
-        : std::runtime_error(kind == Kind::Overflow ? "overflow" : "out of range"), m_kind(kind) {}
+        : std::runtime_error(kind == Kind::Overflow ? "overflow" : "out of range"), m_kind(kind)
+    {
+    }
 
     Kind kind() const { return m_kind; }
 

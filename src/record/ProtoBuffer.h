@@ -8,7 +8,7 @@ class ProtoBuffer
 {
 public:
     ProtoBuffer() = default;
-    explicit ProtoBuffer(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    explicit ProtoBuffer(QByteArray bytes) : m_bytes(std::move(bytes)) { }
 
     int size() const { return int(m_bytes.size()); }
     bool isEmpty() const { return m_bytes.isEmpty(); }

@@ -105,8 +105,8 @@ constexpr std::array<FieldRow, 6> ammoRows = {{
 }};
 // clang-format on
 
-void appendInOrder(std::vector<const FieldRow *> &sequence, std::span<const FieldRow> block,
-                   int FieldRow::*width, int FieldRow::*step)
+void appendInOrder(std::vector<const FieldRow *> &sequence, std::span<const FieldRow> block, int FieldRow::*width,
+                   int FieldRow::*step)
 {
     std::vector<const FieldRow *> rows;
     for (const FieldRow &row : block) {

@@ -30,8 +30,8 @@ struct FieldRow
     int storeWidth;         // bytes written when storing; 0: never stored
     ControlId control;
     Encoding encoding;
-    int showStep;           // order among the block's fields when showing
-    int storeStep;          // order among the block's fields when storing
+    int showStep;                                     // order among the block's fields when showing
+    int storeStep;                                    // order among the block's fields when storing
     std::optional<ControlId> control2 = std::nullopt; // the second-attack-mode list (AttackModes only)
 };
 

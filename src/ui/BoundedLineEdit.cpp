@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-BoundedLineEdit::BoundedLineEdit(int lengthLimit, QWidget *parent)
-    : QLineEdit(parent), m_limit(lengthLimit)
+BoundedLineEdit::BoundedLineEdit(int lengthLimit, QWidget *parent) : QLineEdit(parent), m_limit(lengthLimit)
 {
     setMaxLength(m_limit);
     // Once the user has brought a longer text within the limit, the limit holds.

@@ -26,8 +26,7 @@ QString leftWhole(const QString &text, qsizetype length)
 
 } // namespace
 
-DescriptionEdit::DescriptionEdit(int lengthLimit, QWidget *parent)
-    : QPlainTextEdit(parent), m_limit(lengthLimit)
+DescriptionEdit::DescriptionEdit(int lengthLimit, QWidget *parent) : QPlainTextEdit(parent), m_limit(lengthLimit)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -71,8 +70,8 @@ void DescriptionEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString typed = event->text();
-    const bool insertsText = !typed.isEmpty()
-        && std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isPrint(); });
+    const bool insertsText =
+        !typed.isEmpty() && std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isPrint(); });
     if (insertsText && typed.size() > room()) {
         event->accept();
         return;

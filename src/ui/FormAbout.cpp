@@ -34,7 +34,8 @@ FormAbout::FormAbout(QWidget *parent)
     lblTitle->move(184, 16);
     lblTitle->adjustSize();
 
-    lblVersion = new QLabel(QStringLiteral("Vision %1.%2").arg(ProgramInfo::versionMajor).arg(ProgramInfo::versionMinor), this);
+    lblVersion =
+        new QLabel(QStringLiteral("Vision %1.%2").arg(ProgramInfo::versionMajor).arg(ProgramInfo::versionMinor), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->move(200, 64);
     lblVersion->adjustSize();

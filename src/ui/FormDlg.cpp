@@ -21,8 +21,8 @@ FormDlg::FormDlg(ChooserSession &session, const QString &codePageName, Dialogs &
     : QDialog(parent), m_session(session), m_dialogs(dialogs)
 {
     m_ui.setupUi(this, ProgramFont::messageTextStrategy(codePageName));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                   | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
     fillDrives();

@@ -11,8 +11,7 @@
 #include <QPushButton>
 
 namespace {
-template<typename Control>
-Control *place(Control *control, const char *name, int left, int top, int width, int height)
+template <typename Control> Control *place(Control *control, const char *name, int left, int top, int width, int height)
 {
     control->setObjectName(QLatin1String(name));
     control->setGeometry(left, top, width, height);

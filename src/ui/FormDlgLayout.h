@@ -16,8 +16,8 @@ public:
     // The rows' item names are drawn with messageText (a QFont::StyleStrategy).
     void setupUi(QDialog *form, QFont::StyleStrategy messageText = QFont::PreferNoShaping);
 
-    QComboBox *Drive1 = nullptr;   // the drives
-    QListWidget *Dir1 = nullptr;   // folders: the chain to the current one, then its subfolders
+    QComboBox *Drive1 = nullptr; // the drives
+    QListWidget *Dir1 = nullptr; // folders: the chain to the current one, then its subfolders
     QLabel *PreviewLabel = nullptr;
     QListWidget *FileList = nullptr; // one preview row per listed file
     QLabel *FileNameLabel = nullptr;

@@ -8,8 +8,7 @@
 #include <QLabel>
 #include <QScreen>
 
-FormLoad::FormLoad(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+FormLoad::FormLoad(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FormLoad"));
     setWindowTitle(ProgramInfo::title());

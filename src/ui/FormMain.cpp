@@ -16,8 +16,8 @@ FormMain::FormMain(QFont::StyleStrategy messageText, QWidget *parent) : QWidget(
     WindowAccessible::install();
     ui.setupUi(this, messageText);
 
-    auto *keyFilter = new NumericKeyFilter(
-        [this](qint16 key, quint8 flag) { return m_keyRule && m_keyRule(key, flag); }, this);
+    auto *keyFilter =
+        new NumericKeyFilter([this](qint16 key, quint8 flag) { return m_keyRule && m_keyRule(key, flag); }, this);
     for (BoundedLineEdit *box : ui.numericBoxes) {
         box->installEventFilter(keyFilter);
         // A paste or a drop would change the value without the key rule.
@@ -47,7 +47,8 @@ void FormMain::DisableFrame()
 {
     ui.BaseID->setText(QString());
     ui.BaseType->setText(QString());
-    for (QWidget *field : std::initializer_list<QWidget *>{ui.BaseName, ui.BasePrice, ui.BaseWeight, ui.BaseInven, ui.BaseGround})
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{ui.BaseName, ui.BasePrice, ui.BaseWeight, ui.BaseInven, ui.BaseGround})
         field->setEnabled(false);
     for (QGroupBox *panel : ui.FrameAdv)
         panel->setVisible(false);
@@ -56,7 +57,8 @@ void FormMain::DisableFrame()
 
 void FormMain::EnableFrame(ItemKind kind)
 {
-    for (QWidget *field : std::initializer_list<QWidget *>{ui.BaseName, ui.BasePrice, ui.BaseWeight, ui.BaseInven, ui.BaseGround})
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{ui.BaseName, ui.BasePrice, ui.BaseWeight, ui.BaseInven, ui.BaseGround})
         field->setEnabled(true);
     ui.FrameEmpty->setVisible(false);
     const std::size_t shown = std::size_t(codeOf(kind));

@@ -98,8 +98,8 @@ QWidget *makeControl(const Control &control, QWidget *frame)
     case Kind::DescriptionBox: {
         auto *box = new DescriptionEdit(control.lengthLimit, frame);
         box->document()->setDocumentMargin(2);
-        box->setFixedHeight(2 * box->fontMetrics().lineSpacing()
-                            + 2 * int(box->document()->documentMargin()) + 2 * box->frameWidth());
+        box->setFixedHeight(2 * box->fontMetrics().lineSpacing() + 2 * int(box->document()->documentMargin())
+                            + 2 * box->frameWidth());
         widget = box;
         break;
     }
@@ -142,8 +142,8 @@ void FormMainLayout::setupUi(QWidget *form, QFont::StyleStrategy messageText)
     if (form->objectName().isEmpty())
         form->setObjectName(QStringLiteral("FormMain"));
     form->setWindowTitle(ProgramInfo::title());
-    form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowCloseButtonHint);
     form->setFixedSize(545, 446);
     // The form's font reaches the name, the description and the lists; the
     // controls that show only the program's texts have fonts of their own.
@@ -305,7 +305,8 @@ void FormMainLayout::setupUi(QWidget *form, QFont::StyleStrategy messageText)
     BaseGround = list(ControlId::BaseGround);
 
     BaseInven->setTag(QStringLiteral("1"));
-    for (QWidget *field : std::initializer_list<QWidget *>{BaseWeight, BaseName, BasePrice, BaseDes, BaseInven, BaseGround})
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{BaseWeight, BaseName, BasePrice, BaseDes, BaseInven, BaseGround})
         field->setEnabled(false);
 
     for (ControlId id : ChoiceEntries::fillOrder)

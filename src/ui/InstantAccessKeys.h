@@ -12,7 +12,7 @@ class InstantAccessKeys : public QObject
     Q_OBJECT
 
 public:
-    explicit InstantAccessKeys(QObject *parent = nullptr) : QObject(parent) {}
+    explicit InstantAccessKeys(QObject *parent = nullptr) : QObject(parent) { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

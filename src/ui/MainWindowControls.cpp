@@ -122,8 +122,7 @@ const MainWindowControls::Control *MainWindowControls::find(QStringView objectNa
 
 QStringList MainWindowControls::drugColumnHeadings()
 {
-    return {QStringLiteral("Immediate Effect"), QStringLiteral("Mid-time Effect"),
-            QStringLiteral("Long-time Effect")};
+    return {QStringLiteral("Immediate Effect"), QStringLiteral("Mid-time Effect"), QStringLiteral("Long-time Effect")};
 }
 
 QString MainWindowControls::panelNote(ItemKind panel)

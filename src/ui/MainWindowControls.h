@@ -28,11 +28,11 @@ public:
 
     struct Control
     {
-        ControlId id;    // its name is the widget's objectName
+        ControlId id;                  // its name is the widget's objectName
         std::optional<ItemKind> panel; // the type's panel; nullopt: the base frame
-        int row;         // row in its frame, from 1
-        int labelColumn; // grid column where the label starts; it reaches up to the control
-        int column;      // grid column of the control
+        int row;                       // row in its frame, from 1
+        int labelColumn;               // grid column where the label starts; it reaches up to the control
+        int column;                    // grid column of the control
         int columnSpan;
         const char *label; // empty for the drug amounts, which stand under column headings
         Kind kind;

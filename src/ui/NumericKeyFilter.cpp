@@ -21,11 +21,11 @@ bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
     const QString text = key->text();
     // X11 gives Tab "\t" and Delete "\x7f", but they move the focus and edit
     // in place: no character for the filter.
-    const bool noCharacter = text.isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
-        || key->key() == Qt::Key_Delete;
+    const bool noCharacter =
+        text.isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Delete;
     if (noCharacter) {
-        return key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut)
-            || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
+        return key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo)
+            || key->matches(QKeySequence::Redo);
     }
     const auto flag = quint8(watched->property("keyFlag").toInt());
     for (const QChar ch : text) {

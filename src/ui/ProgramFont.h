@@ -11,15 +11,9 @@
 class ProgramFont
 {
 public:
-    static QFont timesNewRoman(qreal pointSize)
-    {
-        return named(QStringLiteral("Times New Roman"), pointSize);
-    }
+    static QFont timesNewRoman(qreal pointSize) { return named(QStringLiteral("Times New Roman"), pointSize); }
 
-    static QFont msSansSerif(qreal pointSize)
-    {
-        return named(QStringLiteral("MS Sans Serif"), pointSize);
-    }
+    static QFont msSansSerif(qreal pointSize) { return named(QStringLiteral("MS Sans Serif"), pointSize); }
 
     // For fonts sized in pixels, such as a picture's.
     static QFont timesNewRomanPixels(int pixelSize)
@@ -33,8 +27,8 @@ public:
     // Vietnamese letters join or carry marks that only shaping places.
     static QFont::StyleStrategy messageTextStrategy(const QString &codePageName)
     {
-        for (const char *plain : {"windows-1250", "windows-1251", "windows-1252", "windows-1253", "windows-1254",
-                                  "windows-1257"}) {
+        for (const char *plain :
+             {"windows-1250", "windows-1251", "windows-1252", "windows-1253", "windows-1254", "windows-1257"}) {
             if (codePageName == QLatin1StringView(plain))
                 return QFont::PreferNoShaping;
         }

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
-WindowAccessible::WindowAccessible(QWidget *window) : QAccessibleWidget(window, QAccessible::Window) {}
+WindowAccessible::WindowAccessible(QWidget *window) : QAccessibleWidget(window, QAccessible::Window)
+{
+}
 
 void WindowAccessible::install()
 {

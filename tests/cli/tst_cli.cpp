@@ -145,7 +145,8 @@ QString assignmentsOf(const QByteArray &jsonLine)
     const QJsonObject fields = QJsonDocument::fromJson(jsonLine).object().value(QStringLiteral("fields")).toObject();
     QStringList assignments;
     for (auto it = fields.begin(); it != fields.end(); ++it)
-        assignments.append(it.key() + u'=' + QString::number(it.value().toObject().value(QStringLiteral("value")).toInt()));
+        assignments.append(it.key() + u'='
+                           + QString::number(it.value().toObject().value(QStringLiteral("value")).toInt()));
     return assignments.join(u',');
 }
 
@@ -178,9 +179,9 @@ private slots:
     {
         QFETCH(QString, sample);
         QFETCH(QString, format);
-        const Run run = cli({QStringLiteral("show"), QStringLiteral("--msg"), Messages, QStringLiteral("--format"),
-                             format, sample},
-                            SamplesDir);
+        const Run run =
+            cli({QStringLiteral("show"), QStringLiteral("--msg"), Messages, QStringLiteral("--format"), format, sample},
+                SamplesDir);
         const bool fails = sample == NotItem;
         if (updatingGolden()) {
             if (!run.out.isEmpty())
@@ -225,7 +226,8 @@ private slots:
         const QJsonObject fields = object.value(QStringLiteral("fields")).toObject();
         for (auto it = fields.begin(); it != fields.end(); ++it) {
             const QJsonObject field = it.value().toObject();
-            QByteArray line = it.key().toUtf8() + " = " + QByteArray::number(field.value(QStringLiteral("value")).toInt());
+            QByteArray line =
+                it.key().toUtf8() + " = " + QByteArray::number(field.value(QStringLiteral("value")).toInt());
             if (field.value(QStringLiteral("entry")).isString())
                 line += " \"" + field.value(QStringLiteral("entry")).toString().toUtf8() + '"';
             expected.append(line);
@@ -249,10 +251,10 @@ private slots:
     void showSeveralFiles()
     {
         QFETCH(QString, format);
-        const Run run = cli(QStringList{QStringLiteral("show"), QStringLiteral("--msg"), Messages,
-                                        QStringLiteral("--format"), format}
-                                + sampleItems(),
-                            SamplesDir);
+        const Run run = cli(
+            QStringList{QStringLiteral("show"), QStringLiteral("--msg"), Messages, QStringLiteral("--format"), format}
+                + sampleItems(),
+            SamplesDir);
         QByteArray expected;
         for (const QString &sample : shownSamples()) {
             if (format == u"json") {
@@ -292,7 +294,8 @@ private slots:
         const QByteArray tonic = readBytes(QDir(SamplesDir).filePath(QStringLiteral("battle_tonic.pro")));
         QVERIFY(sword.size() > 0x79 && tonic.size() > 0x7c);
 
-        QTest::newRow("unknown type") << withChanges(sword, QStringLiteral("23:07")) << QByteArray("Error, unknown file type!");
+        QTest::newRow("unknown type") << withChanges(sword, QStringLiteral("23:07"))
+                                      << QByteArray("Error, unknown file type!");
         QTest::newRow("8001 bytes") << sword + QByteArray(8001 - sword.size(), '\0')
                                     << QByteArray("This file is too Big to open!");
         QTest::newRow("8000 bytes") << sword + QByteArray(8000 - sword.size(), '\0') << QByteArray();
@@ -301,9 +304,11 @@ private slots:
         QTest::newRow("empty") << QByteArray() << QByteArray("This is not a VT2 item file!");
         QTest::newRow("ground frame 192") << withChanges(sword, QStringLiteral("0A:00C0")) << QByteArray("Open error!");
         QTest::newRow("ground frame 191") << withChanges(sword, QStringLiteral("0A:00BF")) << QByteArray();
-        QTest::newRow("price 00 01 00 00") << withChanges(sword, QStringLiteral("30:00010000")) << QByteArray("Open error!");
+        QTest::newRow("price 00 01 00 00")
+            << withChanges(sword, QStringLiteral("30:00010000")) << QByteArray("Open error!");
         QTest::newRow("attack mode half A") << withChanges(sword, QStringLiteral("1B:2A")) << QByteArray("Open error!");
-        QTest::newRow("stat 38 in DID1") << withChanges(tonic, QStringLiteral("39:00000026")) << QByteArray("Open error!");
+        QTest::newRow("stat 38 in DID1") << withChanges(tonic, QStringLiteral("39:00000026"))
+                                         << QByteArray("Open error!");
         QTest::newRow("drug cut short") << tonic.left(0x60) << QByteArray();
     }
 
@@ -315,8 +320,10 @@ private slots:
         QVERIFY(copySamples(dir));
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("case.pro")), record));
 
-        const Run run = cli({QStringLiteral("show"), QStringLiteral("case.pro"), QStringLiteral("SWORD.PRO")}, dir.path());
-        const QByteArray swordBlock = "==> SWORD.PRO <==\n" + cli({QStringLiteral("show"), QStringLiteral("SWORD.PRO")}, dir.path()).out;
+        const Run run =
+            cli({QStringLiteral("show"), QStringLiteral("case.pro"), QStringLiteral("SWORD.PRO")}, dir.path());
+        const QByteArray swordBlock =
+            "==> SWORD.PRO <==\n" + cli({QStringLiteral("show"), QStringLiteral("SWORD.PRO")}, dir.path()).out;
         QVERIFY(swordBlock.contains("BasePrice = 300\n"));
         if (message.isEmpty()) {
             QCOMPARE(run.exitCode, 0);
@@ -364,12 +371,12 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::newRow("name, no description") << QByteArray("{600}{}{Blade}\r\n") << 0 << QByteArray()
                                               << QByteArray("BaseName = \"Blade\"\nBaseDes = none\n");
-        QTest::newRow("description reads none") << QByteArray("{600}{}{Blade}\r\n{601}{}{none}\r\n") << 0 << QByteArray()
-                                                << QByteArray("BaseDes = \"none\"\n");
+        QTest::newRow("description reads none") << QByteArray("{600}{}{Blade}\r\n{601}{}{none}\r\n") << 0
+                                                << QByteArray() << QByteArray("BaseDes = \"none\"\n");
         QTest::newRow("no name line") << QByteArray("{10}{}{Other}\r\n") << 0 << QByteArray()
                                       << QByteArray("BaseName = \"\"\nBaseDes = none\n");
-        QTest::newRow("name line too short") << QByteArray("{600}{}{\r\n") << 1 << QByteArray("SWORD.PRO: Open error!\n")
-                                             << QByteArray();
+        QTest::newRow("name line too short")
+            << QByteArray("{600}{}{\r\n") << 1 << QByteArray("SWORD.PRO: Open error!\n") << QByteArray();
         QTest::newRow("empty line") << QByteArray("{600}{}{Blade}\r\n\r\n") << 2
                                     << QByteArray("pro_item.msg: Load error\n") << QByteArray();
         QTest::newRow("quote in the name") << QByteArray("{600}{}{The \"Blade\"}\r\n") << 0 << QByteArray()
@@ -385,7 +392,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(copySamples(dir));
         QVERIFY(writeBytes(dir.filePath(Messages), messages));
-        const Run run = cli({QStringLiteral("show"), QStringLiteral("--msg"), Messages, QStringLiteral("SWORD.PRO")}, dir.path());
+        const Run run =
+            cli({QStringLiteral("show"), QStringLiteral("--msg"), Messages, QStringLiteral("SWORD.PRO")}, dir.path());
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.err, error);
         QVERIFY2(run.out.contains(line), run.out.constData());
@@ -393,8 +401,8 @@ private slots:
 
         // The JSON form of the same texts, quotes escaped.
         if (exitCode == 0) {
-            const Run json = cli({QStringLiteral("show"), QStringLiteral("--format=json"), QStringLiteral("--msg"), Messages,
-                                  QStringLiteral("SWORD.PRO")},
+            const Run json = cli({QStringLiteral("show"), QStringLiteral("--format=json"), QStringLiteral("--msg"),
+                                  Messages, QStringLiteral("SWORD.PRO")},
                                  dir.path());
             const QJsonObject object = QJsonDocument::fromJson(json.out).object();
             QVERIFY(object.contains(QStringLiteral("name")));
@@ -412,8 +420,10 @@ private slots:
                             dir.path());
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.out, QByteArray());
-        QCOMPARE(run.err, "nothere/pro_item.msg: Can not load " + QDir::toNativeSeparators(dir.filePath(QStringLiteral("nothere/pro_item.msg"))).toUtf8()
-                              + " !\n");
+        QCOMPARE(run.err,
+                 "nothere/pro_item.msg: Can not load "
+                     + QDir::toNativeSeparators(dir.filePath(QStringLiteral("nothere/pro_item.msg"))).toUtf8()
+                     + " !\n");
     }
 
     // Names are decoded in the code page of the locale, as the window does.
@@ -432,7 +442,9 @@ private slots:
         QFETCH(QString, name);
         QTemporaryDir dir;
         QVERIFY(copySamples(dir));
-        QVERIFY(writeBytes(dir.filePath(Messages), QByteArray("{600}{}{\xA5" "en}\r\n")));
+        QVERIFY(writeBytes(dir.filePath(Messages),
+                           QByteArray("{600}{}{\xA5"
+                                      "en}\r\n")));
         const Run run = cli({QStringLiteral("show"), QStringLiteral("--msg"), Messages, QStringLiteral("SWORD.PRO")},
                             dir.path(), locale);
         QCOMPARE(run.exitCode, 0);
@@ -480,38 +492,40 @@ private slots:
             << QByteArray("BaseID: 8 -> 42\n"
                           "BaseType: 1 \"containter\" -> 5 \"misc\"\n"
                           "BaseName: \"Footlocker\" -> \"Oil Lantern\"\n"
-                          "BaseDes: \"A quartermaster\xE2\x80\x99s footlocker with a dented lid.\" -> \"Burns lamp fuel. Lights a few steps around you.\"\n"
+                          "BaseDes: \"A quartermaster\xE2\x80\x99s footlocker with a dented lid.\" -> \"Burns lamp "
+                          "fuel. Lights a few steps around you.\"\n"
                           "BaseWeight: 40 -> 3\n"
                           "BasePrice: 50 -> 40\n"
                           "BaseGround: 54 \"footlkr1.frm\" -> 46 \"flare.frm   \"\n"
                           "BaseInven: 0 \"reserved.frm\" -> 281 \"oilcan.frm\"\n")
             << QByteArray();
-        QTest::newRow("two weapons")
-            << QStringLiteral("rattler_smg.pro") << QStringLiteral("tube_launcher.pro") << msg << 1
-            << QByteArray("BaseID: 9 -> 13\n"
-                          "BaseName: \"Rattler SMG\" -> \"Tube Launcher\"\n"
-                          "BaseDes: \"A cheap submachine gun that chews through .45 rounds.\" -> \"Fires one rocket, then needs a long reload.\"\n"
-                          "BaseWeight: 6 -> 15\n"
-                          "BasePrice: 1000 -> 2300\n"
-                          "BaseGround: 44 \"uzi.frm\" -> 37 \"rlaunch.frm\"\n"
-                          "BaseInven: 2 \"uzi.frm\" -> 7 \"rlaunch.frm \"\n"
-                          "WMinDmg: 5 -> 35\n"
-                          "WMaxDmg: 12 -> 100\n"
-                          "WMode1Range: 30 -> 40\n"
-                          "WMode1Ap: 4 -> 6\n"
-                          "WMode2Range: 25 -> 0\n"
-                          "WMode2Ap: 5 -> 0\n"
-                          "WStrength: 4 -> 6\n"
-                          "WRound: 10 -> 0\n"
-                          "WCapacity: 30 -> 1\n"
-                          "WFireSound: 87 -> 82\n"
-                          "WMode2: 7 \"Burst\" -> 0 \"None\"\n"
-                          "WDmgType: 0 \"Normal\" -> 6 \"Explosion\"\n"
-                          "WHoldFrame: 6 \"Sub-machinegun\" -> 10 \"Rocket Launcher\"\n"
-                          "WAmmoType: 14 \".45 cal\" -> 1 \"Rocket\"\n"
-                          "WDefaultAmmo: 31 \".45 Soft Point\" -> 34 \"Blast Rocket\"\n"
-                          "WFireEffect: -1 \"None\" -> 1 \"Rocket\"\n")
-            << QByteArray();
+        QTest::newRow("two weapons") << QStringLiteral("rattler_smg.pro") << QStringLiteral("tube_launcher.pro") << msg
+                                     << 1
+                                     << QByteArray("BaseID: 9 -> 13\n"
+                                                   "BaseName: \"Rattler SMG\" -> \"Tube Launcher\"\n"
+                                                   "BaseDes: \"A cheap submachine gun that chews through .45 rounds.\" "
+                                                   "-> \"Fires one rocket, then needs a long reload.\"\n"
+                                                   "BaseWeight: 6 -> 15\n"
+                                                   "BasePrice: 1000 -> 2300\n"
+                                                   "BaseGround: 44 \"uzi.frm\" -> 37 \"rlaunch.frm\"\n"
+                                                   "BaseInven: 2 \"uzi.frm\" -> 7 \"rlaunch.frm \"\n"
+                                                   "WMinDmg: 5 -> 35\n"
+                                                   "WMaxDmg: 12 -> 100\n"
+                                                   "WMode1Range: 30 -> 40\n"
+                                                   "WMode1Ap: 4 -> 6\n"
+                                                   "WMode2Range: 25 -> 0\n"
+                                                   "WMode2Ap: 5 -> 0\n"
+                                                   "WStrength: 4 -> 6\n"
+                                                   "WRound: 10 -> 0\n"
+                                                   "WCapacity: 30 -> 1\n"
+                                                   "WFireSound: 87 -> 82\n"
+                                                   "WMode2: 7 \"Burst\" -> 0 \"None\"\n"
+                                                   "WDmgType: 0 \"Normal\" -> 6 \"Explosion\"\n"
+                                                   "WHoldFrame: 6 \"Sub-machinegun\" -> 10 \"Rocket Launcher\"\n"
+                                                   "WAmmoType: 14 \".45 cal\" -> 1 \"Rocket\"\n"
+                                                   "WDefaultAmmo: 31 \".45 Soft Point\" -> 34 \"Blast Rocket\"\n"
+                                                   "WFireEffect: -1 \"None\" -> 1 \"Rocket\"\n")
+                                     << QByteArray();
         QTest::newRow("armor and misc: fields only one has")
             << QStringLiteral("riveted_vest_mk2.pro") << QStringLiteral("oil_lantern.pro") << none << 1
             << QByteArray("BaseID: 17 -> 42\n"
@@ -605,24 +619,29 @@ private slots:
         row("armor class, shown from 2 of its 4 bytes", "riveted_vest_mk2.pro", "ArAC=7", none, 0, "39:00000007",
             {"ArAC: 20 -> 7"}, {});
         row("negative AC modifier", "ammo_45_sp.pro", "AmAC=-5", none, 0, "41:FFFFFFFB", {"AmAC: -20 -> -5"}, {});
-        row("AC damage modifier, shown from 1 of its 4 bytes", "ammo_45_sp.pro", "AmACDmg=261", none, 0,
-            "49:00000105", {"AmACDmg: 1 -> 5"}, {});
+        row("AC damage modifier, shown from 1 of its 4 bytes", "ammo_45_sp.pro", "AmACDmg=261", none, 0, "49:00000105",
+            {"AmACDmg: 1 -> 5"}, {});
         row("min value of stat 2", "battle_tonic.pro", "DID1=-2", none, 0, "39:FFFFFFFE",
             {"DID1: 0 \"Strength\" -> -2 \"Min Value of Stat 2\""}, {});
         row("no second stat", "battle_tonic.pro", "DID2=-1", none, 0, "3D:FFFFFFFF",
             {"DID2: 5 \"Agility\" -> -1 \"None\""}, {});
-        row("-2 in the second stat", "battle_tonic.pro", "DID2=-2", none, 1, "", {}, unvalid("battle_tonic.pro", "DID2=-2"));
-        row("stat 38 in the first stat", "battle_tonic.pro", "DID1=38", none, 1, "", {}, unvalid("battle_tonic.pro", "DID1=38"));
+        row("-2 in the second stat", "battle_tonic.pro", "DID2=-2", none, 1, "", {},
+            unvalid("battle_tonic.pro", "DID2=-2"));
+        row("stat 38 in the first stat", "battle_tonic.pro", "DID1=38", none, 1, "", {},
+            unvalid("battle_tonic.pro", "DID1=38"));
         row("stat 37 in the first stat", "battle_tonic.pro", "DID1=37", none, 0, "39:00000025",
             {"DID1: 0 \"Strength\" -> 37 \"Current Radiation Level\""}, {});
-        row("negative drug amount", "battle_tonic.pro", "DID1Mid=-7", none, 0, "55:FFFFFFF9", {"DID1Mid: -3 -> -7"}, {});
-        row("attack modes", "rattler_smg.pro", "WMode1=8,WMode2=7", none, 0, "1B:78", {"WMode1: 6 \"Shoot\" -> 8 \"Flame\""}, {});
+        row("negative drug amount", "battle_tonic.pro", "DID1Mid=-7", none, 0, "55:FFFFFFF9", {"DID1Mid: -3 -> -7"},
+            {});
+        row("attack modes", "rattler_smg.pro", "WMode1=8,WMode2=7", none, 0, "1B:78",
+            {"WMode1: 6 \"Shoot\" -> 8 \"Flame\""}, {});
         row("no attack modes", "rattler_smg.pro", "WMode1=0,WMode2=0", none, 0, "1B:00",
             {"WMode1: 6 \"Shoot\" -> 0 \"None\"", "WMode2: 7 \"Burst\" -> 0 \"None\""}, {});
         row("attack mode 2", "rattler_smg.pro", "WMode1=2", none, 1, "", {}, unvalid("rattler_smg.pro", "WMode1=2"));
         row("firing effect by item data", "rattler_smg.pro", "WFireEffect=24", none, 0, "53:0018",
             {"WFireEffect: -1 \"None\" -> 24 \"Flare\""}, {});
-        row("firing effect 5", "rattler_smg.pro", "WFireEffect=5", none, 1, "", {}, unvalid("rattler_smg.pro", "WFireEffect=5"));
+        row("firing effect 5", "rattler_smg.pro", "WFireEffect=5", none, 1, "", {},
+            unvalid("rattler_smg.pro", "WFireEffect=5"));
         row("default ammo from None", sword, "WDefaultAmmo=34", msg, 0, "71:00000022",
             {"WDefaultAmmo: -1 \"None\" -> 34 \"Blast Rocket\""}, {});
         row("default ammo without the message file", sword, "WDefaultAmmo=34", none, 1, "", {},
@@ -644,14 +663,19 @@ private slots:
         row("before the end of a short record", "short_drug.pro", "DID3Fast=4", none, 0, "4D:00000004",
             {"DID3Fast: 1 -> 4"}, {});
         row("name", sword, "BaseName=Blade", none, 2, "", {},
-            "protowright-cli: BaseName cannot be set: names and descriptions live in pro_item.msg; change them in the editor\n");
+            "protowright-cli: BaseName cannot be set: names and descriptions live in pro_item.msg; change them in the "
+            "editor\n");
         row("description", sword, "BaseDes=Sharp", msg, 2, "", {},
-            "protowright-cli: BaseDes cannot be set: names and descriptions live in pro_item.msg; change them in the editor\n");
-        row("item number", sword, "BaseID=7", none, 2, "", {}, "protowright-cli: BaseID cannot be set: the editor never stores it\n");
-        row("item type", sword, "BaseType=0", none, 2, "", {}, "protowright-cli: BaseType cannot be set: the editor never stores it\n");
+            "protowright-cli: BaseDes cannot be set: names and descriptions live in pro_item.msg; change them in the "
+            "editor\n");
+        row("item number", sword, "BaseID=7", none, 2, "", {},
+            "protowright-cli: BaseID cannot be set: the editor never stores it\n");
+        row("item type", sword, "BaseType=0", none, 2, "", {},
+            "protowright-cli: BaseType cannot be set: the editor never stores it\n");
         row("unknown field", sword, "BasePrize=1", none, 2, "", {}, "protowright-cli: unknown field: BasePrize\n");
         row("no value", sword, "BasePrice", none, 2, "", {}, "protowright-cli: expected FIELD=VALUE: BasePrice\n");
-        row("a field twice", sword, "BasePrice=1,BasePrice=2", none, 2, "", {}, "protowright-cli: BasePrice is given twice\n");
+        row("a field twice", sword, "BasePrice=1,BasePrice=2", none, 2, "", {},
+            "protowright-cli: BasePrice is given twice\n");
     }
 
     void set()
@@ -701,17 +725,21 @@ private slots:
         QList<QByteArray> before;
         for (const QString &file : files)
             before.append(readBytes(dir.filePath(file)));
-        const Run run = cli(QStringList{QStringLiteral("set"), QStringLiteral("BasePrice=99,ArDT=6")} + files, dir.path());
+        const Run run =
+            cli(QStringList{QStringLiteral("set"), QStringLiteral("BasePrice=99,ArDT=6")} + files, dir.path());
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.err, QByteArray("SWORD.PRO: ArDT=6: a weapon item has no such field\n"
-                                     "bad_text_id.pro: This is not a VT2 item file!\n"
-                                     "footlocker.pro: ArDT=6: a containter item has no such field\n"));
-        QCOMPARE(run.out, QByteArray("riveted_vest_mk2.pro: saved\n"
-                                     "  BasePrice: 1200 -> 99\n"
-                                     "  ArDT: 5 -> 6\n"));
+        QCOMPARE(run.err,
+                 QByteArray("SWORD.PRO: ArDT=6: a weapon item has no such field\n"
+                            "bad_text_id.pro: This is not a VT2 item file!\n"
+                            "footlocker.pro: ArDT=6: a containter item has no such field\n"));
+        QCOMPARE(run.out,
+                 QByteArray("riveted_vest_mk2.pro: saved\n"
+                            "  BasePrice: 1200 -> 99\n"
+                            "  ArDT: 5 -> 6\n"));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(readBytes(dir.filePath(files.at(i))), before.at(i));
-        QCOMPARE(readBytes(dir.filePath(files.at(3))), withChanges(before.at(3), QStringLiteral("30:00000063 59:00000006")));
+        QCOMPARE(readBytes(dir.filePath(files.at(3))),
+                 withChanges(before.at(3), QStringLiteral("30:00000063 59:00000006")));
     }
 
     // A file the program may not write is left whole, with the window's message.
@@ -742,19 +770,21 @@ private slots:
         const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         QTest::qWait(20);
 
-        Run run = cli({QStringLiteral("set"), QStringLiteral("BasePrice=350,WFireEffect=24"), QStringLiteral("--dry-run"),
-                       QStringLiteral("SWORD.PRO")},
+        Run run = cli({QStringLiteral("set"), QStringLiteral("BasePrice=350,WFireEffect=24"),
+                       QStringLiteral("--dry-run"), QStringLiteral("SWORD.PRO")},
                       dir.path());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, QByteArray("SWORD.PRO: not saved (dry run)\n"
-                                     "  BasePrice: 300 -> 350\n"
-                                     "  WFireEffect: -1 \"None\" -> 24 \"Flare\"\n"));
+        QCOMPARE(run.out,
+                 QByteArray("SWORD.PRO: not saved (dry run)\n"
+                            "  BasePrice: 300 -> 350\n"
+                            "  WFireEffect: -1 \"None\" -> 24 \"Flare\"\n"));
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(readBytes(path), before);
         QCOMPARE(QFileInfo(path).lastModified(), modified);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
 
-        run = cli({QStringLiteral("set"), QStringLiteral("--dry-run"), QStringLiteral("WFireSound=300"), QStringLiteral("SWORD.PRO")},
+        run = cli({QStringLiteral("set"), QStringLiteral("--dry-run"), QStringLiteral("WFireSound=300"),
+                   QStringLiteral("SWORD.PRO")},
                   dir.path());
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QByteArray());
@@ -782,14 +812,15 @@ private slots:
         const QStringList options = withMessages ? QStringList{QStringLiteral("--msg"), Messages} : QStringList();
         const QByteArray before = readBytes(dir.filePath(sample));
 
-        const Run shown = cli(QStringList{QStringLiteral("show"), QStringLiteral("--format"), QStringLiteral("json")} + options
-                                  + QStringList{sample},
+        const Run shown = cli(QStringList{QStringLiteral("show"), QStringLiteral("--format"), QStringLiteral("json")}
+                                  + options + QStringList{sample},
                               dir.path());
         QCOMPARE(shown.exitCode, 0);
         const QString assignments = assignmentsOf(shown.out);
         QVERIFY(assignments.contains(QStringLiteral("BaseGround=")));
 
-        const Run set = cli(QStringList{QStringLiteral("set"), assignments} + options + QStringList{sample}, dir.path());
+        const Run set =
+            cli(QStringList{QStringLiteral("set"), assignments} + options + QStringList{sample}, dir.path());
         QCOMPARE(set.err, QByteArray());
         QCOMPARE(set.exitCode, 0);
         QCOMPARE(set.out, sample.toUtf8() + ": unchanged\n");
@@ -821,10 +852,12 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(copySamples(dir));
         const QStringList msg = {QStringLiteral("--msg"), Messages};
-        const Run shown = cli(QStringList{QStringLiteral("show"), QStringLiteral("--format=json")} + msg + QStringList{source},
-                              dir.path());
+        const Run shown =
+            cli(QStringList{QStringLiteral("show"), QStringLiteral("--format=json")} + msg + QStringList{source},
+                dir.path());
         QCOMPARE(shown.exitCode, 0);
-        const Run set = cli(QStringList{QStringLiteral("set"), assignmentsOf(shown.out)} + msg + QStringList{target}, dir.path());
+        const Run set =
+            cli(QStringList{QStringLiteral("set"), assignmentsOf(shown.out)} + msg + QStringList{target}, dir.path());
         QCOMPARE(set.err, QByteArray());
         QCOMPARE(set.exitCode, 0);
         QVERIFY(set.out.startsWith(target.toUtf8() + ": saved\n"));
@@ -854,9 +887,10 @@ private slots:
             return result;
         };
         QCOMPARE(run({QStringLiteral("init"), QStringLiteral("-q")}).exitCode, 0);
-        QCOMPARE(run({QStringLiteral("config"), QStringLiteral("diff.pro.textconv"),
-                      u'\'' + Cli + QStringLiteral("' show")}).exitCode,
-                 0);
+        QCOMPARE(
+            run({QStringLiteral("config"), QStringLiteral("diff.pro.textconv"), u'\'' + Cli + QStringLiteral("' show")})
+                .exitCode,
+            0);
         // Patterns in .gitattributes match letter case: upper-case names need their own line.
         QVERIFY(writeBytes(repo.filePath(QStringLiteral(".gitattributes")), "*.pro diff=pro\n*.PRO diff=pro\n"));
         const QStringList items = {QStringLiteral("SWORD.PRO"), QStringLiteral("rattler_smg.pro")};
@@ -865,7 +899,8 @@ private slots:
         QCOMPARE(run({QStringLiteral("add"), QStringLiteral(".")}).exitCode, 0);
         QCOMPARE(run({QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("weapons")}).exitCode, 0);
 
-        QCOMPARE(cli(QStringList{QStringLiteral("set"), QStringLiteral("BasePrice=350")} + items, repo.path()).exitCode, 0);
+        QCOMPARE(cli(QStringList{QStringLiteral("set"), QStringLiteral("BasePrice=350")} + items, repo.path()).exitCode,
+                 0);
         const QByteArray sword = "\n-BasePrice = 300\n+BasePrice = 350\n";
         const QByteArray rattler = "\n-BasePrice = 1000\n+BasePrice = 350\n";
         const Run diff = run({QStringLiteral("diff")});
@@ -878,8 +913,8 @@ private slots:
             if ((line.startsWith('-') || line.startsWith('+')) && !line.startsWith("---") && !line.startsWith("+++"))
                 changed.append(line);
         }
-        QCOMPARE(changed, (QList<QByteArray>{"-BasePrice = 300", "+BasePrice = 350", "-BasePrice = 1000",
-                                             "+BasePrice = 350"}));
+        QCOMPARE(changed,
+                 (QList<QByteArray>{"-BasePrice = 300", "+BasePrice = 350", "-BasePrice = 1000", "+BasePrice = 350"}));
 
         QCOMPARE(run({QStringLiteral("commit"), QStringLiteral("-qam"), QStringLiteral("prices")}).exitCode, 0);
         const Run log = run({QStringLiteral("log"), QStringLiteral("-p"), QStringLiteral("-1")});
@@ -895,7 +930,8 @@ private slots:
         const QByteArray tryHelp = "Try 'protowright-cli --help'.\n";
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                                  << QByteArray("protowright-cli " PW_EXPECTED_VERSION "\n") << QByteArray();
-        QTest::newRow("nothing") << QStringList{} << 2 << QByteArray() << "protowright-cli: no command given\n" + tryHelp;
+        QTest::newRow("nothing") << QStringList{} << 2 << QByteArray()
+                                 << "protowright-cli: no command given\n" + tryHelp;
         QTest::newRow("unknown command") << QStringList{QStringLiteral("list")} << 2 << QByteArray()
                                          << "protowright-cli: unknown command: list\n" + tryHelp;
         QTest::newRow("show without files") << QStringList{QStringLiteral("show")} << 2 << QByteArray()
@@ -903,23 +939,31 @@ private slots:
         QTest::newRow("diff of one file") << QStringList{QStringLiteral("diff"), QStringLiteral("SWORD.PRO")} << 2
                                           << QByteArray() << "protowright-cli: diff compares two files\n" + tryHelp;
         QTest::newRow("diff of three files")
-            << QStringList{QStringLiteral("diff"), QStringLiteral("SWORD.PRO"), QStringLiteral("SWORD.PRO"), QStringLiteral("SWORD.PRO")}
+            << QStringList{QStringLiteral("diff"), QStringLiteral("SWORD.PRO"), QStringLiteral("SWORD.PRO"),
+                           QStringLiteral("SWORD.PRO")}
             << 2 << QByteArray() << "protowright-cli: diff compares two files\n" + tryHelp;
         QTest::newRow("set without values") << QStringList{QStringLiteral("set")} << 2 << QByteArray()
                                             << "protowright-cli: set needs FIELD=VALUE\n" + tryHelp;
         QTest::newRow("set without files") << QStringList{QStringLiteral("set"), QStringLiteral("BasePrice=1")} << 2
                                            << QByteArray() << "protowright-cli: no item file given\n" + tryHelp;
-        QTest::newRow("unknown format") << QStringList{QStringLiteral("show"), QStringLiteral("--format"), QStringLiteral("xml"), QStringLiteral("SWORD.PRO")}
-                                        << 2 << QByteArray() << "protowright-cli: --format takes text or json\n" + tryHelp;
-        QTest::newRow("dry run of show") << QStringList{QStringLiteral("show"), QStringLiteral("--dry-run"), QStringLiteral("SWORD.PRO")}
-                                         << 2 << QByteArray() << "protowright-cli: unknown option for show: --dry-run\n" + tryHelp;
-        QTest::newRow("format of diff")
-            << QStringList{QStringLiteral("diff"), QStringLiteral("--format=json"), QStringLiteral("SWORD.PRO"), QStringLiteral("SWORD.PRO")}
-            << 2 << QByteArray() << "protowright-cli: unknown option for diff: --format=json\n" + tryHelp;
-        QTest::newRow("msg without file") << QStringList{QStringLiteral("show"), QStringLiteral("SWORD.PRO"), QStringLiteral("--msg")}
-                                          << 2 << QByteArray() << "protowright-cli: --msg needs a file\n" + tryHelp;
-        QTest::newRow("a file after --") << QStringList{QStringLiteral("show"), QStringLiteral("--"), QStringLiteral("--msg")} << 1
-                                         << QByteArray() << QByteArray("--msg: Can not load --msg !\n");
+        QTest::newRow("unknown format") << QStringList{QStringLiteral("show"), QStringLiteral("--format"),
+                                                       QStringLiteral("xml"), QStringLiteral("SWORD.PRO")}
+                                        << 2 << QByteArray()
+                                        << "protowright-cli: --format takes text or json\n" + tryHelp;
+        QTest::newRow("dry run of show") << QStringList{QStringLiteral("show"), QStringLiteral("--dry-run"),
+                                                        QStringLiteral("SWORD.PRO")}
+                                         << 2 << QByteArray()
+                                         << "protowright-cli: unknown option for show: --dry-run\n" + tryHelp;
+        QTest::newRow("format of diff") << QStringList{QStringLiteral("diff"), QStringLiteral("--format=json"),
+                                                       QStringLiteral("SWORD.PRO"), QStringLiteral("SWORD.PRO")}
+                                        << 2 << QByteArray()
+                                        << "protowright-cli: unknown option for diff: --format=json\n" + tryHelp;
+        QTest::newRow("msg without file")
+            << QStringList{QStringLiteral("show"), QStringLiteral("SWORD.PRO"), QStringLiteral("--msg")} << 2
+            << QByteArray() << "protowright-cli: --msg needs a file\n" + tryHelp;
+        QTest::newRow("a file after --") << QStringList{QStringLiteral("show"), QStringLiteral("--"),
+                                                        QStringLiteral("--msg")}
+                                         << 1 << QByteArray() << QByteArray("--msg: Can not load --msg !\n");
     }
 
     void commandLine()
@@ -949,10 +993,11 @@ private slots:
         const Run run = cli(arguments, SamplesDir);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray());
-        for (const char *text : {"protowright-cli show [--msg FILE] [--format text|json] ITEM.pro...",
-                                 "protowright-cli diff [--msg FILE] A.pro B.pro",
-                                 "protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] ITEM.pro...",
-                                 "BaseName and BaseDes cannot be set", "diff.pro.textconv"})
+        for (const char *text :
+             {"protowright-cli show [--msg FILE] [--format text|json] ITEM.pro...",
+              "protowright-cli diff [--msg FILE] A.pro B.pro",
+              "protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] ITEM.pro...",
+              "BaseName and BaseDes cannot be set", "diff.pro.textconv"})
             QVERIFY2(run.out.contains(text), text);
     }
 };

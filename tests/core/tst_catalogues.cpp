@@ -88,8 +88,7 @@ void TstCatalogues::everyEntryIsAFrameFileName()
     const auto names = catalogue(which);
     for (std::size_t frame = 0; frame < names.size(); ++frame) {
         const QString name = toQString(names[frame]);
-        QVERIFY2(fileName.match(name).hasMatch(),
-                 qPrintable(QStringLiteral("frame %1: \"%2\"").arg(frame).arg(name)));
+        QVERIFY2(fileName.match(name).hasMatch(), qPrintable(QStringLiteral("frame %1: \"%2\"").arg(frame).arg(name)));
     }
 }
 
@@ -98,14 +97,25 @@ void TstCatalogues::trailingBlanks_data()
     QTest::addColumn<QString>("which");
     QTest::addColumn<QList<int>>("framesWithBlanks");
 
-    QTest::newRow("ground") << QStringLiteral("ground")
-                            << framesOfEntries({{47, 49}, {51, 52}, {59, 62}, {67, 81}, {96, 96},
-                                                {104, 112}, {117, 128}});
+    QTest::newRow("ground") << QStringLiteral(
+        "ground") << framesOfEntries({{47, 49}, {51, 52}, {59, 62}, {67, 81}, {96, 96}, {104, 112}, {117, 128}});
     QTest::newRow("inven") << QStringLiteral("inven")
-                           << framesOfEntries({{8, 8}, {43, 43}, {47, 49}, {51, 66}, {68, 79},
-                                               {83, 85}, {87, 89}, {94, 95}, {102, 103},
-                                               {105, 106}, {109, 121}, {123, 125}, {128, 132},
-                                               {134, 138}, {141, 145}, {147, 148}});
+                           << framesOfEntries({{8, 8},
+                                               {43, 43},
+                                               {47, 49},
+                                               {51, 66},
+                                               {68, 79},
+                                               {83, 85},
+                                               {87, 89},
+                                               {94, 95},
+                                               {102, 103},
+                                               {105, 106},
+                                               {109, 121},
+                                               {123, 125},
+                                               {128, 132},
+                                               {134, 138},
+                                               {141, 145},
+                                               {147, 148}});
 }
 
 void TstCatalogues::trailingBlanks()
@@ -135,10 +145,8 @@ void TstCatalogues::repeatedNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QList<int>>("frames");
 
-    QTest::newRow("ground motor") << QStringLiteral("ground") << QStringLiteral("motor.frm")
-                                  << QList<int>{32, 124};
-    QTest::newRow("inven knife") << QStringLiteral("inven") << QStringLiteral("knife.frm")
-                                 << QList<int>{12, 65};
+    QTest::newRow("ground motor") << QStringLiteral("ground") << QStringLiteral("motor.frm") << QList<int>{32, 124};
+    QTest::newRow("inven knife") << QStringLiteral("inven") << QStringLiteral("knife.frm") << QList<int>{12, 65};
 }
 
 // The only names that occur twice, once bare and once padded; each occurrence
@@ -252,14 +260,11 @@ void TstCatalogues::positionLists_data()
 
     QTest::newRow("damage first") << std::span<const std::string_view>(damageTypes) << 7 << 0
                                   << QStringLiteral("Normal");
-    QTest::newRow("damage EMP") << std::span<const std::string_view>(damageTypes) << 7 << 5
-                                << QStringLiteral("EMP");
+    QTest::newRow("damage EMP") << std::span<const std::string_view>(damageTypes) << 7 << 5 << QStringLiteral("EMP");
     QTest::newRow("damage last") << std::span<const std::string_view>(damageTypes) << 7 << 6
                                  << QStringLiteral("Explosion");
-    QTest::newRow("calibre first") << std::span<const std::string_view>(calibres) << 19 << 0
-                                   << QStringLiteral("None");
-    QTest::newRow("calibre 5") << std::span<const std::string_view>(calibres) << 19 << 5
-                               << QStringLiteral(".223");
+    QTest::newRow("calibre first") << std::span<const std::string_view>(calibres) << 19 << 0 << QStringLiteral("None");
+    QTest::newRow("calibre 5") << std::span<const std::string_view>(calibres) << 19 << 5 << QStringLiteral(".223");
     QTest::newRow("calibre 11") << std::span<const std::string_view>(calibres) << 19 << 11
                                 << QStringLiteral("12-gauge");
     QTest::newRow("calibre last") << std::span<const std::string_view>(calibres) << 19 << 18
@@ -270,10 +275,8 @@ void TstCatalogues::positionLists_data()
                             << QStringLiteral("Sub-machinegun");
     QTest::newRow("hold last") << std::span<const std::string_view>(holdAnimations) << 11 << 10
                                << QStringLiteral("Rocket Launcher");
-    QTest::newRow("stat first") << std::span<const std::string_view>(::drugStats) << 39 << 0
-                                << QStringLiteral("None");
-    QTest::newRow("stat 1") << std::span<const std::string_view>(::drugStats) << 39 << 1
-                            << QStringLiteral("Strength");
+    QTest::newRow("stat first") << std::span<const std::string_view>(::drugStats) << 39 << 0 << QStringLiteral("None");
+    QTest::newRow("stat 1") << std::span<const std::string_view>(::drugStats) << 39 << 1 << QStringLiteral("Strength");
     QTest::newRow("stat 25") << std::span<const std::string_view>(::drugStats) << 39 << 25
                              << QStringLiteral("Damage Resistance");
     QTest::newRow("stat last") << std::span<const std::string_view>(::drugStats) << 39 << 38

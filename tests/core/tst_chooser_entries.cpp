@@ -50,12 +50,14 @@ QByteArray snapshot(const QByteArray &folder)
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        struct stat status {};
+        struct stat status
+        { };
         ::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW);
         char target[4096] = {};
         const ssize_t length = ::readlinkat(::dirfd(dir), entry->d_name, target, sizeof target - 1);
-        entries.append(name + ' ' + QByteArray::number(status.st_mode) + ' ' + QByteArray::number(qint64(status.st_size))
-                       + ' ' + QByteArray(target, length > 0 ? length : 0));
+        entries.append(name + ' ' + QByteArray::number(status.st_mode) + ' '
+                       + QByteArray::number(qint64(status.st_size)) + ' '
+                       + QByteArray(target, length > 0 ? length : 0));
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end());
@@ -90,7 +92,7 @@ void removeEntries(const QByteArray &folder)
 bool makeSocket(const QByteArray &path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (fd < 0 || std::size_t(path.size()) >= sizeof address.sun_path)
         return false;
@@ -195,22 +197,22 @@ private slots:
     void entries_data()
     {
         QTest::addColumn<QByteArray>("kind");
-        QTest::addColumn<QByteArray>("name");      // the entry's bytes in the folder shown
-        QTest::addColumn<QString>("row");          // its row; empty when it is not listed
-        QTest::addColumn<Outcome>("open");         // OK on its name in Open mode
-        QTest::addColumn<Outcome>("save");         // and in Save mode
+        QTest::addColumn<QByteArray>("name"); // the entry's bytes in the folder shown
+        QTest::addColumn<QString>("row");     // its row; empty when it is not listed
+        QTest::addColumn<Outcome>("open");    // OK on its name in Open mode
+        QTest::addColumn<Outcome>("save");    // and in Save mode
 
         const QString knife = QStringLiteral("Knife");
-        QTest::newRow("FIFO") << QByteArray("fifo") << QByteArray("pipe.pro") << QString()
-                              << Outcome::FileNotFound << Outcome::AskOverwrite;
+        QTest::newRow("FIFO") << QByteArray("fifo") << QByteArray("pipe.pro") << QString() << Outcome::FileNotFound
+                              << Outcome::AskOverwrite;
         QTest::newRow("link to a FIFO") << QByteArray("link to fifo") << QByteArray("piped.pro") << QString()
                                         << Outcome::FileNotFound << Outcome::AskOverwrite;
         QTest::newRow("link to /dev/zero") << QByteArray("link to device") << QByteArray("zero.pro") << QString()
                                            << Outcome::FileNotFound << Outcome::AskOverwrite;
         QTest::newRow("device node") << QByteArray("device") << QByteArray("node.pro") << QString()
                                      << Outcome::FileNotFound << Outcome::AskOverwrite;
-        QTest::newRow("socket") << QByteArray("socket") << QByteArray("sock.pro") << QString()
-                                << Outcome::FileNotFound << Outcome::AskOverwrite;
+        QTest::newRow("socket") << QByteArray("socket") << QByteArray("sock.pro") << QString() << Outcome::FileNotFound
+                                << Outcome::AskOverwrite;
         QTest::newRow("dangling link") << QByteArray("dangling link") << QByteArray("gone.pro") << QString()
                                        << Outcome::FileNotFound << Outcome::AskOverwrite;
         // The system refuses the path: an error of the OK action.
@@ -224,11 +226,11 @@ private slots:
         QTest::newRow("link to a folder") << QByteArray("link to folder") << QByteArray("dir.pro") << QString()
                                           << Outcome::FileNotFound << Outcome::Accept;
         QTest::newRow("name not valid UTF-8")
-            << QByteArray("item") << QByteArray("b\xE9\xFF.pro")
-            << row(QStringLiteral("b\uFFFD\uFFFD.pro"), "Sword") << Outcome::Accept << Outcome::AskOverwrite;
-        QTest::newRow("name of 255 bytes") << QByteArray("item") << longName()
-                                           << row(QString::fromLatin1(longName()), "Sword") << Outcome::Accept
-                                           << Outcome::AskOverwrite;
+            << QByteArray("item") << QByteArray("b\xE9\xFF.pro") << row(QStringLiteral("b\uFFFD\uFFFD.pro"), "Sword")
+            << Outcome::Accept << Outcome::AskOverwrite;
+        QTest::newRow("name of 255 bytes")
+            << QByteArray("item") << longName() << row(QString::fromLatin1(longName()), "Sword") << Outcome::Accept
+            << Outcome::AskOverwrite;
     }
 
     void entries()
@@ -261,14 +263,13 @@ private slots:
             QStringList out = session.rows();
             QString pathText;
             for (const ChooserMode mode : {ChooserMode::Open, ChooserMode::Save}) {
-                const ChooserPath::Result checked
-                    = ChooserPath::check(session.folder(), typed, mode, m_lines);
+                const ChooserPath::Result checked = ChooserPath::check(session.folder(), typed, mode, m_lines);
                 out.append(QString::number(int(checked.outcome)));
                 pathText = checked.path;
             }
             // The path handed on names the very file, by its bytes.
             out.append(FileNameBytes::encodePath(pathText) == folder() + '/' + name ? QStringLiteral("same file")
-                                                                                   : QStringLiteral("other file"));
+                                                                                    : QStringLiteral("other file"));
             return out.join(u'\n').toUtf8();
         });
         QVERIFY2(result, "listing or checking the folder blocked or crashed");
@@ -362,8 +363,8 @@ private slots:
         // cannot be read back as one escaped byte.
         QTest::newRow("character in the escape range")
             << QByteArray("\xEF\x9E\xA9") << QString(3, QChar::ReplacementCharacter);
-        QTest::newRow("character beside the escape range") << QByteArray("\xEF\x9E\x80\xEF\xA0\x80")
-                                                           << QStringLiteral("\uFFFD\uFFFD\uFFFD\uF800");
+        QTest::newRow("character beside the escape range")
+            << QByteArray("\xEF\x9E\x80\xEF\xA0\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD\uF800");
     }
 
     void nameBytes()
@@ -380,29 +381,28 @@ private slots:
         QTest::addColumn<QByteArray>("table");
         QTest::addColumn<QStringList>("roots");
 
-        const QByteArray system =
-            "21 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
-            "22 21 0:5 / /dev rw,nosuid shared:2 - devtmpfs udev rw\n"
-            "23 22 0:21 / /dev/pts rw shared:3 - devpts devpts rw\n"
-            "24 21 0:22 / /proc rw - proc proc rw\n"
-            "25 21 0:23 / /sys rw shared:7 - sysfs sysfs rw\n"
-            "26 25 0:24 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
-            "27 21 0:25 / /run rw shared:5 - tmpfs tmpfs rw\n"
-            "28 27 0:26 / /run/user/1000 rw - tmpfs tmpfs rw\n"
-            "29 21 0:27 / /tmp rw shared:9 - tmpfs tmpfs rw\n"
-            "30 21 8:3 / /home rw shared:10 - ext4 /dev/sda3 rw\n";
+        const QByteArray system = "21 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
+                                  "22 21 0:5 / /dev rw,nosuid shared:2 - devtmpfs udev rw\n"
+                                  "23 22 0:21 / /dev/pts rw shared:3 - devpts devpts rw\n"
+                                  "24 21 0:22 / /proc rw - proc proc rw\n"
+                                  "25 21 0:23 / /sys rw shared:7 - sysfs sysfs rw\n"
+                                  "26 25 0:24 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+                                  "27 21 0:25 / /run rw shared:5 - tmpfs tmpfs rw\n"
+                                  "28 27 0:26 / /run/user/1000 rw - tmpfs tmpfs rw\n"
+                                  "29 21 0:27 / /tmp rw shared:9 - tmpfs tmpfs rw\n"
+                                  "30 21 8:3 / /home rw shared:10 - ext4 /dev/sda3 rw\n";
         QTest::newRow("desktop") << system << QStringList{"/", "/home", "/tmp"};
         QTest::newRow("escaped blanks and tabs")
-            << QByteArray(system + "40 30 8:17 / /media/USB\\040Stick rw - vfat /dev/sdb1 rw\n"
-                                   "41 30 8:18 / /mnt/a\\011b\\134c rw - ext4 /dev/sdc1 rw\n")
+            << QByteArray(system
+                          + "40 30 8:17 / /media/USB\\040Stick rw - vfat /dev/sdb1 rw\n"
+                            "41 30 8:18 / /mnt/a\\011b\\134c rw - ext4 /dev/sdc1 rw\n")
             << QStringList{"/", "/home", "/media/USB Stick", "/mnt/a\tb\\c", "/tmp"};
-        QTest::newRow("shares and FUSE")
-            << QByteArray("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                          "2 1 0:50 / /mnt/share rw - cifs //server/share rw\n"
-                          "3 1 0:51 / /mnt/remote rw - fuse.sshfs user@host:/data rw\n"
-                          "4 1 0:52 / /mnt/auto rw - autofs systemd-1 rw\n"
-                          "5 1 0:53 / /mnt/nfs rw - nfs4 host:/export rw\n")
-            << QStringList{"/", "/mnt/share"};
+        QTest::newRow("shares and FUSE") << QByteArray("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                                       "2 1 0:50 / /mnt/share rw - cifs //server/share rw\n"
+                                                       "3 1 0:51 / /mnt/remote rw - fuse.sshfs user@host:/data rw\n"
+                                                       "4 1 0:52 / /mnt/auto rw - autofs systemd-1 rw\n"
+                                                       "5 1 0:53 / /mnt/nfs rw - nfs4 host:/export rw\n")
+                                         << QStringList{"/", "/mnt/share"};
         QTest::newRow("optional fields and a container root")
             << QByteArray("500 400 0:60 / / rw,relatime master:1 shared:2 - overlay overlay rw\n"
                           "501 500 0:61 / /work rw,relatime master:9 - ext4 /dev/vdb rw\n"
@@ -427,8 +427,8 @@ private slots:
     // so this shows only that it comes back, bounded, with "/" first.
     void mountedDrivesAreBounded()
     {
-        const std::optional<QByteArray> result
-            = Watchdog::runBounded([] { return DriveList::mounted().roots().join(u'\n').toUtf8(); }, 5000);
+        const std::optional<QByteArray> result =
+            Watchdog::runBounded([] { return DriveList::mounted().roots().join(u'\n').toUtf8(); }, 5000);
         QVERIFY(result);
         QCOMPARE(QString::fromUtf8(*result).split(u'\n').first(), QDir::rootPath());
     }

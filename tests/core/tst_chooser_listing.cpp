@@ -50,8 +50,7 @@ private slots:
         QTest::addColumn<QStringList>("files");
         // Hidden files and folders are never listed as files, whatever they match.
         QTest::newRow("item files, any letter case") << "*.pro" << QStringList{"A.pro", "b.PRO"};
-        QTest::newRow("all files, also without a dot")
-            << "*.*" << QStringList{"A.pro", "b.PRO", "c.txt", "README"};
+        QTest::newRow("all files, also without a dot") << "*.*" << QStringList{"A.pro", "b.PRO", "c.txt", "README"};
     }
 
     void files()

@@ -55,11 +55,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("name");
         const QString sep = QDir::separator();
-        QTest::newRow("plain") << "sword.pro" << "sword.pro";
+        QTest::newRow("plain") << "sword.pro"
+                               << "sword.pro";
         QTest::newRow("folders") << QString("a" + sep + "b" + sep + "c.pro") << "c.pro";
         QTest::newRow("ends in separator") << QString("items" + sep) << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("colon is no separator") << "C:sword" << "C:sword";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("colon is no separator") << "C:sword"
+                                               << "C:sword";
     }
 
     void fileNameOf()
@@ -76,20 +79,40 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("path"); // empty: the name box names no file
 
-        QTest::newRow("name joined to the folder") << "/items" << "sword" << "/items/sword.pro";
-        QTest::newRow("extension kept") << "/items" << "sword.txt" << "/items/sword.txt";
-        QTest::newRow("a dot in the folder: no extension added")
-            << "/old.data/items" << "sword" << "/old.data/items/sword";
-        QTest::newRow("top folder: one separator") << "/" << "sword" << "/sword.pro";
-        QTest::newRow("absolute path, whatever the folder") << "/items" << "/other/sword" << "/other/sword.pro";
-        QTest::newRow("path with a separator, taken in the folder")
-            << "/items" << "other/sword" << "/items/other/sword.pro";
-        QTest::newRow("a dot in the typed folder") << "/items" << "v1.2/sword" << "/items/v1.2/sword";
-        QTest::newRow("ends in a separator") << "/items" << "other/" << "";
-        QTest::newRow("a lone separator") << "/items" << "/" << "";
-        QTest::newRow("empty") << "/items" << "" << "";
+        QTest::newRow("name joined to the folder") << "/items"
+                                                   << "sword"
+                                                   << "/items/sword.pro";
+        QTest::newRow("extension kept") << "/items"
+                                        << "sword.txt"
+                                        << "/items/sword.txt";
+        QTest::newRow("a dot in the folder: no extension added") << "/old.data/items"
+                                                                 << "sword"
+                                                                 << "/old.data/items/sword";
+        QTest::newRow("top folder: one separator") << "/"
+                                                   << "sword"
+                                                   << "/sword.pro";
+        QTest::newRow("absolute path, whatever the folder") << "/items"
+                                                            << "/other/sword"
+                                                            << "/other/sword.pro";
+        QTest::newRow("path with a separator, taken in the folder") << "/items"
+                                                                    << "other/sword"
+                                                                    << "/items/other/sword.pro";
+        QTest::newRow("a dot in the typed folder") << "/items"
+                                                   << "v1.2/sword"
+                                                   << "/items/v1.2/sword";
+        QTest::newRow("ends in a separator") << "/items"
+                                             << "other/"
+                                             << "";
+        QTest::newRow("a lone separator") << "/items"
+                                          << "/"
+                                          << "";
+        QTest::newRow("empty") << "/items"
+                               << ""
+                               << "";
         if (QDir::separator() == u'/')
-            QTest::newRow("a backslash is a name character") << "/items" << "a\\sword" << "/items/a\\sword.pro";
+            QTest::newRow("a backslash is a name character") << "/items"
+                                                             << "a\\sword"
+                                                             << "/items/a\\sword.pro";
     }
 
     void requestedPath()
@@ -103,50 +126,73 @@ private slots:
     void check_data()
     {
         QTest::addColumn<ChooserMode>("mode");
-        QTest::addColumn<QString>("shown");   // folder shown, under the temporary folder
-        QTest::addColumn<QString>("typed");   // %R stands for the temporary folder
+        QTest::addColumn<QString>("shown"); // folder shown, under the temporary folder
+        QTest::addColumn<QString>("typed"); // %R stands for the temporary folder
         QTest::addColumn<Outcome>("outcome");
-        QTest::addColumn<QString>("path");    // the path of Accept and AskOverwrite
+        QTest::addColumn<QString>("path"); // the path of Accept and AskOverwrite
 
         const ChooserMode open = ChooserMode::Open;
         const ChooserMode save = ChooserMode::Save;
-        QTest::newRow("empty name") << open << "" << "" << Outcome::WrongFileName << "";
-        QTest::newRow("ends in separator") << open << "" << "items/" << Outcome::WrongFileName << "";
+        QTest::newRow("empty name") << open << ""
+                                    << "" << Outcome::WrongFileName << "";
+        QTest::newRow("ends in separator") << open << ""
+                                           << "items/" << Outcome::WrongFileName << "";
         QTest::newRow("NUL in the name") << open << "" << QStringLiteral("A\0.pro") << Outcome::WrongFileName << "";
-        QTest::newRow("item file") << open << "" << "A.pro" << Outcome::Accept << "%R/A.pro";
-        QTest::newRow("extension added") << open << "" << "A" << Outcome::Accept << "%R/A.pro";
-        QTest::newRow("other letter case") << open << "" << "a.pro" << Outcome::FileNotFound << "";
-        QTest::newRow("item without a name") << open << "" << "nameless.pro" << Outcome::Accept << "%R/nameless.pro";
-        QTest::newRow("not an item") << open << "" << "c.txt" << Outcome::NotItemFile << "";
-        QTest::newRow("short file") << open << "" << "short.pro" << Outcome::NotItemFile << "";
-        QTest::newRow("missing") << open << "" << "nothere" << Outcome::FileNotFound << "";
-        QTest::newRow("hidden file") << open << "" << ".hidden.pro" << Outcome::FileNotFound << "";
-        QTest::newRow("folder named .pro") << open << "" << "sub.pro" << Outcome::FileNotFound << "";
-        QTest::newRow("relative path") << open << "" << "items/SPEAR" << Outcome::Accept << "%R/items/SPEAR.pro";
-        QTest::newRow("absolute path") << open << "items" << "%R/A" << Outcome::Accept << "%R/A.pro";
-        QTest::newRow("dotted folder, no extension")
-            << open << "old.data/items" << "sword" << Outcome::FileNotFound << "";
+        QTest::newRow("item file") << open << ""
+                                   << "A.pro" << Outcome::Accept << "%R/A.pro";
+        QTest::newRow("extension added") << open << ""
+                                         << "A" << Outcome::Accept << "%R/A.pro";
+        QTest::newRow("other letter case") << open << ""
+                                           << "a.pro" << Outcome::FileNotFound << "";
+        QTest::newRow("item without a name") << open << ""
+                                             << "nameless.pro" << Outcome::Accept << "%R/nameless.pro";
+        QTest::newRow("not an item") << open << ""
+                                     << "c.txt" << Outcome::NotItemFile << "";
+        QTest::newRow("short file") << open << ""
+                                    << "short.pro" << Outcome::NotItemFile << "";
+        QTest::newRow("missing") << open << ""
+                                 << "nothere" << Outcome::FileNotFound << "";
+        QTest::newRow("hidden file") << open << ""
+                                     << ".hidden.pro" << Outcome::FileNotFound << "";
+        QTest::newRow("folder named .pro") << open << ""
+                                           << "sub.pro" << Outcome::FileNotFound << "";
+        QTest::newRow("relative path") << open << ""
+                                       << "items/SPEAR" << Outcome::Accept << "%R/items/SPEAR.pro";
+        QTest::newRow("absolute path") << open << "items"
+                                       << "%R/A" << Outcome::Accept << "%R/A.pro";
+        QTest::newRow("dotted folder, no extension") << open << "old.data/items"
+                                                     << "sword" << Outcome::FileNotFound << "";
         QTest::newRow("dotted folder, typed extension")
-            << open << "old.data/items" << "sword.pro" << Outcome::Accept << "%R/old.data/items/sword.pro";
+            << open << "old.data/items"
+            << "sword.pro" << Outcome::Accept << "%R/old.data/items/sword.pro";
 
-        QTest::newRow("save new name") << save << "" << "sword" << Outcome::Accept << "%R/sword.pro";
-        QTest::newRow("save keeps extension") << save << "" << "sword.txt" << Outcome::Accept << "%R/sword.txt";
-        QTest::newRow("save in dotted folder")
-            << save << "old.data/items" << "new" << Outcome::Accept << "%R/old.data/items/new";
-        QTest::newRow("save relative") << save << "" << "items/sword" << Outcome::Accept << "%R/items/sword.pro";
-        QTest::newRow("save absolute elsewhere") << save << "items" << "%R/old.data/items/sword.pro"
-                                                 << Outcome::AskOverwrite << "%R/old.data/items/sword.pro";
+        QTest::newRow("save new name") << save << ""
+                                       << "sword" << Outcome::Accept << "%R/sword.pro";
+        QTest::newRow("save keeps extension") << save << ""
+                                              << "sword.txt" << Outcome::Accept << "%R/sword.txt";
+        QTest::newRow("save in dotted folder") << save << "old.data/items"
+                                               << "new" << Outcome::Accept << "%R/old.data/items/new";
+        QTest::newRow("save relative") << save << ""
+                                       << "items/sword" << Outcome::Accept << "%R/items/sword.pro";
+        QTest::newRow("save absolute elsewhere")
+            << save << "items"
+            << "%R/old.data/items/sword.pro" << Outcome::AskOverwrite << "%R/old.data/items/sword.pro";
         // Nothing could be saved there.
-        QTest::newRow("save in a missing folder") << save << "" << "other/sword" << Outcome::WrongFileName << "";
+        QTest::newRow("save in a missing folder") << save << ""
+                                                  << "other/sword" << Outcome::WrongFileName << "";
         QTest::newRow("save absolute in a missing folder")
-            << save << "items" << "/nonexistent-protowright/sword" << Outcome::WrongFileName << "";
-        QTest::newRow("save over an item") << save << "" << "A.pro" << Outcome::AskOverwrite << "%R/A.pro";
-        QTest::newRow("save over non-item, no item test")
-            << save << "" << "c.txt" << Outcome::AskOverwrite << "%R/c.txt";
-        QTest::newRow("save over hidden file asks")
-            << save << "" << ".hidden.pro" << Outcome::AskOverwrite << "%R/.hidden.pro";
-        QTest::newRow("save empty name") << save << "" << "" << Outcome::WrongFileName << "";
-        QTest::newRow("save ends in separator") << save << "" << "items/" << Outcome::WrongFileName << "";
+            << save << "items"
+            << "/nonexistent-protowright/sword" << Outcome::WrongFileName << "";
+        QTest::newRow("save over an item") << save << ""
+                                           << "A.pro" << Outcome::AskOverwrite << "%R/A.pro";
+        QTest::newRow("save over non-item, no item test") << save << ""
+                                                          << "c.txt" << Outcome::AskOverwrite << "%R/c.txt";
+        QTest::newRow("save over hidden file asks") << save << ""
+                                                    << ".hidden.pro" << Outcome::AskOverwrite << "%R/.hidden.pro";
+        QTest::newRow("save empty name") << save << ""
+                                         << "" << Outcome::WrongFileName << "";
+        QTest::newRow("save ends in separator") << save << ""
+                                                << "items/" << Outcome::WrongFileName << "";
     }
 
     void check()

@@ -26,8 +26,8 @@ private slots:
         QCOMPARE(built.folder, dir.path());
         QCOMPARE(built.pattern, QStringLiteral("*.*"));
         QCOMPARE(built.fileNames, names);
-        QCOMPARE(built.rows, (QStringList{row("b.PRO", "Sword"), row("A.pro", "Knife"),
-                                          row("c.txt", "not .pro file type")}));
+        QCOMPARE(built.rows,
+                 (QStringList{row("b.PRO", "Sword"), row("A.pro", "Knife"), row("c.txt", "not .pro file type")}));
     }
 
     void emptyListingIsBuiltToo()
@@ -50,14 +50,20 @@ private slots:
         QTest::addColumn<int>("rowCount");
         QTest::addColumn<bool>("fits");
         const QStringList names{"A.pro", "b.PRO"};
-        QTest::newRow("fits") << "/items" << "*.pro" << names << true << 2 << true;
-        QTest::newRow("other folder") << "/other" << "*.pro" << names << true << 2 << false;
-        QTest::newRow("other pattern") << "/items" << "*.*" << names << true << 2 << false;
-        QTest::newRow("file added since") << "/items" << "*.pro" << QStringList{"A.pro"} << true << 1 << false;
-        QTest::newRow("file renamed since")
-            << "/items" << "*.pro" << QStringList{"A.pro", "B.PRO"} << true << 2 << false;
-        QTest::newRow("never built") << "/items" << "*.pro" << names << false << 2 << false;
-        QTest::newRow("a row missing") << "/items" << "*.pro" << names << true << 1 << false;
+        QTest::newRow("fits") << "/items"
+                              << "*.pro" << names << true << 2 << true;
+        QTest::newRow("other folder") << "/other"
+                                      << "*.pro" << names << true << 2 << false;
+        QTest::newRow("other pattern") << "/items"
+                                       << "*.*" << names << true << 2 << false;
+        QTest::newRow("file added since") << "/items"
+                                          << "*.pro" << QStringList{"A.pro"} << true << 1 << false;
+        QTest::newRow("file renamed since") << "/items"
+                                            << "*.pro" << QStringList{"A.pro", "B.PRO"} << true << 2 << false;
+        QTest::newRow("never built") << "/items"
+                                     << "*.pro" << names << false << 2 << false;
+        QTest::newRow("a row missing") << "/items"
+                                       << "*.pro" << names << true << 1 << false;
     }
 
     // The listing now: "/items", "*.pro", A.pro and b.PRO.

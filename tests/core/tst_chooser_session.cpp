@@ -211,10 +211,18 @@ private slots:
         QTest::addColumn<QString>("currentPath");   // %R stands for the temporary folder
         QTest::addColumn<QString>("programFolder"); // empty: the temporary folder
         QTest::addColumn<QString>("folder");
-        QTest::newRow("folder removed") << "%R/items/gone/deeper/x.pro" << "" << "%R/items";
-        QTest::newRow("relative") << "x.pro" << "" << "%R";
-        QTest::newRow("relative with folder") << "rel/x.pro" << "" << "%R";
-        QTest::newRow("program folder removed") << "" << "%R/items/gone" << "%R/items";
+        QTest::newRow("folder removed") << "%R/items/gone/deeper/x.pro"
+                                        << ""
+                                        << "%R/items";
+        QTest::newRow("relative") << "x.pro"
+                                  << ""
+                                  << "%R";
+        QTest::newRow("relative with folder") << "rel/x.pro"
+                                              << ""
+                                              << "%R";
+        QTest::newRow("program folder removed") << ""
+                                                << "%R/items/gone"
+                                                << "%R/items";
     }
 
     void missingFolderOfCurrentPath()
@@ -225,9 +233,9 @@ private slots:
         QVERIFY(QDir().mkpath(at(QStringLiteral("items"))));
         QVERIFY(writeFile(at(QStringLiteral("items/A.pro")), itemBytes(5)));
         const QString program = programFolder.isEmpty() ? root() : programFolder.replace(QStringLiteral("%R"), root());
-        const ChooserSession session({ChooserMode::Open, native(currentPath.replace(QStringLiteral("%R"), root())),
-                                      program, 0},
-                                     m_cache, m_lines, DriveList({QDir::rootPath()}));
+        const ChooserSession session(
+            {ChooserMode::Open, native(currentPath.replace(QStringLiteral("%R"), root())), program, 0}, m_cache,
+            m_lines, DriveList({QDir::rootPath()}));
         QCOMPARE(session.folder(), folder.replace(QStringLiteral("%R"), root()));
         QCOMPARE(session.rows().size(), session.fileNames().size());
     }

@@ -37,36 +37,65 @@ void TstCodePage::nameForLocale_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("page");
 
-    QTest::newRow("pl_PL.UTF-8") << "pl_PL.UTF-8" << "windows-1250";
-    QTest::newRow("cs_CZ") << "cs_CZ" << "windows-1250";
-    QTest::newRow("hu_HU.ISO-8859-2") << "hu_HU.ISO-8859-2" << "windows-1250";
-    QTest::newRow("ru_RU") << "ru_RU" << "windows-1251";
-    QTest::newRow("uk_UA.UTF-8") << "uk_UA.UTF-8" << "windows-1251";
-    QTest::newRow("sr_RS@latin") << "sr_RS@latin" << "windows-1250";
-    QTest::newRow("sr_RS.UTF-8@latin") << "sr_RS.UTF-8@latin" << "windows-1250";
-    QTest::newRow("sr_RS") << "sr_RS" << "windows-1251";
-    QTest::newRow("el.UTF-8, no territory") << "el.UTF-8" << "windows-1253";
-    QTest::newRow("be@latin, modifier only") << "be@latin" << "windows-1251";
-    QTest::newRow("sr_RS.UTF-8") << "sr_RS.UTF-8" << "windows-1251";
-    QTest::newRow("el_GR") << "el_GR" << "windows-1253";
-    QTest::newRow("tr_TR") << "tr_TR" << "windows-1254";
-    QTest::newRow("az_AZ") << "az_AZ" << "windows-1254";
-    QTest::newRow("he") << "he" << "windows-1255";
-    QTest::newRow("ar") << "ar" << "windows-1256";
-    QTest::newRow("fa_IR") << "fa_IR" << "windows-1256";
-    QTest::newRow("lt") << "lt" << "windows-1257";
-    QTest::newRow("lv_LV") << "lv_LV" << "windows-1257";
-    QTest::newRow("vi") << "vi" << "windows-1258";
-    QTest::newRow("th") << "th" << "windows-874";
-    QTest::newRow("C") << "C" << "windows-1252";
-    QTest::newRow("C.UTF-8") << "C.UTF-8" << "windows-1252";
-    QTest::newRow("POSIX") << "POSIX" << "windows-1252";
-    QTest::newRow("en_US") << "en_US" << "windows-1252";
-    QTest::newRow("de_DE") << "de_DE" << "windows-1252";
-    QTest::newRow("empty") << "" << "windows-1252";
+    QTest::newRow("pl_PL.UTF-8") << "pl_PL.UTF-8"
+                                 << "windows-1250";
+    QTest::newRow("cs_CZ") << "cs_CZ"
+                           << "windows-1250";
+    QTest::newRow("hu_HU.ISO-8859-2") << "hu_HU.ISO-8859-2"
+                                      << "windows-1250";
+    QTest::newRow("ru_RU") << "ru_RU"
+                           << "windows-1251";
+    QTest::newRow("uk_UA.UTF-8") << "uk_UA.UTF-8"
+                                 << "windows-1251";
+    QTest::newRow("sr_RS@latin") << "sr_RS@latin"
+                                 << "windows-1250";
+    QTest::newRow("sr_RS.UTF-8@latin") << "sr_RS.UTF-8@latin"
+                                       << "windows-1250";
+    QTest::newRow("sr_RS") << "sr_RS"
+                           << "windows-1251";
+    QTest::newRow("el.UTF-8, no territory") << "el.UTF-8"
+                                            << "windows-1253";
+    QTest::newRow("be@latin, modifier only") << "be@latin"
+                                             << "windows-1251";
+    QTest::newRow("sr_RS.UTF-8") << "sr_RS.UTF-8"
+                                 << "windows-1251";
+    QTest::newRow("el_GR") << "el_GR"
+                           << "windows-1253";
+    QTest::newRow("tr_TR") << "tr_TR"
+                           << "windows-1254";
+    QTest::newRow("az_AZ") << "az_AZ"
+                           << "windows-1254";
+    QTest::newRow("he") << "he"
+                        << "windows-1255";
+    QTest::newRow("ar") << "ar"
+                        << "windows-1256";
+    QTest::newRow("fa_IR") << "fa_IR"
+                           << "windows-1256";
+    QTest::newRow("lt") << "lt"
+                        << "windows-1257";
+    QTest::newRow("lv_LV") << "lv_LV"
+                           << "windows-1257";
+    QTest::newRow("vi") << "vi"
+                        << "windows-1258";
+    QTest::newRow("th") << "th"
+                        << "windows-874";
+    QTest::newRow("C") << "C"
+                       << "windows-1252";
+    QTest::newRow("C.UTF-8") << "C.UTF-8"
+                             << "windows-1252";
+    QTest::newRow("POSIX") << "POSIX"
+                           << "windows-1252";
+    QTest::newRow("en_US") << "en_US"
+                           << "windows-1252";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "windows-1252";
+    QTest::newRow("empty") << ""
+                           << "windows-1252";
     // A language that merely begins like a listed one is not that language.
-    QTest::newRow("bem_ZM") << "bem_ZM" << "windows-1252";
-    QTest::newRow("the_NP") << "the_NP" << "windows-1252";
+    QTest::newRow("bem_ZM") << "bem_ZM"
+                            << "windows-1252";
+    QTest::newRow("the_NP") << "the_NP"
+                            << "windows-1252";
 }
 
 void TstCodePage::nameForLocale()
@@ -83,10 +112,10 @@ void TstCodePage::forLocaleReadsVariablesInOrder_data()
     QTest::addColumn<QByteArray>("lang");
     QTest::addColumn<QString>("page");
 
-    QTest::newRow("LC_ALL wins") << QByteArray("pl_PL.UTF-8") << QByteArray("ru_RU.UTF-8")
-                                 << QByteArray("el_GR.UTF-8") << "windows-1250";
-    QTest::newRow("then LC_CTYPE") << QByteArray() << QByteArray("ru_RU.UTF-8")
-                                   << QByteArray("el_GR.UTF-8") << "windows-1251";
+    QTest::newRow("LC_ALL wins") << QByteArray("pl_PL.UTF-8") << QByteArray("ru_RU.UTF-8") << QByteArray("el_GR.UTF-8")
+                                 << "windows-1250";
+    QTest::newRow("then LC_CTYPE") << QByteArray() << QByteArray("ru_RU.UTF-8") << QByteArray("el_GR.UTF-8")
+                                   << "windows-1251";
     QTest::newRow("then LANG") << QByteArray() << QByteArray() << QByteArray("el_GR.UTF-8") << "windows-1253";
     QTest::newRow("none set") << QByteArray() << QByteArray() << QByteArray() << "windows-1252";
     QTest::newRow("LC_ALL=C") << QByteArray("C") << QByteArray("ru_RU.UTF-8") << QByteArray() << "windows-1252";

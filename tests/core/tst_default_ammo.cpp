@@ -20,38 +20,35 @@ void TstDefaultAmmo::entries_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QList<int>>("itemData");
 
-    QTest::newRow("no ammunition line") << QList<QByteArray>{"{100}{}{Knife}", "{101}{}{Sharp.}"}
-                                        << QStringList{} << QList<int>{};
+    QTest::newRow("no ammunition line") << QList<QByteArray>{"{100}{}{Knife}", "{101}{}{Sharp.}"} << QStringList{}
+                                        << QList<int>{};
     QTest::newRow("one name") << QList<QByteArray>{"{3300}{}{Rocket}", "{3301}{}{Boom.}"}
                               << QStringList{QStringLiteral("Rocket")} << QList<int>{33};
     QTest::newRow("five-digit number") << QList<QByteArray>{"{38200}{}{Coil Darts}"}
                                        << QStringList{QStringLiteral("Coil Darts")} << QList<int>{382};
-    QTest::newRow("empty head passes") << QList<QByteArray>{"{10}{}{text}"} << QStringList{}
-                                       << QList<int>{};
-    QTest::newRow("brace at fourth character") << QList<QByteArray>{"abc}"} << QStringList{}
-                                               << QList<int>{};
-    QTest::newRow("short line of another number") << QList<QByteArray>{"{100}"} << QStringList{}
-                                                  << QList<int>{};
+    QTest::newRow("empty head passes") << QList<QByteArray>{"{10}{}{text}"} << QStringList{} << QList<int>{};
+    QTest::newRow("brace at fourth character") << QList<QByteArray>{"abc}"} << QStringList{} << QList<int>{};
+    QTest::newRow("short line of another number") << QList<QByteArray>{"{100}"} << QStringList{} << QList<int>{};
     QTest::newRow("numbers compare whole")
-        << QList<QByteArray>{"{340}{}{A}", "{13400}{}{B}", "{34000}{}{C}", "{3401}{}{D}"}
-        << QStringList{} << QList<int>{};
+        << QList<QByteArray>{"{340}{}{A}", "{13400}{}{B}", "{34000}{}{C}", "{3401}{}{D}"} << QStringList{}
+        << QList<int>{};
     QTest::newRow("leading zero") << QList<QByteArray>{"{03400}{}{A}", "{003400}{}{B}"} << QStringList{}
                                   << QList<int>{};
     // "," + num + "," is looked for in the list's text, so a num with a comma
     // matches where it spans two neighbours of the list, and nowhere else.
-    QTest::newRow("two neighbours of the list") << QList<QByteArray>{"{3400,11100}{}{Two}"}
-                                                << QStringList{QStringLiteral("Two")} << QList<int>{3400};
-    QTest::newRow("two numbers out of list order") << QList<QByteArray>{"{11100,3400}{}{Two}"} << QStringList{}
-                                                   << QList<int>{};
-    QTest::newRow("number elsewhere on the line") << QList<QByteArray>{"{100}{}{see {3400}}"}
-                                                  << QStringList{} << QList<int>{};
-    QTest::newRow("same number twice")
-        << QList<QByteArray>{"{3400}{}{Thorn Rounds}", "{3401}{}{x}", "{3400}{}{Thorn Bolts}"}
-        << QStringList{QStringLiteral("Thorn Rounds"), QStringLiteral("Thorn Bolts")} << QList<int>{34, 34};
-    QTest::newRow("empty name") << QList<QByteArray>{"{3400}{}{}"} << QStringList{QString()}
-                                << QList<int>{34};
-    QTest::newRow("cut by counting") << QList<QByteArray>{"{3400}{}{text}  "}
-                                     << QStringList{QStringLiteral("text} ")} << QList<int>{34};
+    QTest::newRow("two neighbours of the list")
+        << QList<QByteArray>{"{3400,11100}{}{Two}"} << QStringList{QStringLiteral("Two")} << QList<int>{3400};
+    QTest::newRow("two numbers out of list order")
+        << QList<QByteArray>{"{11100,3400}{}{Two}"} << QStringList{} << QList<int>{};
+    QTest::newRow("number elsewhere on the line")
+        << QList<QByteArray>{"{100}{}{see {3400}}"} << QStringList{} << QList<int>{};
+    QTest::newRow("same number twice") << QList<QByteArray>{"{3400}{}{Thorn Rounds}", "{3401}{}{x}",
+                                                            "{3400}{}{Thorn Bolts}"}
+                                       << QStringList{QStringLiteral("Thorn Rounds"), QStringLiteral("Thorn Bolts")}
+                                       << QList<int>{34, 34};
+    QTest::newRow("empty name") << QList<QByteArray>{"{3400}{}{}"} << QStringList{QString()} << QList<int>{34};
+    QTest::newRow("cut by counting") << QList<QByteArray>{"{3400}{}{text}  "} << QStringList{QStringLiteral("text} ")}
+                                     << QList<int>{34};
     QTest::newRow("text after the name") << QList<QByteArray>{"{3400}{}{FMJ} old"}
                                          << QStringList{QStringLiteral("FMJ} ol")} << QList<int>{34};
     QTest::newRow("code page text") << QList<QByteArray>{"{3500}{}{Caf\xe9 \x80}"}
@@ -105,8 +102,8 @@ void TstDefaultAmmo::failures()
 // lists them; their name lines in reverse give the entries in reverse.
 void TstDefaultAmmo::everyAmmunitionNumber()
 {
-    const QList<int> items{34, 111, 31, 357, 30, 29, 33, 358, 359, 36, 35, 363, 360,
-                           121, 163, 14, 32, 382, 362, 361, 39, 274, 37, 95, 38};
+    const QList<int> items{34,  111, 31, 357, 30,  29,  33,  358, 359, 36, 35, 363, 360,
+                           121, 163, 14, 32,  382, 362, 361, 39,  274, 37, 95, 38};
     QList<QByteArray> file;
     for (auto it = items.crbegin(); it != items.crend(); ++it) {
         file.append("{" + QByteArray::number(*it) + "00}{}{Ammo " + QByteArray::number(*it) + "}");

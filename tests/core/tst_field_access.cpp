@@ -17,8 +17,7 @@ QString raised(const std::function<void()> &call)
     try {
         call();
     } catch (const FieldError &e) {
-        return e.kind() == FieldError::Kind::Overflow ? QStringLiteral("overflow")
-                                                      : QStringLiteral("range");
+        return e.kind() == FieldError::Kind::Overflow ? QStringLiteral("overflow") : QStringLiteral("range");
     }
     return QString();
 }
@@ -182,30 +181,18 @@ void TstFieldAccess::setField_data()
     QTest::newRow("width 4 32767") << rec("ffff0000") << "7" << 4 << 32767 << rec("00007fff") << "";
     QTest::newRow("width 4 0") << rec("12345678") << "7" << 4 << 0 << rec("00000000") << "";
     QTest::newRow("width 4 -32768") << rec("00000000") << "7" << 4 << -32768 << rec("ffff8000") << "";
-    QTest::newRow("width 4 -10 over 0000FFF6 kept")
-        << rec("0000fff6") << "7" << 4 << -10 << rec("0000fff6") << "";
-    QTest::newRow("width 4 -10 over 00000005")
-        << rec("00000005") << "7" << 4 << -10 << rec("fffffff6") << "";
-    QTest::newRow("width 4 -10 over FFFFFFF6")
-        << rec("fffffff6") << "7" << 4 << -10 << rec("fffffff6") << "";
-    QTest::newRow("width 4 -10 over 0000FFF7")
-        << rec("0000fff7") << "7" << 4 << -10 << rec("fffffff6") << "";
-    QTest::newRow("width 4 -1 over 12345678")
-        << rec("12345678") << "7" << 4 << -1 << rec("ffffffff") << "";
-    QTest::newRow("width 4 -1 over 0000FFFF kept")
-        << rec("0000ffff") << "7" << 4 << -1 << rec("0000ffff") << "";
-    QTest::newRow("width 4 -1 over 0001FFFF")
-        << rec("0001ffff") << "7" << 4 << -1 << rec("ffffffff") << "";
-    QTest::newRow("width 4 -1 over 0100FFFF")
-        << rec("0100ffff") << "7" << 4 << -1 << rec("ffffffff") << "";
-    QTest::newRow("width 4 -1 over 0000FFFE")
-        << rec("0000fffe") << "7" << 4 << -1 << rec("ffffffff") << "";
-    QTest::newRow("width 4 -1 over 0000FEFF")
-        << rec("0000feff") << "7" << 4 << -1 << rec("ffffffff") << "";
-    QTest::newRow("width 4 -1 over FFFF0000")
-        << rec("ffff0000") << "7" << 4 << -1 << rec("ffffffff") << "";
-    QTest::newRow("width 4 5 over 0000FFF6")
-        << rec("0000fff6") << "7" << 4 << 5 << rec("00000005") << "";
+    QTest::newRow("width 4 -10 over 0000FFF6 kept") << rec("0000fff6") << "7" << 4 << -10 << rec("0000fff6") << "";
+    QTest::newRow("width 4 -10 over 00000005") << rec("00000005") << "7" << 4 << -10 << rec("fffffff6") << "";
+    QTest::newRow("width 4 -10 over FFFFFFF6") << rec("fffffff6") << "7" << 4 << -10 << rec("fffffff6") << "";
+    QTest::newRow("width 4 -10 over 0000FFF7") << rec("0000fff7") << "7" << 4 << -10 << rec("fffffff6") << "";
+    QTest::newRow("width 4 -1 over 12345678") << rec("12345678") << "7" << 4 << -1 << rec("ffffffff") << "";
+    QTest::newRow("width 4 -1 over 0000FFFF kept") << rec("0000ffff") << "7" << 4 << -1 << rec("0000ffff") << "";
+    QTest::newRow("width 4 -1 over 0001FFFF") << rec("0001ffff") << "7" << 4 << -1 << rec("ffffffff") << "";
+    QTest::newRow("width 4 -1 over 0100FFFF") << rec("0100ffff") << "7" << 4 << -1 << rec("ffffffff") << "";
+    QTest::newRow("width 4 -1 over 0000FFFE") << rec("0000fffe") << "7" << 4 << -1 << rec("ffffffff") << "";
+    QTest::newRow("width 4 -1 over 0000FEFF") << rec("0000feff") << "7" << 4 << -1 << rec("ffffffff") << "";
+    QTest::newRow("width 4 -1 over FFFF0000") << rec("ffff0000") << "7" << 4 << -1 << rec("ffffffff") << "";
+    QTest::newRow("width 4 5 over 0000FFF6") << rec("0000fff6") << "7" << 4 << 5 << rec("00000005") << "";
 
     QTest::newRow("width 3 300") << rec("ffffffff") << "7" << 3 << 300 << rec("ff00012c") << "";
     QTest::newRow("width 3 -10") << rec("ffffffff") << "7" << 3 << -10 << rec("ff00fff6") << "";
@@ -241,8 +228,7 @@ void TstFieldAccess::setField()
     QCOMPARE(byText.bytes().toHex(' '), after.toHex(' '));
 
     ProtoBuffer byNumber(before);
-    QCOMPARE(raised([&] { SetField(byNumber, ParseOffsetText(offset), width, qint16(value)); }),
-             error);
+    QCOMPARE(raised([&] { SetField(byNumber, ParseOffsetText(offset), width, qint16(value)); }), error);
     QCOMPARE(byNumber.bytes().toHex(' '), after.toHex(' '));
 }
 
@@ -280,8 +266,7 @@ void TstFieldAccess::everyValueReadsBack()
         ProtoBuffer buffer(before);
         SetField(buffer, lastByte, width, qint16(v));
         const QByteArray &b = buffer.bytes();
-        if (GetField(buffer, lastByte, width) != v
-            || b.left(4) != before.left(4) || b.right(1) != before.right(1))
+        if (GetField(buffer, lastByte, width) != v || b.left(4) != before.left(4) || b.right(1) != before.right(1))
             QFAIL(qPrintable(QStringLiteral("value %1 gave %2").arg(v).arg(QString::fromLatin1(b.toHex(' ')))));
         // The game reads 4-byte fields as 32 bits: a value it was given
         // as 0 or more must not come back with set high bytes.

@@ -33,7 +33,8 @@ private slots:
     void initTestCase()
     {
         RecordingNotifier notifier;
-        QVERIFY(ReadMessageFile(MessageFile::pathIn(QStringLiteral(PW_SAMPLES_DIR)), CodePage::windows1252(), m_lines, notifier));
+        QVERIFY(ReadMessageFile(MessageFile::pathIn(QStringLiteral(PW_SAMPLES_DIR)), CodePage::windows1252(), m_lines,
+                                notifier));
         std::optional<ChoiceEntries> lists = ChoiceEntries::build(BuildFrameCatalogues(), m_lines);
         QVERIFY(lists);
         m_lists = std::move(*lists);
@@ -42,8 +43,8 @@ private slots:
     void everyEntry_data()
     {
         QTest::addColumn<QString>("sample");
-        for (const char *sample : {"riveted_vest_mk2.pro", "footlocker.pro", "battle_tonic.pro", "SWORD.PRO",
-                                   "ammo_45_sp.pro"})
+        for (const char *sample :
+             {"riveted_vest_mk2.pro", "footlocker.pro", "battle_tonic.pro", "SWORD.PRO", "ammo_45_sp.pro"})
             QTest::newRow(sample) << QString::fromLatin1(sample);
     }
 

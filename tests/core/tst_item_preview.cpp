@@ -52,8 +52,8 @@ void TstItemPreview::padFileName_data()
     QTest::newRow("empty") << QString() << 20 << QString(20, u' ');
     QTest::newRow("exactly the width") << QStringLiteral("Twenty_Characters.PR") << 20
                                        << QStringLiteral("twenty_characters.pr");
-    QTest::newRow("longer than the width") << QStringLiteral("A_Very_Long_File_Name.PRO") << 20
-                                           << QStringLiteral("a_very_long_file_name.pro");
+    QTest::newRow("longer than the width")
+        << QStringLiteral("A_Very_Long_File_Name.PRO") << 20 << QStringLiteral("a_very_long_file_name.pro");
     QTest::newRow("blanks in the name kept") << QStringLiteral(" A B ") << 8 << QStringLiteral(" a b    ");
     QTest::newRow("non-ASCII") << QStringLiteral(u"ÉPÉE.PRO") << 10 << QStringLiteral(u"épée.pro  ");
 }
@@ -75,10 +75,9 @@ void TstItemPreview::previewFromBytes_data()
     const QList<QByteArray> knife{"{400}{}{Rock}", "{500}{}{Knife}", "{501}{}{A sharp blade.}"};
 
     QTest::newRow("knife") << knifeBytes << knife << QStringLiteral("Knife");
-    QTest::newRow("other bytes ignored")
-        << bytes({0xFF, 0xFF, 0x00, 0x05, 0xFF, 0xFF, 0x01, 0xF4}) << knife << QStringLiteral("Knife");
-    QTest::newRow("more than eight bytes") << knifeBytes + QByteArray(100, '\xff') << knife
-                                           << QStringLiteral("Knife");
+    QTest::newRow("other bytes ignored") << bytes({0xFF, 0xFF, 0x00, 0x05, 0xFF, 0xFF, 0x01, 0xF4}) << knife
+                                         << QStringLiteral("Knife");
+    QTest::newRow("more than eight bytes") << knifeBytes + QByteArray(100, '\xff') << knife << QStringLiteral("Knife");
     QTest::newRow("text id mismatch") << bytes({0, 0, 0x00, 0x05, 0, 0, 0x01, 0xF5}) << knife << notItem;
     QTest::newRow("item number 0") << bytes({0, 0, 0, 0, 0, 0, 0, 0})
                                    << QList<QByteArray>{"{0}{}{Zero}", "{000}{}{Zero}"} << notItem;
@@ -93,15 +92,14 @@ void TstItemPreview::previewFromBytes_data()
     QTest::newRow("empty file") << QByteArray() << knife << notItem;
     QTest::newRow("seven bytes") << knifeBytes.first(7) << knife << notItem;
     // Item 64 has text id 0x1900, so the missing eighth byte is the 00 it needs.
-    QTest::newRow("seven bytes that pass") << bytes({0, 0, 0x00, 0x40, 0, 0, 0x19})
-                                           << QList<QByteArray>{"{6400}{}{Short}"} << QStringLiteral("Short");
+    QTest::newRow("seven bytes that pass")
+        << bytes({0, 0, 0x00, 0x40, 0, 0, 0x19}) << QList<QByteArray>{"{6400}{}{Short}"} << QStringLiteral("Short");
 
-    QTest::newRow("no line") << knifeBytes << QList<QByteArray>{"{5000}{}{Long}", "{50}{}{Short}"}
-                             << QString();
+    QTest::newRow("no line") << knifeBytes << QList<QByteArray>{"{5000}{}{Long}", "{50}{}{Short}"} << QString();
     QTest::newRow("no lines at all") << knifeBytes << QList<QByteArray>{} << QString();
-    QTest::newRow("later line wins")
-        << knifeBytes << QList<QByteArray>{"{500}{}{Knife}", "{501}{}{Sharp.}", "{500}{}{Dagger}"}
-        << QStringLiteral("Dagger");
+    QTest::newRow("later line wins") << knifeBytes
+                                     << QList<QByteArray>{"{500}{}{Knife}", "{501}{}{Sharp.}", "{500}{}{Dagger}"}
+                                     << QStringLiteral("Dagger");
     QTest::newRow("empty name") << knifeBytes << QList<QByteArray>{"{500}{}{}"} << QString();
     QTest::newRow("cut by position") << knifeBytes << QList<QByteArray>{"{500}{}{Knife}  "}
                                      << QStringLiteral("Knife} ");
@@ -111,8 +109,7 @@ void TstItemPreview::previewFromBytes_data()
                                     << QStringLiteral(u"Fléche €");
     QTest::newRow("short line") << knifeBytes << QList<QByteArray>{"{500}{}{"} << QString();
     QTest::newRow("key alone") << knifeBytes << QList<QByteArray>{"{500}"} << QString();
-    QTest::newRow("later short line wins") << knifeBytes << QList<QByteArray>{"{500}{}{Knife}", "{500}"}
-                                           << QString();
+    QTest::newRow("later short line wins") << knifeBytes << QList<QByteArray>{"{500}{}{Knife}", "{500}"} << QString();
 }
 
 void TstItemPreview::previewFromBytes()
@@ -147,8 +144,7 @@ void TstItemPreview::previewFromFile()
     QCOMPARE(file.write(content), content.size());
     file.close();
 
-    const std::optional<QString> name =
-        ItemPreview::PreviewItemName(path, messageLinesOf({"{500}{}{Knife}"}));
+    const std::optional<QString> name = ItemPreview::PreviewItemName(path, messageLinesOf({"{500}{}{Knife}"}));
     QVERIFY(name);
     QCOMPARE(*name, preview);
 }
@@ -178,8 +174,7 @@ void TstItemPreview::row_data()
                            << QStringLiteral("knife.pro") + blanks11 + QStringLiteral("Knife");
     QTest::newRow("not an item") << QStringLiteral("SWORD.PRO") << QByteArray("abcdefgh") << true
                                  << QStringLiteral("sword.pro") + blanks11 + notItem;
-    QTest::newRow("no name line") << QStringLiteral("club.pro")
-                                  << bytes({0, 0, 0x00, 0x06, 0, 0, 0x02, 0x58}) << true
+    QTest::newRow("no name line") << QStringLiteral("club.pro") << bytes({0, 0, 0x00, 0x06, 0, 0, 0x02, 0x58}) << true
                                   << QStringLiteral("club.pro") + QString(12, u' ');
     QTest::newRow("twenty characters") << QStringLiteral("ABCDEFGHIJKLMNOP.PRO") << knifeBytes << true
                                        << QStringLiteral("abcdefghijklmnop.proKnife");

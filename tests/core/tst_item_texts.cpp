@@ -42,12 +42,18 @@ void TstItemTexts::keys_data()
     QTest::addColumn<QString>("nameKey");
     QTest::addColumn<QString>("descriptionKey");
 
-    QTest::newRow("5") << qint16(5) << "{500}" << "{501}";
-    QTest::newRow("12") << qint16(12) << "{1200}" << "{1201}";
-    QTest::newRow("0") << qint16(0) << "{000}" << "{001}";
-    QTest::newRow("-5") << qint16(-5) << "{-500}" << "{-501}";
-    QTest::newRow("32767") << qint16(32767) << "{3276700}" << "{3276701}";
-    QTest::newRow("-32768") << qint16(-32768) << "{-3276800}" << "{-3276801}";
+    QTest::newRow("5") << qint16(5) << "{500}"
+                       << "{501}";
+    QTest::newRow("12") << qint16(12) << "{1200}"
+                        << "{1201}";
+    QTest::newRow("0") << qint16(0) << "{000}"
+                       << "{001}";
+    QTest::newRow("-5") << qint16(-5) << "{-500}"
+                        << "{-501}";
+    QTest::newRow("32767") << qint16(32767) << "{3276700}"
+                           << "{3276701}";
+    QTest::newRow("-32768") << qint16(-32768) << "{-3276800}"
+                            << "{-3276801}";
 }
 
 void TstItemTexts::keys()
@@ -67,39 +73,50 @@ void TstItemTexts::lookup_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<bool>("hasDescription");
 
-    QTest::newRow("name and description") << QStringList{"{100}{}{Other}", "{500}{}{Knife}", "{501}{}{A sharp blade.}"}
-                                          << qint16(5) << "Knife" << "A sharp blade." << true;
-    QTest::newRow("name line last") << QStringList{"{501}{}{A sharp blade.}", "{500}{}{Knife}"} << qint16(5)
-                                    << "Knife" << "none" << false;
-    QTest::newRow("another line between") << QStringList{"{500}{}{Knife}", "{999}{}{x}", "{501}{}{A sharp blade.}"}
-                                          << qint16(5) << "Knife" << "none" << false;
+    QTest::newRow("name and description")
+        << QStringList{"{100}{}{Other}", "{500}{}{Knife}", "{501}{}{A sharp blade.}"} << qint16(5) << "Knife"
+        << "A sharp blade." << true;
+    QTest::newRow("name line last") << QStringList{"{501}{}{A sharp blade.}", "{500}{}{Knife}"} << qint16(5) << "Knife"
+                                    << "none" << false;
+    QTest::newRow("another line between")
+        << QStringList{"{500}{}{Knife}", "{999}{}{x}", "{501}{}{A sharp blade.}"} << qint16(5) << "Knife"
+        << "none" << false;
     QTest::newRow("description key not at line start")
-        << QStringList{"{500}{}{Knife}", " {501}{}{A sharp blade.}"} << qint16(5) << "Knife" << "none" << false;
+        << QStringList{"{500}{}{Knife}", " {501}{}{A sharp blade.}"} << qint16(5) << "Knife"
+        << "none" << false;
     QTest::newRow("no name line") << QStringList{"{100}{}{Other}", "{501}{}{A sharp blade.}"} << qint16(5) << ""
                                   << "none" << false;
-    QTest::newRow("no lines") << QStringList{} << qint16(5) << "" << "none" << false;
+    QTest::newRow("no lines") << QStringList{} << qint16(5) << ""
+                              << "none" << false;
     QTest::newRow("two name lines: the first")
         << QStringList{"{500}{}{First}", "{501}{}{First blade.}", "{500}{}{Second}", "{501}{}{Second blade.}"}
-        << qint16(5) << "First" << "First blade." << true;
+        << qint16(5) << "First"
+        << "First blade." << true;
     QTest::newRow("name longer than 30 shown whole")
         << QStringList{"{500}{}{A knife with a name far longer than thirty}"} << qint16(5)
-        << "A knife with a name far longer than thirty" << "none" << false;
+        << "A knife with a name far longer than thirty"
+        << "none" << false;
     QTest::newRow("key, {}{ and } give empty texts") << QStringList{"{500}{}{}", "{501}{}{}"} << qint16(5) << ""
                                                      << "" << true;
-    QTest::newRow("0 uses {000}") << QStringList{"{0}{}{Wrong}", "{000}{}{Zero}", "{001}{}{Nothing much.}"}
-                                  << qint16(0) << "Zero" << "Nothing much." << true;
+    QTest::newRow("0 uses {000}") << QStringList{"{0}{}{Wrong}", "{000}{}{Zero}", "{001}{}{Nothing much.}"} << qint16(0)
+                                  << "Zero"
+                                  << "Nothing much." << true;
     QTest::newRow("negative number") << QStringList{"{500}{}{Positive}", "{-500}{}{Negative}", "{-501}{}{Below zero.}"}
-                                     << qint16(-5) << "Negative" << "Below zero." << true;
+                                     << qint16(-5) << "Negative"
+                                     << "Below zero." << true;
     // The closing brace keeps {1200} from matching {12000}.
     QTest::newRow("longer number first") << QStringList{"{12000}{}{Item 120}", "{1200}{}{Item 12}"} << qint16(12)
-                                         << "Item 12" << "none" << false;
+                                         << "Item 12"
+                                         << "none" << false;
     // Texts are taken by position, counted from the line's start.
-    QTest::newRow("name key not at line start") << QStringList{"xx{500}{}{Knife}"} << qint16(5) << "}{Knife" << "none"
-                                                << false;
-    QTest::newRow("text after closing brace") << QStringList{"{500}{}{Knife} x", "{501}{}{Blade}  "} << qint16(5)
-                                              << "Knife} " << "Blade} " << true;
+    QTest::newRow("name key not at line start") << QStringList{"xx{500}{}{Knife}"} << qint16(5) << "}{Knife"
+                                                << "none" << false;
+    QTest::newRow("text after closing brace")
+        << QStringList{"{500}{}{Knife} x", "{501}{}{Blade}  "} << qint16(5) << "Knife} "
+        << "Blade} " << true;
     QTest::newRow("largest number") << QStringList{"{3276700}{}{Last}", "{3276701}{}{Very last.}"} << qint16(32767)
-                                    << "Last" << "Very last." << true;
+                                    << "Last"
+                                    << "Very last." << true;
 }
 
 void TstItemTexts::lookup()
@@ -147,30 +164,28 @@ void TstItemTexts::store_data()
                                << qint16(12) << "Big Knife" << true << "A sharp blade."
                                << QStringList{"{1100}{}{Axe}", "{1200}{}{Big Knife}", "{1201}{}{A sharp blade.}"};
     QTest::newRow("name and description") << QStringList{"{500}{}{Knife}", "{501}{}{Old.}"} << qint16(5) << "Dagger"
-                                          << true << "New."
-                                          << QStringList{"{500}{}{Dagger}", "{501}{}{New.}"};
-    QTest::newRow("missing lines are not added") << QStringList{"{100}{}{Other}"} << qint16(5) << "Knife" << true
-                                                 << "Blade." << QStringList{"{100}{}{Other}"};
+                                          << true << "New." << QStringList{"{500}{}{Dagger}", "{501}{}{New.}"};
+    QTest::newRow("missing lines are not added")
+        << QStringList{"{100}{}{Other}"} << qint16(5) << "Knife" << true << "Blade." << QStringList{"{100}{}{Other}"};
     QTest::newRow("missing description line is not added")
-        << QStringList{"{500}{}{Knife}"} << qint16(5) << "Dagger" << true << "Blade."
-        << QStringList{"{500}{}{Dagger}"};
+        << QStringList{"{500}{}{Knife}"} << qint16(5) << "Dagger" << true << "Blade." << QStringList{"{500}{}{Dagger}"};
     QTest::newRow("description left alone when disabled")
         << QStringList{"{500}{}{Knife}", "{999}{}{x}", "{501}{}{Old.}"} << qint16(5) << "Dagger" << false << "none"
         << QStringList{"{500}{}{Dagger}", "{999}{}{x}", "{501}{}{Old.}"};
     QTest::newRow("text after the closing brace is lost")
         << QStringList{"{500}{}{Knife} // old", "{501}{}{Old.}}}"} << qint16(5) << "Knife" << true << "Old."
         << QStringList{"{500}{}{Knife}", "{501}{}{Old.}"};
-    QTest::newRow("text before the key is lost") << QStringList{"xx{500}{}{Knife}"} << qint16(5) << "Dagger" << true
-                                                 << "" << QStringList{"{500}{}{Dagger}"};
+    QTest::newRow("text before the key is lost")
+        << QStringList{"xx{500}{}{Knife}"} << qint16(5) << "Dagger" << true << "" << QStringList{"{500}{}{Dagger}"};
     QTest::newRow("two name lines: the first is replaced")
-        << QStringList{"{500}{}{First}", "{500}{}{Second}", "{501}{}{d1}", "{501}{}{d2}"} << qint16(5) << "New"
-        << true << "nd" << QStringList{"{500}{}{New}", "{500}{}{Second}", "{501}{}{nd}", "{501}{}{d2}"};
+        << QStringList{"{500}{}{First}", "{500}{}{Second}", "{501}{}{d1}", "{501}{}{d2}"} << qint16(5) << "New" << true
+        << "nd" << QStringList{"{500}{}{New}", "{500}{}{Second}", "{501}{}{nd}", "{501}{}{d2}"};
     QTest::newRow("key without the empty field is no name line")
         << QStringList{"{500}{}", "{500}", "{500}{}{Knife}"} << qint16(5) << "Dagger" << false << ""
         << QStringList{"{500}{}", "{500}", "{500}{}{Dagger}"};
-    QTest::newRow("description line anywhere") << QStringList{"{501}{}{Old.}", "{500}{}{Knife}"} << qint16(5)
-                                               << "Dagger" << true << "New."
-                                               << QStringList{"{501}{}{New.}", "{500}{}{Dagger}"};
+    QTest::newRow("description line anywhere")
+        << QStringList{"{501}{}{Old.}", "{500}{}{Knife}"} << qint16(5) << "Dagger" << true << "New."
+        << QStringList{"{501}{}{New.}", "{500}{}{Dagger}"};
     QTest::newRow("0 uses {000}") << QStringList{"{0}{}{x}", "{000}{}{Zero}", "{001}{}{d}"} << qint16(0) << "Nil"
                                   << true << "nd" << QStringList{"{0}{}{x}", "{000}{}{Nil}", "{001}{}{nd}"};
     QTest::newRow("negative number") << QStringList{"{500}{}{Pos}", "{-500}{}{Neg}", "{-501}{}{d}"} << qint16(-5)
@@ -178,12 +193,12 @@ void TstItemTexts::store_data()
                                      << QStringList{"{500}{}{Pos}", "{-500}{}{Minus}", "{-501}{}{nd}"};
     QTest::newRow("empty name") << QStringList{"{500}{}{Knife}"} << qint16(5) << "" << false << ""
                                 << QStringList{"{500}{}{}"};
-    QTest::newRow("braces in the name stored as typed") << QStringList{"{500}{}{Knife}"} << qint16(5) << "{a}}"
-                                                        << false << "" << QStringList{"{500}{}{{a}}}"};
+    QTest::newRow("braces in the name stored as typed")
+        << QStringList{"{500}{}{Knife}"} << qint16(5) << "{a}}" << false << "" << QStringList{"{500}{}{{a}}}"};
     QTest::newRow("character outside the code page")
         << QStringList{"{500}{}{Knife}", "{501}{}{d}"} << qint16(5) << QString::fromUtf8("N\u00F3\u017C") << true
-        << QString::fromUtf8("\u4E2D\u20AC") << QStringList{QString::fromUtf8("{500}{}{N\u00F3?}"),
-                                                             QString::fromUtf8("{501}{}{?\u20AC}")};
+        << QString::fromUtf8("\u4E2D\u20AC")
+        << QStringList{QString::fromUtf8("{500}{}{N\u00F3?}"), QString::fromUtf8("{501}{}{?\u20AC}")};
 }
 
 void TstItemTexts::store()

@@ -106,13 +106,13 @@ private:
 QString TstMessageFile::loadMessage(const QString &folder)
 {
     return QStringLiteral("Can not load ") + QDir::toNativeSeparators(folder + QStringLiteral("/pro_item.msg"))
-           + QStringLiteral(" !");
+        + QStringLiteral(" !");
 }
 
 QString TstMessageFile::saveMessage(const QString &folder)
 {
     return QStringLiteral("Can not save ") + QDir::toNativeSeparators(folder + QStringLiteral("/pro_item.msg"))
-           + QStringLiteral(" !");
+        + QStringLiteral(" !");
 }
 
 void TstMessageFile::pathIn_data()
@@ -120,9 +120,12 @@ void TstMessageFile::pathIn_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("folder") << "/opt/vantrel" << "/opt/vantrel/pro_item.msg";
-    QTest::newRow("trailing separator") << "/opt/vantrel/" << "/opt/vantrel/pro_item.msg";
-    QTest::newRow("root") << "/" << "/pro_item.msg";
+    QTest::newRow("folder") << "/opt/vantrel"
+                            << "/opt/vantrel/pro_item.msg";
+    QTest::newRow("trailing separator") << "/opt/vantrel/"
+                                        << "/opt/vantrel/pro_item.msg";
+    QTest::newRow("root") << "/"
+                          << "/pro_item.msg";
 }
 
 void TstMessageFile::pathIn()
@@ -215,11 +218,12 @@ void TstMessageFile::writeReproducesFile_data()
                                 << QByteArray("{500}{}{Knife}\r\n{501}{}{Blade.}\r\n");
     QTest::newRow("last line without end") << "windows-1252" << QByteArray("{500}{}{Knife}\r\n{501}{}{Blade.}")
                                            << QByteArray("{500}{}{Knife}\r\n{501}{}{Blade.}\r\n");
-    QTest::newRow("LF and CR ends") << "windows-1252" << QByteArray("a\nb\rc\r\n\n") << QByteArray("a\r\nb\r\nc\r\n\r\n");
+    QTest::newRow("LF and CR ends") << "windows-1252" << QByteArray("a\nb\rc\r\n\n")
+                                    << QByteArray("a\r\nb\r\nc\r\n\r\n");
     QTest::newRow("undefined bytes") << "windows-1252" << QByteArray("{1}{}{\x81\x8D\x8F\x90\x9D}\r\n")
                                      << QByteArray("{1}{}{\x81\x8D\x8F\x90\x9D}\r\n");
-    QTest::newRow("undefined bytes in 1253") << "windows-1253" << QByteArray("{1}{}{\xD2\xFF\xC1}\r\n")
-                                             << QByteArray("{1}{}{\xD2\xFF\xC1}\r\n");
+    QTest::newRow("undefined bytes in 1253")
+        << "windows-1253" << QByteArray("{1}{}{\xD2\xFF\xC1}\r\n") << QByteArray("{1}{}{\xD2\xFF\xC1}\r\n");
     QTest::newRow("not UTF-8") << "windows-1252" << QByteArray("{1}{}{\xC3\x28\xE2\x82}\r\n")
                                << QByteArray("{1}{}{\xC3\x28\xE2\x82}\r\n");
     QTest::newRow("empty file") << "windows-1252" << QByteArray() << QByteArray();
@@ -249,10 +253,11 @@ void TstMessageFile::storeThenWriteChangesOnlyStoredLines()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("pro_item.msg"));
-    QVERIFY(writeFile(path, QByteArray("{100}{}{Caf\xE9\x81}\n"
-                                       "{1200}{}{Knife}\r"
-                                       "{1201}{}{A sharp blade.} old\r\n"
-                                       "{1300}{}{\xC3\x28}")));
+    QVERIFY(writeFile(path,
+                      QByteArray("{100}{}{Caf\xE9\x81}\n"
+                                 "{1200}{}{Knife}\r"
+                                 "{1201}{}{A sharp blade.} old\r\n"
+                                 "{1300}{}{\xC3\x28}")));
 
     MessageLines lines;
     RecordingNotifier notifier;
@@ -260,10 +265,11 @@ void TstMessageFile::storeThenWriteChangesOnlyStoredLines()
     StoreNameAndDescription(lines, 12, QStringLiteral("Big Knife"), true, QString::fromUtf8("Blunt \u20AC\u4E2D"));
     QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
     QVERIFY(notifier.notices.isEmpty());
-    QCOMPARE(readFile(path), QByteArray("{100}{}{Caf\xE9\x81}\r\n"
-                                        "{1200}{}{Big Knife}\r\n"
-                                        "{1201}{}{Blunt \x80?}\r\n"
-                                        "{1300}{}{\xC3\x28}\r\n"));
+    QCOMPARE(readFile(path),
+             QByteArray("{100}{}{Caf\xE9\x81}\r\n"
+                        "{1200}{}{Big Knife}\r\n"
+                        "{1201}{}{Blunt \x80?}\r\n"
+                        "{1300}{}{\xC3\x28}\r\n"));
 
     // What was written reads back as what is shown.
     MessageLines again;
@@ -420,15 +426,17 @@ void TstMessageFile::sizeLimit()
     if (!makeSparse(path, size))
         QSKIP("the file system here takes no sparse file of this size");
 
-    const BoundedRun run = runBounded([&] {
-        MessageLines lines = *MessageLines::fromBytes("{1}{}{before}\r\n", cp1252);
-        RecordingNotifier notifier;
-        const bool read = ReadMessageFile(path, cp1252, lines, notifier);
-        QByteArray seen = (read ? "read " : "refused ") + QByteArray::number(lines.count()) + " lines";
-        for (const RecordingNotifier::Notice &notice : notifier.notices)
-            seen += "; " + notice.text.toUtf8() + " | " + notice.title.toUtf8();
-        return seen;
-    }, 60);
+    const BoundedRun run = runBounded(
+        [&] {
+            MessageLines lines = *MessageLines::fromBytes("{1}{}{before}\r\n", cp1252);
+            RecordingNotifier notifier;
+            const bool read = ReadMessageFile(path, cp1252, lines, notifier);
+            QByteArray seen = (read ? "read " : "refused ") + QByteArray::number(lines.count()) + " lines";
+            for (const RecordingNotifier::Notice &notice : notifier.notices)
+                seen += "; " + notice.text.toUtf8() + " | " + notice.title.toUtf8();
+            return seen;
+        },
+        60);
     QVERIFY2(run.finished, run.describe().constData());
     if (loads) {
         // Zeros and no line end: one line.
@@ -477,8 +485,7 @@ void TstMessageFile::outOfMemoryIsALoadFailure()
         MessageLines lines;
         RecordingNotifier notifier;
         const bool read = ReadMessageFile(path, cp1252, lines, notifier);
-        return QByteArray(read ? "read" : "refused") + " " + QByteArray::number(notifier.notices.size())
-            + " notices";
+        return QByteArray(read ? "read" : "refused") + " " + QByteArray::number(notifier.notices.size()) + " notices";
     });
     QVERIFY2(run.finished, (run.describe() + " " + run.errors).constData());
     QCOMPARE(run.result, "refused 1 notices");

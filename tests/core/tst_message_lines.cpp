@@ -62,14 +62,14 @@ int scanLast(const QStringList &texts, const QString &key)
 // Keys next to each other: other digit counts, leading zeros, signs, and
 // with and without "{}{".
 const QStringList trickyKeys = {
-    QStringLiteral("{500}"),     QStringLiteral("{50}"),       QStringLiteral("{5000}"),
-    QStringLiteral("{5}"),       QStringLiteral("{-5}"),       QStringLiteral("{-500}"),
-    QStringLiteral("{000}"),     QStringLiteral("{001}"),      QStringLiteral("{0}"),
-    QStringLiteral("{-0}"),      QStringLiteral("{0500}"),     QStringLiteral("{12345678901234567}"),
-    QStringLiteral("{501}"),     QStringLiteral("{1200}"),     QStringLiteral("{1201}"),
-    QStringLiteral("{500}{}{"),  QStringLiteral("{1200}{}{"),  QStringLiteral("{1201}{}{"),
-    QStringLiteral("{-5}{}{"),   QStringLiteral("{-500}{}{"),  QStringLiteral("{000}{}{"),
-    QStringLiteral("{50}{}{"),   QStringLiteral("{5000}{}{"),  QStringLiteral("{0}{}{"),
+    QStringLiteral("{500}"),    QStringLiteral("{50}"),      QStringLiteral("{5000}"),
+    QStringLiteral("{5}"),      QStringLiteral("{-5}"),      QStringLiteral("{-500}"),
+    QStringLiteral("{000}"),    QStringLiteral("{001}"),     QStringLiteral("{0}"),
+    QStringLiteral("{-0}"),     QStringLiteral("{0500}"),    QStringLiteral("{12345678901234567}"),
+    QStringLiteral("{501}"),    QStringLiteral("{1200}"),    QStringLiteral("{1201}"),
+    QStringLiteral("{500}{}{"), QStringLiteral("{1200}{}{"), QStringLiteral("{1201}{}{"),
+    QStringLiteral("{-5}{}{"),  QStringLiteral("{-500}{}{"), QStringLiteral("{000}{}{"),
+    QStringLiteral("{50}{}{"),  QStringLiteral("{5000}{}{"), QStringLiteral("{0}{}{"),
 };
 
 } // namespace
@@ -107,8 +107,8 @@ void TstMessageLines::splitsAtEveryLineEnd_data()
                            << QByteArray("{500}{}{a}\r\n{501}{}{b}\r\n");
     QTest::newRow("lone LF") << QByteArray("a\nb\n") << QByteArrayList{"a", "b"} << QByteArray("a\r\nb\r\n");
     QTest::newRow("lone CR") << QByteArray("a\rb\r") << QByteArrayList{"a", "b"} << QByteArray("a\r\nb\r\n");
-    QTest::newRow("last line without end") << QByteArray("a\r\nb") << QByteArrayList{"a", "b"}
-                                           << QByteArray("a\r\nb\r\n");
+    QTest::newRow("last line without end")
+        << QByteArray("a\r\nb") << QByteArrayList{"a", "b"} << QByteArray("a\r\nb\r\n");
     QTest::newRow("one line without end") << QByteArray("a") << QByteArrayList{"a"} << QByteArray("a\r\n");
     QTest::newRow("mixed ends") << QByteArray("a\rb\nc\r\nd") << QByteArrayList{"a", "b", "c", "d"}
                                 << QByteArray("a\r\nb\r\nc\r\nd\r\n");
@@ -117,10 +117,8 @@ void TstMessageLines::splitsAtEveryLineEnd_data()
                                  << QByteArray("\r\n\r\na\r\n\r\n");
     QTest::newRow("CR then CR LF") << QByteArray("a\r\r\nb") << QByteArrayList{"a", "", "b"}
                                    << QByteArray("a\r\n\r\nb\r\n");
-    QTest::newRow("LF then CR") << QByteArray("a\n\rb") << QByteArrayList{"a", "", "b"}
-                                << QByteArray("a\r\n\r\nb\r\n");
-    QTest::newRow("trailing lone CR") << QByteArray("a\r\nb\r") << QByteArrayList{"a", "b"}
-                                      << QByteArray("a\r\nb\r\n");
+    QTest::newRow("LF then CR") << QByteArray("a\n\rb") << QByteArrayList{"a", "", "b"} << QByteArray("a\r\n\r\nb\r\n");
+    QTest::newRow("trailing lone CR") << QByteArray("a\r\nb\r") << QByteArrayList{"a", "b"} << QByteArray("a\r\nb\r\n");
     QTest::newRow("NUL inside a line") << QByteArray("a\0b\r\n", 5) << QByteArrayList{QByteArray("a\0b", 3)}
                                        << QByteArray("a\0b\r\n", 5);
 }
@@ -149,21 +147,20 @@ void TstMessageLines::keepsRawBytes_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("1252 undefined 0x81") << "windows-1252" << QByteArray("{500}{}{a\x81z}")
-                                        << QStringLiteral("{500}{}{a") + QChar(0x81) + QStringLiteral("z}");
+                                         << QStringLiteral("{500}{}{a") + QChar(0x81) + QStringLiteral("z}");
     // 0xD2 and 0xFF are undefined in 1253: each decodes to a private-use
     // character of its own (U+F700 + byte), which encodes to it again.
     QTest::newRow("1253 undefined 0xD2") << "windows-1253" << QByteArray("{500}{}{\xC1\xD2\xFF}")
-                                        << QStringLiteral("{500}{}{") + QChar(0x0391) + QChar(0xF7D2)
-                                               + QChar(0xF7FF) + u'}';
+                                         << QStringLiteral("{500}{}{") + QChar(0x0391) + QChar(0xF7D2) + QChar(0xF7FF)
+            + u'}';
     QTest::newRow("1255 undefined 0xCA") << "windows-1255" << QByteArray("{1}{}{\xCA\xE0}")
-                                        << QStringLiteral("{1}{}{") + QChar(0xF7CA) + QChar(0x05D0) + u'}';
+                                         << QStringLiteral("{1}{}{") + QChar(0xF7CA) + QChar(0x05D0) + u'}';
     QTest::newRow("not UTF-8") << "windows-1252" << QByteArray("{500}{}{\xC3\x28\xFF\xFE}")
-                               << QStringLiteral("{500}{}{") + QChar(0xC3) + u'(' + QChar(0xFF) + QChar(0xFE)
-                                      + u'}';
+                               << QStringLiteral("{500}{}{") + QChar(0xC3) + u'(' + QChar(0xFF) + QChar(0xFE) + u'}';
     QTest::newRow("1251 Cyrillic") << "windows-1251" << QByteArray("{500}{}{\xCD\xEE\xE6}")
-                                   << QStringLiteral("{500}{}{") + QChar(0x041D) + QChar(0x043E) + QChar(0x0436)
-                                          + u'}';
-    QTest::newRow("control bytes") << "windows-1252" << QByteArray("\x01\x1A\x7F\t x") << QString::fromLatin1("\x01\x1A\x7F\t x");
+                                   << QStringLiteral("{500}{}{") + QChar(0x041D) + QChar(0x043E) + QChar(0x0436) + u'}';
+    QTest::newRow("control bytes") << "windows-1252" << QByteArray("\x01\x1A\x7F\t x")
+                                   << QString::fromLatin1("\x01\x1A\x7F\t x");
 }
 
 void TstMessageLines::keepsRawBytes()
@@ -259,80 +256,83 @@ void TstMessageLines::indexMatchesScan_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QList<Replacement>>("replacements");
 
-    QTest::newRow("plain file") << QStringList{
-        QStringLiteral("{500}{}{Knife}"), QStringLiteral("{501}{}{A sharp blade.}"),
-        QStringLiteral("{1200}{}{Gun}"), QStringLiteral("{1201}{}{A gun.}"), QStringLiteral("{5000}{}{Far}"),
-        QStringLiteral("{50}{}{Near}")}
-                                << QList<Replacement>{
-                                       {0, QStringLiteral("{900}{}{moved away}")},
-                                       {5, QStringLiteral("{500}{}{now here}")},
-                                       {2, QStringLiteral("{1200}{}{Big Gun}")},
-                                       {5, QStringLiteral("")},
-                                       {0, QStringLiteral("{500}{}{back}")}};
+    QTest::newRow("plain file") << QStringList{QStringLiteral("{500}{}{Knife}"),
+                                               QStringLiteral("{501}{}{A sharp blade.}"),
+                                               QStringLiteral("{1200}{}{Gun}"),
+                                               QStringLiteral("{1201}{}{A gun.}"),
+                                               QStringLiteral("{5000}{}{Far}"),
+                                               QStringLiteral("{50}{}{Near}")}
+                                << QList<Replacement>{{0, QStringLiteral("{900}{}{moved away}")},
+                                                      {5, QStringLiteral("{500}{}{now here}")},
+                                                      {2, QStringLiteral("{1200}{}{Big Gun}")},
+                                                      {5, QStringLiteral("")},
+                                                      {0, QStringLiteral("{500}{}{back}")}};
 
-    QTest::newRow("keys not at line start") << QStringList{
-        QStringLiteral("xx{500}{}{Knife}"), QStringLiteral("name {1200}{}{in the middle}"),
-        QStringLiteral("  {-5}"), QStringLiteral("{1}{}{text with {500} inside}"),
-        QStringLiteral("tail {000}{}{")}
-                                            << QList<Replacement>{
-                                                   {3, QStringLiteral("{1}{}{no key now}")},
-                                                   {4, QStringLiteral("{000}{}{zero}")},
-                                                   {0, QStringLiteral("{500}{}{Knife}")}};
+    QTest::newRow("keys not at line start")
+        << QStringList{QStringLiteral("xx{500}{}{Knife}"), QStringLiteral("name {1200}{}{in the middle}"),
+                       QStringLiteral("  {-5}"), QStringLiteral("{1}{}{text with {500} inside}"),
+                       QStringLiteral("tail {000}{}{")}
+        << QList<Replacement>{{3, QStringLiteral("{1}{}{no key now}")},
+                              {4, QStringLiteral("{000}{}{zero}")},
+                              {0, QStringLiteral("{500}{}{Knife}")}};
 
-    QTest::newRow("keys twice in a line") << QStringList{
-        QStringLiteral("{500}{}{{500}}"), QStringLiteral("{500}{500}{}{"), QStringLiteral("{50}{50}{50}"),
-        QStringLiteral("{1200}{}{x}{1200}{}{y}"), QStringLiteral("{500}{}{")}
-                                          << QList<Replacement>{
-                                                 // Drops one of two occurrences: the line still holds the key.
-                                                 {0, QStringLiteral("{500}{}{x}")},
-                                                 {1, QStringLiteral("{500}{}{500}")},
-                                                 {3, QStringLiteral("{1200}{}{x}")},
-                                                 {0, QStringLiteral("{5000}{}{x}")},
-                                                 {4, QStringLiteral("{500}{}{{500}{}{}")}};
+    QTest::newRow("keys twice in a line")
+        << QStringList{QStringLiteral("{500}{}{{500}}"), QStringLiteral("{500}{500}{}{"),
+                       QStringLiteral("{50}{50}{50}"), QStringLiteral("{1200}{}{x}{1200}{}{y}"),
+                       QStringLiteral("{500}{}{")}
+        << QList<Replacement>{// Drops one of two occurrences: the line still holds the key.
+                              {0, QStringLiteral("{500}{}{x}")},
+                              {1, QStringLiteral("{500}{}{500}")},
+                              {3, QStringLiteral("{1200}{}{x}")},
+                              {0, QStringLiteral("{5000}{}{x}")},
+                              {4, QStringLiteral("{500}{}{{500}{}{}")}};
 
-    QTest::newRow("nested and broken braces") << QStringList{
-        QStringLiteral("{{500}}"), QStringLiteral("{500}{}"), QStringLiteral("{5{500}"),
-        QStringLiteral("{500"), QStringLiteral("500}{}{"), QStringLiteral("{-}{}{"), QStringLiteral("{--5}"),
-        QStringLiteral("{-{500}{}{x}"), QStringLiteral("{}{}{}"), QStringLiteral("{"), QStringLiteral("}"),
-        QStringLiteral("{500}{}{x")}
-                                              << QList<Replacement>{
-                                                     {1, QStringLiteral("{500}{}{")},
-                                                     {0, QStringLiteral("{500}")},
-                                                     {7, QStringLiteral("{-500}{}{x}")},
-                                                     {11, QStringLiteral("{{")}};
+    QTest::newRow("nested and broken braces") << QStringList{QStringLiteral("{{500}}"), QStringLiteral("{500}{}"),
+                                                             QStringLiteral("{5{500}"), QStringLiteral("{500"),
+                                                             QStringLiteral("500}{}{"), QStringLiteral("{-}{}{"),
+                                                             QStringLiteral("{--5}"),   QStringLiteral("{-{500}{}{x}"),
+                                                             QStringLiteral("{}{}{}"),  QStringLiteral("{"),
+                                                             QStringLiteral("}"),       QStringLiteral("{500}{}{x")}
+                                              << QList<Replacement>{{1, QStringLiteral("{500}{}{")},
+                                                                    {0, QStringLiteral("{500}")},
+                                                                    {7, QStringLiteral("{-500}{}{x}")},
+                                                                    {11, QStringLiteral("{{")}};
 
-    QTest::newRow("negative and zero numbers") << QStringList{
-        QStringLiteral("{-500}{}{Neg}"), QStringLiteral("{-501}{}{Neg desc}"), QStringLiteral("{-5}{}{short}"),
-        QStringLiteral("{000}{}{Zero}"), QStringLiteral("{001}{}{Zero desc}"), QStringLiteral("{0}{}{0}"),
-        QStringLiteral("{-0}{}{}"), QStringLiteral("{0500}{}{leading zero}")}
-                                               << QList<Replacement>{
-                                                      {0, QStringLiteral("{500}{}{Pos}")},
-                                                      {2, QStringLiteral("{-500}{}{moved}")},
-                                                      {3, QStringLiteral("{-5}")},
-                                                      {7, QStringLiteral("{000}{}{}")}};
+    QTest::newRow("negative and zero numbers")
+        << QStringList{QStringLiteral("{-500}{}{Neg}"),      QStringLiteral("{-501}{}{Neg desc}"),
+                       QStringLiteral("{-5}{}{short}"),      QStringLiteral("{000}{}{Zero}"),
+                       QStringLiteral("{001}{}{Zero desc}"), QStringLiteral("{0}{}{0}"),
+                       QStringLiteral("{-0}{}{}"),           QStringLiteral("{0500}{}{leading zero}")}
+        << QList<Replacement>{{0, QStringLiteral("{500}{}{Pos}")},
+                              {2, QStringLiteral("{-500}{}{moved}")},
+                              {3, QStringLiteral("{-5}")},
+                              {7, QStringLiteral("{000}{}{}")}};
 
-    QTest::newRow("empty and odd lines") << QStringList{
-        QString(), QStringLiteral("# comment {500}"), QString(), QStringLiteral("{500}{}{a}"),
-        QString::fromUtf8("{500}{}{\u00E9\u20AC}"), QStringLiteral("{12345678901234567890}{}{big}")}
-                                         << QList<Replacement>{
-                                                {0, QStringLiteral("{500}{}{first}")},
-                                                {1, QString()},
-                                                {4, QString::fromUtf8("{500}{}{\u4E2D}")},
-                                                {5, QStringLiteral("{12345678901234567890}")}};
+    QTest::newRow("empty and odd lines") << QStringList{QString(),
+                                                        QStringLiteral("# comment {500}"),
+                                                        QString(),
+                                                        QStringLiteral("{500}{}{a}"),
+                                                        QString::fromUtf8("{500}{}{\u00E9\u20AC}"),
+                                                        QStringLiteral("{12345678901234567890}{}{big}")}
+                                         << QList<Replacement>{{0, QStringLiteral("{500}{}{first}")},
+                                                               {1, QString()},
+                                                               {4, QString::fromUtf8("{500}{}{\u4E2D}")},
+                                                               {5, QStringLiteral("{12345678901234567890}")}};
 
     // Lines of more than four different keys are looked through at every
     // lookup instead of being indexed by them; replacements move lines in
     // and out of the index.
-    QTest::newRow("lines of many keys") << QStringList{
-        QStringLiteral("{1}{2}{3}{4}{5}"), QStringLiteral("{500}{}{Knife}"),
-        QStringLiteral("{500}{}{a} {50} {5} {-5} {000} {0}"), QStringLiteral("{1200}{}{x}{1201}{1200}{500}"),
-        QStringLiteral("{5}{5}{5}{5}{5}{5}"), QStringLiteral("{500}{}{last} {5000} {50} {5} {0500} {-500}{}{")}
-                                        << QList<Replacement>{
-                                               {0, QStringLiteral("{500}{}{plain}")},
-                                               {1, QStringLiteral("{1}{2}{3}{4}{500}{}{x}")},
-                                               {2, QString()},
-                                               {5, QStringLiteral("{500}{}{y}")},
-                                               {0, QStringLiteral("{-5}{000}{001}{0}{-0}{5}")}};
+    QTest::newRow("lines of many keys") << QStringList{QStringLiteral("{1}{2}{3}{4}{5}"),
+                                                       QStringLiteral("{500}{}{Knife}"),
+                                                       QStringLiteral("{500}{}{a} {50} {5} {-5} {000} {0}"),
+                                                       QStringLiteral("{1200}{}{x}{1201}{1200}{500}"),
+                                                       QStringLiteral("{5}{5}{5}{5}{5}{5}"),
+                                                       QStringLiteral("{500}{}{last} {5000} {50} {5} {0500} {-500}{}{")}
+                                        << QList<Replacement>{{0, QStringLiteral("{500}{}{plain}")},
+                                                              {1, QStringLiteral("{1}{2}{3}{4}{500}{}{x}")},
+                                                              {2, QString()},
+                                                              {5, QStringLiteral("{500}{}{y}")},
+                                                              {0, QStringLiteral("{-5}{000}{001}{0}{-0}{5}")}};
 
     QTest::newRow("no lines") << QStringList{} << QList<Replacement>{};
 }
@@ -474,9 +474,24 @@ void TstMessageLines::keyParsing_data()
     for (const QString &key : trickyKeys)
         QTest::newRow(qPrintable(key)) << key << true;
     const char *const notKeys[] = {
-        "{",       "{}",        "{}{",        "{-}",      "{--5}",  "500}",   "{500",
-        "{500}{}", "{500}{}{x", "{500} ",  " {500}",     "{{500}}",  "{5{500}", "{500}{500}", "{5x0}",
-        "{+5}",   "{12345678901234567890}", "{123456789012345678}",
+        "{",
+        "{}",
+        "{}{",
+        "{-}",
+        "{--5}",
+        "500}",
+        "{500",
+        "{500}{}",
+        "{500}{}{x",
+        "{500} ",
+        " {500}",
+        "{{500}}",
+        "{5{500}",
+        "{500}{500}",
+        "{5x0}",
+        "{+5}",
+        "{12345678901234567890}",
+        "{123456789012345678}",
     };
     for (const char *text : notKeys)
         QTest::newRow(text) << QString::fromLatin1(text) << false;
@@ -503,11 +518,21 @@ void TstMessageLines::keysMadeFromNumbers_data()
     QTest::addColumn<QString>("nameKey");
     QTest::addColumn<QString>("descriptionKey");
 
-    QTest::newRow("5") << 5 << "{5}" << "{500}" << "{501}";
-    QTest::newRow("0") << 0 << "{0}" << "{000}" << "{001}";
-    QTest::newRow("-5") << -5 << "{-5}" << "{-500}" << "{-501}";
-    QTest::newRow("32767") << 32767 << "{32767}" << "{3276700}" << "{3276701}";
-    QTest::newRow("-32768") << -32768 << "{-32768}" << "{-3276800}" << "{-3276801}";
+    QTest::newRow("5") << 5 << "{5}"
+                       << "{500}"
+                       << "{501}";
+    QTest::newRow("0") << 0 << "{0}"
+                       << "{000}"
+                       << "{001}";
+    QTest::newRow("-5") << -5 << "{-5}"
+                        << "{-500}"
+                        << "{-501}";
+    QTest::newRow("32767") << 32767 << "{32767}"
+                           << "{3276700}"
+                           << "{3276701}";
+    QTest::newRow("-32768") << -32768 << "{-32768}"
+                            << "{-3276800}"
+                            << "{-3276801}";
 }
 
 // A key made from a number is the key its text spells: equal keys find the

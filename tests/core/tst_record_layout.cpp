@@ -116,8 +116,8 @@ QSet<int> bytesOf(const QString &ranges)
         const QStringList ends = part.split(QLatin1Char('-'));
         const int first = ends.at(0).toInt(nullptr, 16);
         const int last = ends.size() == 1 ? first
-                         : ends.at(1).isEmpty() ? RecordLimit - 1
-                                                : ends.at(1).toInt(nullptr, 16);
+            : ends.at(1).isEmpty()        ? RecordLimit - 1
+                                          : ends.at(1).toInt(nullptr, 16);
         for (int b = first; b <= last; ++b)
             bytes.insert(b);
     }
@@ -222,8 +222,7 @@ void TstRecordLayout::rowMatchesRecordFormat_data()
 
     for (const KnownField &d : knownFields) {
         QTest::addRow("%s %s", d.block, d.control)
-            << d.block << d.control << d.shown << d.stored << int(d.encoding)
-            << QString::fromLatin1(d.control2);
+            << d.block << d.control << d.shown << d.stored << int(d.encoding) << QString::fromLatin1(d.control2);
     }
 }
 
@@ -327,26 +326,21 @@ void TstRecordLayout::showOrder_data()
     QTest::addColumn<QStringList>("controls");
 
     const QStringList common = {"BaseID", "BaseWeight", "BasePrice", "BaseGround", "BaseInven"};
-    QTest::newRow("armor") << 0
-                           << common + QStringList{"ArAC", "ArDT", "ArDR", "ArDTLaser", "ArDRLaser",
-                                                   "ArDTFire", "ArDRFire", "ArDTEMP", "ArDREMP",
-                                                   "ArDTExp", "ArDRExp", "ArDTPla", "ArDRPla",
-                                                   "ArDTEle", "ArDREle"};
+    QTest::newRow("armor") << 0 << common + QStringList{"ArAC",     "ArDT",     "ArDR",    "ArDTLaser", "ArDRLaser",
+                                                        "ArDTFire", "ArDRFire", "ArDTEMP", "ArDREMP",   "ArDTExp",
+                                                        "ArDRExp",  "ArDTPla",  "ArDRPla", "ArDTEle",   "ArDREle"};
     QTest::newRow("container") << 1 << common;
-    QTest::newRow("drug") << 2
-                          << common + QStringList{"DID1", "DID2", "DID3", "DAddBegin", "DAddRate",
-                                                  "DLongBegin", "DMidBegin", "DID1Fast", "DID2Fast",
-                                                  "DID3Fast", "DID1Mid", "DID2Mid", "DID3Mid",
-                                                  "DID1Long", "DID2Long", "DID3Long"};
-    QTest::newRow("weapon") << 3
-                            << common + QStringList{"WMinDmg", "WMaxDmg", "WMode1Range", "WMode1Ap",
-                                                    "WMode2Range", "WMode2Ap", "WReloadAp",
-                                                    "WStrength", "WRound", "WCapacity", "WFireSound",
-                                                    "WMode1", "WDmgType", "WHoldFrame", "WAmmoType",
-                                                    "WDefaultAmmo", "WFireEffect"};
+    QTest::newRow("drug") << 2 << common + QStringList{"DID1",     "DID2",       "DID3",      "DAddBegin",
+                                                       "DAddRate", "DLongBegin", "DMidBegin", "DID1Fast",
+                                                       "DID2Fast", "DID3Fast",   "DID1Mid",   "DID2Mid",
+                                                       "DID3Mid",  "DID1Long",   "DID2Long",  "DID3Long"};
+    QTest::newRow("weapon") << 3 << common + QStringList{"WMinDmg",     "WMaxDmg",    "WMode1Range", "WMode1Ap",
+                                                         "WMode2Range", "WMode2Ap",   "WReloadAp",   "WStrength",
+                                                         "WRound",      "WCapacity",  "WFireSound",  "WMode1",
+                                                         "WDmgType",    "WHoldFrame", "WAmmoType",   "WDefaultAmmo",
+                                                         "WFireEffect"};
     QTest::newRow("ammo") << 4
-                          << common + QStringList{"AmAmmoType", "AmAC", "AmACDmg", "AmDR", "AmDRDmg",
-                                                  "AmCapacity"};
+                          << common + QStringList{"AmAmmoType", "AmAC", "AmACDmg", "AmDR", "AmDRDmg", "AmCapacity"};
     QTest::newRow("misc") << 5 << common;
     QTest::newRow("key") << 6 << common;
     QTest::newRow("unknown") << 7 << QStringList();
@@ -366,29 +360,24 @@ void TstRecordLayout::storeOrder_data()
     QTest::addColumn<QStringList>("controls");
 
     const QStringList common = {"BaseWeight", "BasePrice", "BaseGround", "BaseInven"};
-    QTest::newRow("armor") << 0
-                           << common + QStringList{"ArAC", "ArDT", "ArDR", "ArDTLaser", "ArDRLaser",
-                                                   "ArDTEMP", "ArDREMP", "ArDTExp", "ArDRExp",
-                                                   "ArDTPla", "ArDRPla", "ArDTEle", "ArDREle",
-                                                   "ArDTFire", "ArDRFire"};
+    QTest::newRow("armor") << 0 << common + QStringList{"ArAC",    "ArDT",    "ArDR",    "ArDTLaser", "ArDRLaser",
+                                                        "ArDTEMP", "ArDREMP", "ArDTExp", "ArDRExp",   "ArDTPla",
+                                                        "ArDRPla", "ArDTEle", "ArDREle", "ArDTFire",  "ArDRFire"};
     QTest::newRow("container") << 1 << common;
     // The three stats go before DAddBegin, so a short drug record fails
     // there with its stats stored.
-    QTest::newRow("drug") << 2
-                          << common + QStringList{"DID1", "DID2", "DID3", "DAddBegin", "DAddRate",
-                                                  "DLongBegin", "DMidBegin", "DID1Fast", "DID2Fast",
-                                                  "DID3Fast", "DID1Mid", "DID2Mid", "DID3Mid",
-                                                  "DID1Long", "DID2Long", "DID3Long"};
+    QTest::newRow("drug") << 2 << common + QStringList{"DID1",     "DID2",       "DID3",      "DAddBegin",
+                                                       "DAddRate", "DLongBegin", "DMidBegin", "DID1Fast",
+                                                       "DID2Fast", "DID3Fast",   "DID1Mid",   "DID2Mid",
+                                                       "DID3Mid",  "DID1Long",   "DID2Long",  "DID3Long"};
     // The fire sound, the one that takes values a byte cannot hold, is last.
-    QTest::newRow("weapon") << 3
-                            << common + QStringList{"WMode1", "WAmmoType", "WDefaultAmmo", "WDmgType",
-                                                    "WHoldFrame", "WFireEffect", "WMinDmg", "WMaxDmg",
-                                                    "WMode1Ap", "WMode2Ap", "WMode1Range",
-                                                    "WMode2Range", "WReloadAp", "WStrength", "WRound",
-                                                    "WCapacity", "WFireSound"};
+    QTest::newRow("weapon") << 3 << common + QStringList{"WMode1",     "WAmmoType",   "WDefaultAmmo", "WDmgType",
+                                                         "WHoldFrame", "WFireEffect", "WMinDmg",      "WMaxDmg",
+                                                         "WMode1Ap",   "WMode2Ap",    "WMode1Range",  "WMode2Range",
+                                                         "WReloadAp",  "WStrength",   "WRound",       "WCapacity",
+                                                         "WFireSound"};
     QTest::newRow("ammo") << 4
-                          << common + QStringList{"AmAmmoType", "AmAC", "AmACDmg", "AmDR", "AmDRDmg",
-                                                  "AmCapacity"};
+                          << common + QStringList{"AmAmmoType", "AmAC", "AmACDmg", "AmDR", "AmDRDmg", "AmCapacity"};
     QTest::newRow("misc") << 5 << common;
     QTest::newRow("key") << 6 << common;
     QTest::newRow("unknown") << 7 << QStringList();
@@ -410,16 +399,23 @@ void TstRecordLayout::bytesByItemType_data()
 
     const QString every = QStringLiteral("00-01 04-09 0c-1a 1c-22 24-2b 34-35 38");
     const QString notWeapon = every + QStringLiteral(" 1b");
-    QTest::newRow("armor") << 0 << notWeapon + " 75-" << "2c-2d 39-3a";
-    QTest::newRow("container") << 1 << notWeapon + " 39-" << "2c-2d";
-    QTest::newRow("drug") << 2 << notWeapon + " 75-78 7d-" << "2c-2d";
+    QTest::newRow("armor") << 0 << notWeapon + " 75-"
+                           << "2c-2d 39-3a";
+    QTest::newRow("container") << 1 << notWeapon + " 39-"
+                               << "2c-2d";
+    QTest::newRow("drug") << 2 << notWeapon + " 75-78 7d-"
+                          << "2c-2d";
     QTest::newRow("weapon") << 3
-                            << every + " 39-3b 3d-3e 41-42 45-47 49-4a 4d-4e 51-52 55-56 59-5a"
-                                       " 5d-5e 61-62 65-6a 6d-6e 75-76 7a-"
+                            << every
+            + " 39-3b 3d-3e 41-42 45-47 49-4a 4d-4e 51-52 55-56 59-5a"
+              " 5d-5e 61-62 65-6a 6d-6e 75-76 7a-"
                             << "2c-2d";
-    QTest::newRow("ammo") << 4 << notWeapon + " 51-" << "2c-2d 39-3a 3d-3e 49-4b 4d-4f";
-    QTest::newRow("misc") << 5 << notWeapon + " 39-" << "2c-2d";
-    QTest::newRow("key") << 6 << notWeapon + " 39-" << "2c-2d";
+    QTest::newRow("ammo") << 4 << notWeapon + " 51-"
+                          << "2c-2d 39-3a 3d-3e 49-4b 4d-4f";
+    QTest::newRow("misc") << 5 << notWeapon + " 39-"
+                          << "2c-2d";
+    QTest::newRow("key") << 6 << notWeapon + " 39-"
+                         << "2c-2d";
 }
 
 void TstRecordLayout::bytesByItemType()

@@ -92,7 +92,8 @@ private slots:
 
     void messageFile()
     {
-        const QByteArray original = readBytes(QDir(QStringLiteral(PW_SAMPLES_DIR)).filePath(QStringLiteral("pro_item.msg")));
+        const QByteArray original =
+            readBytes(QDir(QStringLiteral(PW_SAMPLES_DIR)).filePath(QStringLiteral("pro_item.msg")));
         QVERIFY(original.endsWith("\r\n"));
 
         FailingNotifier notifier;

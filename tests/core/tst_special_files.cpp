@@ -125,13 +125,20 @@ void TstSpecialFiles::readsRefuse_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("step"); // the step the failure is reported at
 
-    QTest::newRow("FIFO") << "FIFO" << "type";
-    QTest::newRow("link to a FIFO") << "link to a FIFO" << "type";
-    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << "type";
-    QTest::newRow("socket") << "socket" << "open";
-    QTest::newRow("dangling link") << "dangling link" << "open";
-    QTest::newRow("link loop") << "link loop" << "open";
-    QTest::newRow("folder") << "folder" << "type";
+    QTest::newRow("FIFO") << "FIFO"
+                          << "type";
+    QTest::newRow("link to a FIFO") << "link to a FIFO"
+                                    << "type";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero"
+                                       << "type";
+    QTest::newRow("socket") << "socket"
+                            << "open";
+    QTest::newRow("dangling link") << "dangling link"
+                                   << "open";
+    QTest::newRow("link loop") << "link loop"
+                               << "open";
+    QTest::newRow("folder") << "folder"
+                            << "type";
 }
 
 // The item read, the message file read, the preview row (by path and through
@@ -167,17 +174,17 @@ void TstSpecialFiles::readsRefuse()
     });
     QVERIFY2(run.finished, run.describe().constData());
 
-    const QByteArray row = ItemPreview::Row(ItemName, dir.filePath(QStringLiteral("missing")),
-                                            messageLinesOf({"{500}{}{Knife}"}))
-                               .toUtf8();
+    const QByteArray row =
+        ItemPreview::Row(ItemName, dir.filePath(QStringLiteral("missing")), messageLinesOf({"{500}{}{Knife}"}))
+            .toUtf8();
     QCOMPARE(row, "item.pro            (can not read file)");
     const QByteArray nativePath = QDir::toNativeSeparators(path).toUtf8();
-    QCOMPARE(run.result, "item read: no, buffer: previous\n"
-                         "message read: no, lines: 1\n"
-                         "Can not load "
-                             + nativePath + " ! | Load Error\n"
-                             + "Can not load " + nativePath + " ! | Load Error\n" + row + "\n" + row + "\n"
-                             + "item test: unreadable");
+    QCOMPARE(run.result,
+             "item read: no, buffer: previous\n"
+             "message read: no, lines: 1\n"
+             "Can not load "
+                 + nativePath + " ! | Load Error\n" + "Can not load " + nativePath + " ! | Load Error\n" + row + "\n"
+                 + row + "\n" + "item test: unreadable");
 
     // One line for each failed load, with the path, the step and a reason.
     const QByteArrayList errors = linesOf(run.errors);
@@ -241,9 +248,8 @@ void TstSpecialFiles::saves()
     const QByteArray content = messageFile ? QByteArray("{500}{}{Knife}\r\n") : NewItemBytes;
     const BoundedRun run = runBounded([&] {
         RecordingNotifier notifier;
-        const bool saved = messageFile
-            ? WriteMessageFile(path, messageLinesOf({"{500}{}{Knife}"}), notifier)
-            : WriteProtoFile(path, ProtoBuffer(NewItemBytes), notifier);
+        const bool saved = messageFile ? WriteMessageFile(path, messageLinesOf({"{500}{}{Knife}"}), notifier)
+                                       : WriteProtoFile(path, ProtoBuffer(NewItemBytes), notifier);
         return QByteArray(saved ? "saved\n" : "refused\n") + noticesOf(notifier);
     });
     QVERIFY2(run.finished, run.describe().constData());
@@ -264,8 +270,8 @@ void TstSpecialFiles::saves()
     if (kind == QLatin1String("link to a regular file")) {
         QCOMPARE(QFile::symLinkTarget(path), dir.filePath(QStringLiteral("real.pro")));
         QCOMPARE(readFile(dir.filePath(QStringLiteral("real.pro"))), content);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Name),
+        QCOMPARE(QDir(dir.path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
                  (QStringList{ItemName, QStringLiteral("real.pro")}));
     } else {
         QCOMPARE(readFile(path), content);

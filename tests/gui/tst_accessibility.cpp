@@ -49,7 +49,6 @@ QStringList unnamedControls(QWidget &window)
     return unnamed;
 }
 
-
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -156,8 +155,9 @@ void TstAccessibility::previewRowsWithoutPadding()
     QVERIFY2(shown.contains(QStringLiteral("knife.pro           Knife")), qPrintable(shown.join(u'|')));
     QVERIFY2(shown.contains(QStringLiteral("a_rather_long_file_name.proKnife")), qPrintable(shown.join(u'|')));
     spoken.sort();
-    QCOMPARE(spoken, (QStringList{"a_rather_long_file_name.pro Knife", "junk.pro not .pro file type", "knife.pro Knife",
-                                  "nameless.pro"}));
+    QCOMPARE(spoken,
+             (QStringList{"a_rather_long_file_name.pro Knife", "junk.pro not .pro file type", "knife.pro Knife",
+                          "nameless.pro"}));
 }
 
 QTEST_MAIN(TstAccessibility)

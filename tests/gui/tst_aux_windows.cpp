@@ -5,20 +5,19 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QGlyphRun>
-#include <QProcess>
-#include <QTextLayout>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
 
-template <typename T>
-T *child(QWidget &window, const char *name)
+template <typename T> T *child(QWidget &window, const char *name)
 {
     return window.findChild<T *>(QLatin1String(name));
 }
@@ -142,10 +141,10 @@ void TstAuxWindows::picturesFollowPixelRatio()
     // Drawn at the device's pixels, not scaled up: the picture fills them
     // the way the 1x picture of that many pixels does.
     const QImage sharp = pixmap.toImage();
-    const QImage direct = (isSplash ? ProgramPicture::splash(size * ratio) : ProgramPicture::emblem(size * ratio)).toImage();
-    const QImage scaled = (isSplash ? ProgramPicture::splash(size) : ProgramPicture::emblem(size))
-                              .toImage()
-                              .scaled(size * ratio);
+    const QImage direct =
+        (isSplash ? ProgramPicture::splash(size * ratio) : ProgramPicture::emblem(size * ratio)).toImage();
+    const QImage scaled =
+        (isSplash ? ProgramPicture::splash(size) : ProgramPicture::emblem(size)).toImage().scaled(size * ratio);
     const auto difference = [](const QImage &a, const QImage &b) {
         qint64 sum = 0;
         for (int y = 0; y < a.height(); y += 2) {
@@ -231,8 +230,8 @@ void TstAuxWindows::aboutLabels()
     QCOMPARE(description->font().pointSize(), 12);
     QVERIFY(description->font().italic());
     QVERIFY(!description->text().isEmpty());
-    const QRect needed = description->fontMetrics().boundingRect(description->contentsRect(), Qt::TextWordWrap,
-                                                                 description->text());
+    const QRect needed =
+        description->fontMetrics().boundingRect(description->contentsRect(), Qt::TextWordWrap, description->text());
     QVERIFY2(needed.height() <= description->height(), "the description does not fit");
 }
 

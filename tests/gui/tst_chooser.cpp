@@ -143,8 +143,10 @@ private slots:
         QTest::addColumn<bool>("saving");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("okText");
-        QTest::newRow("open") << false << "Open File" << "&Open";
-        QTest::newRow("save") << true << "Save File" << "&Save";
+        QTest::newRow("open") << false << "Open File"
+                              << "&Open";
+        QTest::newRow("save") << true << "Save File"
+                              << "&Save";
     }
 
     void captions()
@@ -163,9 +165,8 @@ private slots:
         QTest::addColumn<qint16>("filter");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("item files") << qint16(0) << QStringList{row("A.pro", "Knife"), row("b.PRO", "Sword")};
-        QTest::newRow("all files") << qint16(1)
-                                   << QStringList{row("A.pro", "Knife"), row("b.PRO", "Sword"),
-                                                  row("c.txt", "not .pro file type")};
+        QTest::newRow("all files") << qint16(
+            1) << QStringList{row("A.pro", "Knife"), row("b.PRO", "Sword"), row("c.txt", "not .pro file type")};
     }
 
     void showsTheListingAndTheFilter()
@@ -192,8 +193,12 @@ private slots:
 
         QListWidget *dir1 = dlg.ui().Dir1;
         const QStringList entries = folderEntries(dir1);
-        const QStringList tail{root(), at(QStringLiteral("one")), shown, shown + QStringLiteral("/.hid"),
-                               shown + QStringLiteral("/alpha"), shown + QStringLiteral("/Zeta")};
+        const QStringList tail{root(),
+                               at(QStringLiteral("one")),
+                               shown,
+                               shown + QStringLiteral("/.hid"),
+                               shown + QStringLiteral("/alpha"),
+                               shown + QStringLiteral("/Zeta")};
         QVERIFY(entries.size() >= tail.size());
         QCOMPARE(entries.mid(entries.size() - tail.size()), tail);
         QCOMPARE(dir1->currentItem()->data(Qt::UserRole).toString(), shown);
@@ -313,20 +318,29 @@ private slots:
     {
         QTest::addColumn<bool>("saving");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("answer");  // to the overwrite question
+        QTest::addColumn<QString>("answer"); // to the overwrite question
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("accepted"); // the path accepted, empty when none
 
         const QStringList none;
-        QTest::newRow("empty name") << false << "" << "" << QStringList{WrongName} << "";
-        QTest::newRow("item file") << false << "A" << "" << none << "A.pro";
-        QTest::newRow("not an item") << false << "c.txt" << "" << QStringList{NotItem} << "";
-        QTest::newRow("missing") << false << "nothere" << "" << QStringList{NotFound} << "";
-        QTest::newRow("save new name") << true << "sword" << "" << none << "sword.pro";
-        QTest::newRow("save over, yes") << true << "A.pro" << "Yes" << QStringList{Overwrite} << "A.pro";
-        QTest::newRow("save over, no") << true << "A.pro" << "No" << QStringList{Overwrite} << "";
-        QTest::newRow("save over, cancel") << true << "A.pro" << "Cancel" << QStringList{Overwrite} << "";
-        QTest::newRow("save empty name") << true << "" << "" << QStringList{WrongName} << "";
+        QTest::newRow("empty name") << false << ""
+                                    << "" << QStringList{WrongName} << "";
+        QTest::newRow("item file") << false << "A"
+                                   << "" << none << "A.pro";
+        QTest::newRow("not an item") << false << "c.txt"
+                                     << "" << QStringList{NotItem} << "";
+        QTest::newRow("missing") << false << "nothere"
+                                 << "" << QStringList{NotFound} << "";
+        QTest::newRow("save new name") << true << "sword"
+                                       << "" << none << "sword.pro";
+        QTest::newRow("save over, yes") << true << "A.pro"
+                                        << "Yes" << QStringList{Overwrite} << "A.pro";
+        QTest::newRow("save over, no") << true << "A.pro"
+                                       << "No" << QStringList{Overwrite} << "";
+        QTest::newRow("save over, cancel") << true << "A.pro"
+                                           << "Cancel" << QStringList{Overwrite} << "";
+        QTest::newRow("save empty name") << true << ""
+                                         << "" << QStringList{WrongName} << "";
     }
 
     void okAction()
@@ -345,8 +359,8 @@ private slots:
         else if (answer == QLatin1String("Cancel"))
             m_dialogs.answers.enqueue(Dialogs::Answer::Cancel);
 
-        const Chooser dlg = openChooser(saving ? ChooserMode::Save : ChooserMode::Open,
-                                        native(at(QStringLiteral("open.pro"))));
+        const Chooser dlg =
+            openChooser(saving ? ChooserMode::Save : ChooserMode::Open, native(at(QStringLiteral("open.pro"))));
         dlg.ui().Text1->setText(typed);
         dlg.ui().OKButton->click();
 

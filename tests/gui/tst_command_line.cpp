@@ -97,9 +97,11 @@ void TstCommandLine::parse_data()
     const int error = int(CommandLine::Action::Error);
     QTest::newRow("nothing") << QStringList{} << run << QString() << QString();
     QTest::newRow("item") << QStringList{"a.pro"} << run << QString() << "a.pro";
-    QTest::newRow("msg and item") << QStringList{"--msg", "t/x.msg", "a.pro"} << run << "t/x.msg" << "a.pro";
+    QTest::newRow("msg and item") << QStringList{"--msg", "t/x.msg", "a.pro"} << run << "t/x.msg"
+                                  << "a.pro";
     QTest::newRow("msg with =") << QStringList{"--msg=t/x.msg"} << run << "t/x.msg" << QString();
-    QTest::newRow("item before msg") << QStringList{"a.pro", "--msg", "x.msg"} << run << "x.msg" << "a.pro";
+    QTest::newRow("item before msg") << QStringList{"a.pro", "--msg", "x.msg"} << run << "x.msg"
+                                     << "a.pro";
     QTest::newRow("after --, a dash name") << QStringList{"--", "-a.pro"} << run << QString() << "-a.pro";
     QTest::newRow("help") << QStringList{"--help"} << help << QString() << QString();
     QTest::newRow("h") << QStringList{"-h"} << help << QString() << QString();
@@ -135,23 +137,26 @@ void TstCommandLine::parse()
 
 void TstCommandLine::openGiven_data()
 {
-    QTest::addColumn<QString>("file");      // written in a folder of its own
-    QTest::addColumn<QByteArray>("bytes");  // null: no file is written
-    QTest::addColumn<QString>("argument");  // the path given, in that folder
-    QTest::addColumn<QString>("message");   // empty: opened without a message
+    QTest::addColumn<QString>("file");     // written in a folder of its own
+    QTest::addColumn<QByteArray>("bytes"); // null: no file is written
+    QTest::addColumn<QString>("argument"); // the path given, in that folder
+    QTest::addColumn<QString>("message");  // empty: opened without a message
     QTest::addColumn<QString>("openedName");
 
     const QByteArray knife = knifeRecord();
     QTest::newRow("item") << "knife.pro" << knife << "knife.pro" << QString() << "knife.pro";
     QTest::newRow("without extension") << "knife.pro" << knife << "knife" << QString() << "knife.pro";
     QTest::newRow("other extension") << "knife.bak" << knife << "knife.bak" << QString() << "knife.bak";
-    QTest::newRow("missing") << "knife.pro" << QByteArray() << "other.pro" << "File not Found!" << QString();
-    QTest::newRow("a folder") << "knife.pro" << knife << "." << "File not Found!" << QString();
+    QTest::newRow("missing") << "knife.pro" << QByteArray() << "other.pro"
+                             << "File not Found!" << QString();
+    QTest::newRow("a folder") << "knife.pro" << knife << "."
+                              << "File not Found!" << QString();
     QTest::newRow("not an item") << "bad.pro" << QByteArray(0x40, '\x7f') << "bad.pro"
                                  << "This is not a VT2 item file!" << QString();
     QByteArray big = knife;
     big.append(QByteArray(8001 - knife.size(), '\0'));
-    QTest::newRow("too big") << "big.pro" << big << "big.pro" << "This file is too Big to open!" << QString();
+    QTest::newRow("too big") << "big.pro" << big << "big.pro"
+                             << "This file is too Big to open!" << QString();
 }
 
 void TstCommandLine::openGiven()
@@ -261,7 +266,8 @@ void TstCommandLine::helpAndVersion_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("help") << "--help" << "[--msg FILE]";
+    QTest::newRow("help") << "--help"
+                          << "[--msg FILE]";
     QTest::newRow("version") << "--version" << QStringLiteral("protowright " PW_VERSION_TEXT "\n");
 }
 

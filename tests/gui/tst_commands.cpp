@@ -35,8 +35,8 @@ class TstCommands : public QObject
 
 private:
     std::unique_ptr<EditorHarness> editor;
-    QString knifePath;  // item 12, misc
-    QString otherPath;  // item 5, misc
+    QString knifePath; // item 12, misc
+    QString otherPath; // item 5, misc
     // What the chooser is answered with, in turn.
     QList<QPair<ChooserAnswer, QString>> chooserAnswers;
 
@@ -123,12 +123,19 @@ private slots:
 
         const QByteArray saved = QByteArray::fromHex("000000fa");
         const QByteArray unchanged = QByteArray::fromHex("00000064");
-        QTest::newRow("cancel at the question") << Dialogs::Answer::Cancel << -1 << "250" << "knife" << true << unchanged;
-        QTest::newRow("no, then chooser cancelled") << Dialogs::Answer::No << int(ChooserAnswer::Cancel) << "250" << "knife" << true << unchanged;
-        QTest::newRow("no, then close box") << Dialogs::Answer::No << int(ChooserAnswer::CloseBox) << "250" << "knife" << true << unchanged;
-        QTest::newRow("no, then another record") << Dialogs::Answer::No << int(ChooserAnswer::Accept) << "7" << "other" << false << unchanged;
-        QTest::newRow("yes, saved, then another record") << Dialogs::Answer::Yes << int(ChooserAnswer::Accept) << "7" << "other" << false << saved;
-        QTest::newRow("yes, saved, then chooser cancelled") << Dialogs::Answer::Yes << int(ChooserAnswer::Cancel) << "250" << "knife" << false << saved;
+        QTest::newRow("cancel at the question") << Dialogs::Answer::Cancel << -1 << "250"
+                                                << "knife" << true << unchanged;
+        QTest::newRow("no, then chooser cancelled") << Dialogs::Answer::No << int(ChooserAnswer::Cancel) << "250"
+                                                    << "knife" << true << unchanged;
+        QTest::newRow("no, then close box") << Dialogs::Answer::No << int(ChooserAnswer::CloseBox) << "250"
+                                            << "knife" << true << unchanged;
+        QTest::newRow("no, then another record") << Dialogs::Answer::No << int(ChooserAnswer::Accept) << "7"
+                                                 << "other" << false << unchanged;
+        QTest::newRow("yes, saved, then another record") << Dialogs::Answer::Yes << int(ChooserAnswer::Accept) << "7"
+                                                         << "other" << false << saved;
+        QTest::newRow("yes, saved, then chooser cancelled")
+            << Dialogs::Answer::Yes << int(ChooserAnswer::Cancel) << "250"
+            << "knife" << false << saved;
     }
 
     void openAfterChange()
@@ -292,7 +299,8 @@ private slots:
             QFile::remove(gone);
         };
         editor->commands->Open();
-        QCOMPARE(editor->dialogs.texts(), QStringList{QStringLiteral("Can not load ") + QDir::toNativeSeparators(gone) + QStringLiteral(" !")});
+        QCOMPARE(editor->dialogs.texts(),
+                 QStringList{QStringLiteral("Can not load ") + QDir::toNativeSeparators(gone) + QStringLiteral(" !")});
         QCOMPARE(editor->state.edit.currentPath, knifePath);
         QCOMPARE(editor->state.protoBuffer.bytes(), knifeRecord());
     }
@@ -342,7 +350,9 @@ private slots:
         const QByteArray messagesBefore = editor->messageFileBytes();
 
         editor->commands->Save();
-        QCOMPARE(editor->dialogs.texts(), QStringList{QStringLiteral("Can not save ") + QDir::toNativeSeparators(editor->messagePath()) + QStringLiteral(" !")});
+        QCOMPARE(editor->dialogs.texts(),
+                 QStringList{QStringLiteral("Can not save ") + QDir::toNativeSeparators(editor->messagePath())
+                             + QStringLiteral(" !")});
         QCOMPARE(editor->dialogs.messages.first().title, QStringLiteral("Save Error"));
         QCOMPARE(editor->messageFileBytes(), messagesBefore);
         QCOMPARE(readFile(knifePath), knifeRecord()); // the record is not saved either
@@ -496,8 +506,9 @@ private slots:
         editor->commands->Save();
         // The text is saved first, and a failure there stops the save.
         const QString failedFile = textFault ? editor->messagePath() : knifePath;
-        QCOMPARE(editor->dialogs.texts(),
-                 QStringList{QStringLiteral("Can not save ") + QDir::toNativeSeparators(failedFile) + QStringLiteral(" !")});
+        QCOMPARE(
+            editor->dialogs.texts(),
+            QStringList{QStringLiteral("Can not save ") + QDir::toNativeSeparators(failedFile) + QStringLiteral(" !")});
         const bool textSaved = !textFault;
         QCOMPARE(editor->state.edit.textDirty, textFault);
         QVERIFY(editor->state.edit.recordDirty);
@@ -537,7 +548,8 @@ private slots:
             QVERIFY(!editor->state.edit.recordDirty && !editor->state.edit.textDirty);
             QCOMPARE(GetField(ProtoBuffer(readFile(knifePath)), 0x33, 4), qint16(123));
             QVERIFY(editor->messageFileBytes().contains("{1200}{}{Abandoned Name}"));
-            QCOMPARE(editor->messageFileBytes().size() - messages.size(), qsizetype(QByteArray("Abandoned Name").size() - 5));
+            QCOMPARE(editor->messageFileBytes().size() - messages.size(),
+                     qsizetype(QByteArray("Abandoned Name").size() - 5));
         }
         checkInvariant();
     }

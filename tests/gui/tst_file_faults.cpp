@@ -165,7 +165,9 @@ void TstFileFaults::fullDisk()
         editor->commands->Save();
     }
 
-    expectMessages({cannotSave(changeName ? messagePath : saveAs ? copyPath : knifePath)},
+    expectMessages({cannotSave(changeName   ? messagePath
+                                   : saveAs ? copyPath
+                                            : knifePath)},
                    QStringLiteral("Save Error"));
     QCOMPARE(readFile(knifePath), knifeRecord());
     QCOMPARE(readFile(messagePath), messages);
@@ -413,10 +415,10 @@ void TstFileFaults::unprivileged()
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(setpriv, {QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
-                              QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"),
-                              QStringLiteral("--"), self,
-                              QStringLiteral("unprivileged:") + QString::fromLatin1(QTest::currentDataTag())});
+        child.start(setpriv,
+                    {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                     QStringLiteral("--clear-groups"), QStringLiteral("--"), self,
+                     QStringLiteral("unprivileged:") + QString::fromLatin1(QTest::currentDataTag())});
         QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
         const QString output = QString::fromLocal8Bit(child.readAll());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));

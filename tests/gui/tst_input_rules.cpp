@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QPushButton>
 #include <QInputMethodEvent>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -36,11 +36,11 @@ QByteArray itemRecord(int itemType)
         putField(record, 0x40, 4, 5);           // DID2 position 6
         break;
     case Weapon:
-        record[0x1b] = char(0x61);    // WMode2 Shoot (position 5), WMode1 Punch (position 1)
-        putField(record, 0x3c, 1, 2); // WHoldFrame position 2
-        putField(record, 0x48, 1, 3); // WDmgType position 3
-        putField(record, 0x54, 2, 4); // WFireEffect Blood, position 4
-        putField(record, 0x70, 2, 7); // WAmmoType position 7
+        record[0x1b] = char(0x61);     // WMode2 Shoot (position 5), WMode1 Punch (position 1)
+        putField(record, 0x3c, 1, 2);  // WHoldFrame position 2
+        putField(record, 0x48, 1, 3);  // WDmgType position 3
+        putField(record, 0x54, 2, 4);  // WFireEffect Blood, position 4
+        putField(record, 0x70, 2, 7);  // WAmmoType position 7
         putField(record, 0x74, 4, 34); // WDefaultAmmo "Slug Roll", position 2
         break;
     case Ammo:
@@ -72,8 +72,7 @@ bool saveButtonsEnabled(const FormMain &form)
 // The editor after start-up with a record of itemType shown and the window on screen.
 struct ShownEditor
 {
-    explicit ShownEditor(int itemType, const QByteArray &messages = EditorHarness::defaultMessages())
-        : editor(messages)
+    explicit ShownEditor(int itemType, const QByteArray &messages = EditorHarness::defaultMessages()) : editor(messages)
     {
         started = editor.start() && editor.show(itemRecord(itemType));
         editor.form->show();
@@ -145,7 +144,8 @@ void TstInputRules::filterNumericKey_data()
         for (int control = 1; control <= 31; ++control) {
             if (control == 8 || control == 13)
                 continue;
-            const QByteArray name = control == 22 ? QByteArray("control 22 (Ctrl+V)") : "control " + QByteArray::number(control);
+            const QByteArray name =
+                control == 22 ? QByteArray("control 22 (Ctrl+V)") : "control " + QByteArray::number(control);
             QTest::newRow((name + f).constData()) << control << flag << false;
         }
     }
@@ -175,22 +175,54 @@ void TstInputRules::keysInNumericBoxes_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("marked");
 
-    QTest::newRow("digit") << int(Armor) << "BasePrice" << "12" << -1 << "3" << "123" << true;
-    QTest::newRow("digits between digits") << int(Armor) << "BasePrice" << "12" << 1 << "34" << "1342" << true;
-    QTest::newRow("digit into a full box") << int(Armor) << "BasePrice" << "12345" << -1 << "6" << "12345" << true;
-    QTest::newRow("digit into a full one-digit box") << int(Weapon) << "WStrength" << "5" << 0 << "7" << "5" << true;
-    QTest::newRow("Backspace") << int(Armor) << "BaseWeight" << "12" << -1 << "\b" << "1" << true;
-    QTest::newRow("Backspace in an empty box") << int(Armor) << "BasePrice" << "" << -1 << "\b" << "" << true;
-    QTest::newRow("Enter") << int(Armor) << "ArAC" << "7" << -1 << "\r" << "7" << true;
-    QTest::newRow("minus refused in BasePrice") << int(Armor) << "BasePrice" << "12" << 0 << "-" << "12" << false;
-    QTest::newRow("minus refused in AmACDmg") << int(Ammo) << "AmACDmg" << "" << -1 << "-" << "" << false;
-    QTest::newRow("minus refused in DMidBegin") << int(Drug) << "DMidBegin" << "1" << 0 << "-" << "1" << false;
-    QTest::newRow("letter, plus, point, blank") << int(Armor) << "BasePrice" << "1" << -1 << "a+. " << "1" << false;
-    QTest::newRow("two minus signs before a digit") << int(Drug) << "DID1Fast" << "" << -1 << "--5" << "--5" << true;
-    QTest::newRow("minus after a digit") << int(Drug) << "DID3Long" << "5" << -1 << "-" << "5-" << true;
-    QTest::newRow("minus between digits") << int(Ammo) << "AmAC" << "12" << 1 << "-" << "1-2" << true;
-    QTest::newRow("minus signs only") << int(Ammo) << "AmDR" << "" << -1 << "---" << "---" << true;
-    QTest::newRow("minus into a full box") << int(Ammo) << "AmAC" << "-12" << -1 << "-" << "-12" << true;
+    QTest::newRow("digit") << int(Armor) << "BasePrice"
+                           << "12" << -1 << "3"
+                           << "123" << true;
+    QTest::newRow("digits between digits") << int(Armor) << "BasePrice"
+                                           << "12" << 1 << "34"
+                                           << "1342" << true;
+    QTest::newRow("digit into a full box") << int(Armor) << "BasePrice"
+                                           << "12345" << -1 << "6"
+                                           << "12345" << true;
+    QTest::newRow("digit into a full one-digit box") << int(Weapon) << "WStrength"
+                                                     << "5" << 0 << "7"
+                                                     << "5" << true;
+    QTest::newRow("Backspace") << int(Armor) << "BaseWeight"
+                               << "12" << -1 << "\b"
+                               << "1" << true;
+    QTest::newRow("Backspace in an empty box") << int(Armor) << "BasePrice"
+                                               << "" << -1 << "\b"
+                                               << "" << true;
+    QTest::newRow("Enter") << int(Armor) << "ArAC"
+                           << "7" << -1 << "\r"
+                           << "7" << true;
+    QTest::newRow("minus refused in BasePrice") << int(Armor) << "BasePrice"
+                                                << "12" << 0 << "-"
+                                                << "12" << false;
+    QTest::newRow("minus refused in AmACDmg") << int(Ammo) << "AmACDmg"
+                                              << "" << -1 << "-"
+                                              << "" << false;
+    QTest::newRow("minus refused in DMidBegin") << int(Drug) << "DMidBegin"
+                                                << "1" << 0 << "-"
+                                                << "1" << false;
+    QTest::newRow("letter, plus, point, blank") << int(Armor) << "BasePrice"
+                                                << "1" << -1 << "a+. "
+                                                << "1" << false;
+    QTest::newRow("two minus signs before a digit") << int(Drug) << "DID1Fast"
+                                                    << "" << -1 << "--5"
+                                                    << "--5" << true;
+    QTest::newRow("minus after a digit") << int(Drug) << "DID3Long"
+                                         << "5" << -1 << "-"
+                                         << "5-" << true;
+    QTest::newRow("minus between digits") << int(Ammo) << "AmAC"
+                                          << "12" << 1 << "-"
+                                          << "1-2" << true;
+    QTest::newRow("minus signs only") << int(Ammo) << "AmDR"
+                                      << "" << -1 << "---"
+                                      << "---" << true;
+    QTest::newRow("minus into a full box") << int(Ammo) << "AmAC"
+                                           << "-12" << -1 << "-"
+                                           << "-12" << true;
 }
 
 void TstInputRules::keysInNumericBoxes()
@@ -271,7 +303,7 @@ void TstInputRules::shortcutsDoNotChangeNumbers_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("text"); // as the key event carries it
+    QTest::addColumn<QString>("text");   // as the key event carries it
     QTest::addColumn<bool>("typeFirst"); // type "3" and clear the marks before the shortcut
 
     const int ctrl = Qt::ControlModifier;
@@ -634,12 +666,17 @@ void TstInputRules::pastedLineBreaksBecomeBlanks_data()
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("pasted");
 
-    QTest::newRow("LF") << "a\nb" << "a b";
-    QTest::newRow("CR LF") << "a\r\nb" << "a b";
-    QTest::newRow("CR") << "a\rb" << "a b";
-    QTest::newRow("two LF") << "a\n\nb" << "a  b";
+    QTest::newRow("LF") << "a\nb"
+                        << "a b";
+    QTest::newRow("CR LF") << "a\r\nb"
+                           << "a b";
+    QTest::newRow("CR") << "a\rb"
+                        << "a b";
+    QTest::newRow("two LF") << "a\n\nb"
+                            << "a  b";
     QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << "a b";
-    QTest::newRow("trailing LF") << "ab\n" << "ab ";
+    QTest::newRow("trailing LF") << "ab\n"
+                                 << "ab ";
 }
 
 void TstInputRules::pastedLineBreaksBecomeBlanks()

@@ -133,8 +133,8 @@ void TstMainLayout::controls_data()
     const QString caption = QStringLiteral("QLabel");
     auto row = [](const char *name, int panel, const char *label, const QString &className, int limit,
                   const char *toolTip, int keyFlag, bool percent) {
-        QTest::newRow(name) << panel << QString::fromLatin1(label) << className << limit
-                            << QString::fromLatin1(toolTip) << keyFlag << percent;
+        QTest::newRow(name) << panel << QString::fromLatin1(label) << className << limit << QString::fromLatin1(toolTip)
+                            << keyFlag << percent;
     };
 
     row("BaseID", -1, "Item ID", caption, 0, "item id", 0, false);
@@ -142,9 +142,12 @@ void TstMainLayout::controls_data()
     row("BaseWeight", -1, "Weight", num, 3, "item weight", 1, false);
     row("BaseName", -1, "Item Name", num, 30, "item name from pro_item.msg file", 0, false);
     row("BasePrice", -1, "Price", num, 5, "item standard price", 1, false);
-    row("BaseDes", -1, "Description", QStringLiteral("DescriptionEdit"), 255, "item description from pro_item.msg file", 0, false);
-    row("BaseInven", -1, "Inven Frame", list, 0, "which frame is shown when item in inventory,list from inven.lst file", 0, false);
-    row("BaseGround", -1, "Ground Frame", list, 0, "which frame file is shown when item on ground, list from items.lst file", 0, false);
+    row("BaseDes", -1, "Description", QStringLiteral("DescriptionEdit"), 255, "item description from pro_item.msg file",
+        0, false);
+    row("BaseInven", -1, "Inven Frame", list, 0, "which frame is shown when item in inventory,list from inven.lst file",
+        0, false);
+    row("BaseGround", -1, "Ground Frame", list, 0,
+        "which frame file is shown when item on ground, list from items.lst file", 0, false);
 
     row("ArDR", 0, "Normal Dmg Resistance", num, 3, "normal dmg resistance", 1, true);
     row("ArAC", 0, "Armor Class", num, 2, "armor class bonus", 1, false);
@@ -165,8 +168,8 @@ void TstMainLayout::controls_data()
     row("DID1", 2, "Effect Stat 1", list, 0, "1st stat this drug effects", 0, false);
     row("DID2", 2, "Effect Stat 2", list, 0, "2nd stat this drug effects", 0, false);
     row("DID3", 2, "Effect Stat 3", list, 0, "3rd stat this drug effects", 0, false);
-    for (const char *name : {"DID1Fast", "DID1Mid", "DID1Long", "DID2Fast", "DID2Mid", "DID2Long",
-                             "DID3Fast", "DID3Mid", "DID3Long"})
+    for (const char *name :
+         {"DID1Fast", "DID1Mid", "DID1Long", "DID2Fast", "DID2Mid", "DID2Long", "DID3Fast", "DID3Mid", "DID3Long"})
         row(name, 2, "", num, 4, "", 2, false);
     row("DMidBegin", 2, "Mid-time Begin Time", num, 5, "minutes after use this drug", 1, false);
     row("DLongBegin", 2, "Long-time Begin Time", num, 5, "minutes after use this drug", 1, false);
@@ -273,14 +276,15 @@ void TstMainLayout::controlTableHoldsTheDesignedControls()
 {
     QSet<QString> designed;
     for (const char *name :
-         {"BaseID", "BaseType", "BaseWeight", "BaseName", "BasePrice", "BaseDes", "BaseInven", "BaseGround",
-          "ArDR", "ArAC", "ArDRLaser", "ArDRFire", "ArDRExp", "ArDREMP", "ArDRPla", "ArDREle", "ArDT",
-          "ArDTLaser", "ArDTFire", "ArDTExp", "ArDTEMP", "ArDTPla", "ArDTEle", "DID1", "DID2", "DID3",
-          "DID1Fast", "DID1Mid", "DID1Long", "DID2Fast", "DID2Mid", "DID2Long", "DID3Fast", "DID3Mid",
-          "DID3Long", "DMidBegin", "DLongBegin", "DAddRate", "DAddBegin", "WMinDmg", "WMaxDmg", "WStrength",
-          "WMode1", "WMode1Range", "WMode1Ap", "WMode2", "WMode2Range", "WMode2Ap", "WDmgType", "WRound",
-          "WReloadAp", "WAmmoType", "WDefaultAmmo", "WHoldFrame", "WFireEffect", "WCapacity", "WFireSound",
-          "AmAmmoType", "AmCapacity", "AmAC", "AmACDmg", "AmDR", "AmDRDmg"})
+         {"BaseID",     "BaseType",    "BaseWeight", "BaseName",     "BasePrice",   "BaseDes",     "BaseInven",
+          "BaseGround", "ArDR",        "ArAC",       "ArDRLaser",    "ArDRFire",    "ArDRExp",     "ArDREMP",
+          "ArDRPla",    "ArDREle",     "ArDT",       "ArDTLaser",    "ArDTFire",    "ArDTExp",     "ArDTEMP",
+          "ArDTPla",    "ArDTEle",     "DID1",       "DID2",         "DID3",        "DID1Fast",    "DID1Mid",
+          "DID1Long",   "DID2Fast",    "DID2Mid",    "DID2Long",     "DID3Fast",    "DID3Mid",     "DID3Long",
+          "DMidBegin",  "DLongBegin",  "DAddRate",   "DAddBegin",    "WMinDmg",     "WMaxDmg",     "WStrength",
+          "WMode1",     "WMode1Range", "WMode1Ap",   "WMode2",       "WMode2Range", "WMode2Ap",    "WDmgType",
+          "WRound",     "WReloadAp",   "WAmmoType",  "WDefaultAmmo", "WHoldFrame",  "WFireEffect", "WCapacity",
+          "WFireSound", "AmAmmoType",  "AmCapacity", "AmAC",         "AmACDmg",     "AmDR",        "AmDRDmg"})
         designed.insert(QString::fromLatin1(name));
 
     QSet<QString> inTable;
@@ -298,7 +302,7 @@ void TstMainLayout::numericBoxesAndKeyFlags()
     const QSet<QString> minusAllowed{QStringLiteral("DID1Fast"), QStringLiteral("DID1Mid"), QStringLiteral("DID1Long"),
                                      QStringLiteral("DID2Fast"), QStringLiteral("DID2Mid"), QStringLiteral("DID2Long"),
                                      QStringLiteral("DID3Fast"), QStringLiteral("DID3Mid"), QStringLiteral("DID3Long"),
-                                     QStringLiteral("AmAC"), QStringLiteral("AmDR")};
+                                     QStringLiteral("AmAC"),     QStringLiteral("AmDR")};
     QSet<QString> names;
     QSet<QString> withFlagTwo;
     for (BoundedLineEdit *box : ui.numericBoxes) {
@@ -323,8 +327,8 @@ void TstMainLayout::choiceListsInFillOrder()
         QVERIFY(list);
         names.append(list->objectName());
     }
-    const QStringList expected{"BaseGround", "BaseInven", "WMode1", "WMode2", "WDmgType", "WAmmoType", "WFireEffect",
-                               "WHoldFrame", "WDefaultAmmo", "DID1", "DID2", "DID3", "AmAmmoType"};
+    const QStringList expected{"BaseGround", "BaseInven",    "WMode1", "WMode2", "WDmgType", "WAmmoType", "WFireEffect",
+                               "WHoldFrame", "WDefaultAmmo", "DID1",   "DID2",   "DID3",     "AmAmmoType"};
     QCOMPARE(names, expected);
     QStringList fillOrder;
     for (ControlId id : ChoiceEntries::fillOrder)
@@ -378,8 +382,8 @@ void TstMainLayout::layoutRowsFitTheirControls()
     // Every control of the table shows a field, but for the item type and
     // the two texts from pro_item.msg.
     for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
-        const bool text = control.id == ControlId::BaseType || control.id == ControlId::BaseName
-            || control.id == ControlId::BaseDes;
+        const bool text =
+            control.id == ControlId::BaseType || control.id == ControlId::BaseName || control.id == ControlId::BaseDes;
         QVERIFY2(bound.contains(control.id) != text, controlName(control.id));
     }
 }
@@ -403,12 +407,18 @@ void TstMainLayout::commandButtons_data()
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<int>("top");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("CommandLoad") << "&Open" << "load .pro file" << 16 << true;
-    QTest::newRow("CommandSave") << "&Save" << "save .pro file" << 56 << false;
-    QTest::newRow("CommandSaveAs") << "Save &As" << "save .pro file as new name" << 96 << false;
-    QTest::newRow("CommandReset") << "&Reset" << "reset all attributes" << 136 << false;
-    QTest::newRow("CommandAbout") << "A&bout" << "" << 208 << true;
-    QTest::newRow("CommandExit") << "E&xit" << "" << 256 << true;
+    QTest::newRow("CommandLoad") << "&Open"
+                                 << "load .pro file" << 16 << true;
+    QTest::newRow("CommandSave") << "&Save"
+                                 << "save .pro file" << 56 << false;
+    QTest::newRow("CommandSaveAs") << "Save &As"
+                                   << "save .pro file as new name" << 96 << false;
+    QTest::newRow("CommandReset") << "&Reset"
+                                  << "reset all attributes" << 136 << false;
+    QTest::newRow("CommandAbout") << "A&bout"
+                                  << "" << 208 << true;
+    QTest::newRow("CommandExit") << "E&xit"
+                                 << "" << 256 << true;
 }
 
 void TstMainLayout::commandButtons()
@@ -485,8 +495,7 @@ void TstMainLayout::fonts()
     QFETCH(qreal, pointSize);
     QFETCH(bool, bold);
     const QString name = QString::fromLatin1(QTest::currentDataTag());
-    QWidget *widget = name == m_window->form.objectName() ? &m_window->form
-                                                          : m_window->form.findChild<QWidget *>(name);
+    QWidget *widget = name == m_window->form.objectName() ? &m_window->form : m_window->form.findChild<QWidget *>(name);
     QVERIFY(widget);
     QCOMPARE(widget->font().family(), QStringLiteral("Times New Roman"));
     QCOMPARE(widget->font().pointSizeF(), pointSize);
@@ -567,7 +576,8 @@ void TstMainLayout::nothingOverlapsOrIsCut()
     }
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const QWidget *a = shown.at(i);
-        QVERIFY2(group->contentsRect().contains(a->geometry()), qPrintable(a->objectName() + QStringLiteral(" is cut off")));
+        QVERIFY2(group->contentsRect().contains(a->geometry()),
+                 qPrintable(a->objectName() + QStringLiteral(" is cut off")));
         // Smaller than its minimum, a control's own parts overlap.
         const int minWidth = a->minimumWidth() > 0 ? a->minimumWidth() : a->minimumSizeHint().width();
         const int minHeight = a->minimumHeight() > 0 ? a->minimumHeight() : a->minimumSizeHint().height();
@@ -604,7 +614,7 @@ void TstMainLayout::percentSignsFollowTheirBoxes()
             const auto follows = [box](const QLabel *sign) {
                 const int gap = sign->x() - box->geometry().right();
                 return gap > 0 && gap < 16 && sign->geometry().center().y() >= box->y()
-                       && sign->geometry().center().y() <= box->geometry().bottom();
+                    && sign->geometry().center().y() <= box->geometry().bottom();
             };
             QVERIFY2(std::any_of(signs.cbegin(), signs.cend(), follows), controlName(control.id));
         }
@@ -673,15 +683,25 @@ void TstMainLayout::descriptionEditing_data()
 
     const QString full(255, u'd');
     const QString almost(254, u'd');
-    QTest::newRow("typing up to the limit") << almost << -1 << "xyz" << "" << almost + u'x';
-    QTest::newRow("typing at the limit") << full << -1 << "x" << "" << full;
-    QTest::newRow("typing over a selection at the limit") << full << 250 << "x" << "" << full.left(250) + u'x';
-    QTest::newRow("Enter is not taken") << "one" << -1 << "\r" << "" << "one";
-    QTest::newRow("paste with line breaks") << "a" << -1 << "" << "b\r\nc\nd\re" << "ab c d e";
-    QTest::newRow("paste cut at the limit") << QString(250, u'd') << -1 << "" << "0123456789"
-                                            << QString(250, u'd') + QStringLiteral("01234");
-    QTest::newRow("paste at the limit") << full << -1 << "" << "more" << full;
-    QTest::newRow("paste over a selection") << full << 253 << "" << "xyz\n" << full.left(253) + QStringLiteral("xy");
+    QTest::newRow("typing up to the limit") << almost << -1 << "xyz"
+                                            << "" << almost + u'x';
+    QTest::newRow("typing at the limit") << full << -1 << "x"
+                                         << "" << full;
+    QTest::newRow("typing over a selection at the limit") << full << 250 << "x"
+                                                          << "" << full.left(250) + u'x';
+    QTest::newRow("Enter is not taken") << "one" << -1 << "\r"
+                                        << ""
+                                        << "one";
+    QTest::newRow("paste with line breaks") << "a" << -1 << ""
+                                            << "b\r\nc\nd\re"
+                                            << "ab c d e";
+    QTest::newRow("paste cut at the limit") << QString(250, u'd') << -1 << ""
+                                            << "0123456789" << QString(250, u'd') + QStringLiteral("01234");
+    QTest::newRow("paste at the limit") << full << -1 << ""
+                                        << "more" << full;
+    QTest::newRow("paste over a selection") << full << 253 << ""
+                                            << "xyz\n"
+                                            << full.left(253) + QStringLiteral("xy");
 }
 
 void TstMainLayout::descriptionEditing()

@@ -136,9 +136,17 @@ const QList<Stroke> textKeys = {
 };
 
 const QStringList clipboardTexts = {
-    QString(), QStringLiteral("7"), QStringLiteral("123"), QStringLiteral("-12"), QStringLiteral("99999"),
-    QStringLiteral("abc"), QStringLiteral("1\r\n2"), QStringLiteral("line one\nline two"),
-    QString(300, u'x'), QStringLiteral("\u00e9\u20ac\u0416"), QStringLiteral("{500}{}{x}"),
+    QString(),
+    QStringLiteral("7"),
+    QStringLiteral("123"),
+    QStringLiteral("-12"),
+    QStringLiteral("99999"),
+    QStringLiteral("abc"),
+    QStringLiteral("1\r\n2"),
+    QStringLiteral("line one\nline two"),
+    QString(300, u'x'),
+    QStringLiteral("\u00e9\u20ac\u0416"),
+    QStringLiteral("{500}{}{x}"),
 };
 
 const QString OpenQuestion = QStringLiteral("Item attribute has been modified.\r\nWanna Save") + QChar(0xFF1F);
@@ -222,8 +230,7 @@ private:
     } counts;
 
     int pick(int n) { return int(rng.bounded(quint32(n))); }
-    template <typename T>
-    const T &oneOf(const QList<T> &list) { return list.at(pick(int(list.size()))); }
+    template <typename T> const T &oneOf(const QList<T> &list) { return list.at(pick(int(list.size()))); }
     void say(const QString &text) { step += (step.isEmpty() ? QString() : QStringLiteral("; ")) + text; }
     void fail(const QString &problem)
     {
@@ -258,8 +265,7 @@ private:
     void topUpAnswers();
     void send(QWidget *widget, const Stroke &stroke);
     void pressButton(QPushButton *button);
-    template <typename T>
-    QList<T *> usable(const QList<T *> &widgets) const;
+    template <typename T> QList<T *> usable(const QList<T *> &widgets) const;
 
     void numericKeys();
     void textBoxKeys();
@@ -318,9 +324,9 @@ void TstRandomSession::setUpFolder()
     putField(badFrame, 0x0b, 2, 192);
     QByteArray shortDrug = makeRecord(0x60, 2, 41); // shown whole, but "7c" lies past its end when stored
     const QList<QPair<QString, QByteArray>> extras = {{QStringLiteral("huge.pro"), huge},
-                                                       {QStringLiteral("odd_type.pro"), unknownType},
-                                                       {QStringLiteral("bad_frame.pro"), badFrame},
-                                                       {QStringLiteral("short_drug.pro"), shortDrug}};
+                                                      {QStringLiteral("odd_type.pro"), unknownType},
+                                                      {QStringLiteral("bad_frame.pro"), badFrame},
+                                                      {QStringLiteral("short_drug.pro"), shortDrug}};
     for (const auto &[name, bytes] : extras) {
         QVERIFY(writeFile(QDir(root).filePath(name), bytes));
         expectedFiles.insert(name, bytes);
@@ -460,8 +466,7 @@ void TstRandomSession::pressButton(QPushButton *button)
 }
 
 // The widgets a user can reach: shown and enabled.
-template <typename T>
-QList<T *> TstRandomSession::usable(const QList<T *> &widgets) const
+template <typename T> QList<T *> TstRandomSession::usable(const QList<T *> &widgets) const
 {
     QList<T *> result;
     for (T *widget : widgets) {
@@ -525,7 +530,8 @@ void TstRandomSession::numericKeys()
     if (!taken && !recordDirtyBefore && edit().recordDirty && box->text() == textBefore)
         fail(QStringLiteral("keys refused by %1 marked the record").arg(box->objectName()));
     if (!taken && !mayEdit && box->text() != textBefore)
-        fail(QStringLiteral("refused keys changed %1 from \"%2\" to \"%3\"").arg(box->objectName(), textBefore, box->text()));
+        fail(QStringLiteral("refused keys changed %1 from \"%2\" to \"%3\"")
+                 .arg(box->objectName(), textBefore, box->text()));
 }
 
 void TstRandomSession::textBoxKeys()
@@ -583,8 +589,8 @@ void TstRandomSession::listPick()
     }
     case 2: {
         static const QList<Stroke> keys = {
-            {Qt::Key_Down, NoKeys, QString(), "Down"},   {Qt::Key_Up, NoKeys, QString(), "Up"},
-            {Qt::Key_Home, NoKeys, QString(), "Home"},   {Qt::Key_End, NoKeys, QString(), "End"},
+            {Qt::Key_Down, NoKeys, QString(), "Down"},         {Qt::Key_Up, NoKeys, QString(), "Up"},
+            {Qt::Key_Home, NoKeys, QString(), "Home"},         {Qt::Key_End, NoKeys, QString(), "End"},
             {Qt::Key_PageDown, NoKeys, QString(), "PageDown"},
         };
         const Stroke &stroke = oneOf(keys);
@@ -624,7 +630,10 @@ void TstRandomSession::listPick()
     }
     }
     say(QStringLiteral("%1 %2: %3 -> %4 (Tag \"%5\")")
-            .arg(list->objectName(), how).arg(before).arg(list->currentIndex()).arg(list->tag()));
+            .arg(list->objectName(), how)
+            .arg(before)
+            .arg(list->currentIndex())
+            .arg(list->tag()));
 
     // A pick that moves the list away from the position shown marks the record.
     bool isNumber = false;
@@ -1066,9 +1075,13 @@ QString TstRandomSession::checkWrittenRecord(const QByteArray &written) const
         const int first = last - row->storeWidth + 1;
         if (written.mid(first, row->storeWidth) == openedBytes.mid(first, row->storeWidth))
             continue;
-        const int low = row->storeWidth == 1 ? byteAt(last) : int(qint16(quint16(byteAt(last - 1) << 8 | byteAt(last))));
+        const int low =
+            row->storeWidth == 1 ? byteAt(last) : int(qint16(quint16(byteAt(last - 1) << 8 | byteAt(last))));
         if (low != shown)
-            return QStringLiteral("%1 holds %2, the window shows %3").arg(QLatin1StringView(controlName(row->control))).arg(low).arg(shown);
+            return QStringLiteral("%1 holds %2, the window shows %3")
+                .arg(QLatin1StringView(controlName(row->control)))
+                .arg(low)
+                .arg(shown);
         if (row->storeWidth == 4) {
             const int high = byteAt(last - 3) << 8 | byteAt(last - 2);
             if (high != 0 && !(shown < 0 && high == 0xFFFF))
@@ -1114,7 +1127,9 @@ QString TstRandomSession::checkAfterAction()
         }
         const qint16 number = GetField(buffer, ItemNumberLastByte, ItemNumberWidth);
         if (ui.BaseID->text() != QString::number(number))
-            return QStringLiteral("the window shows item %1 for the record of item %2").arg(ui.BaseID->text()).arg(number);
+            return QStringLiteral("the window shows item %1 for the record of item %2")
+                .arg(ui.BaseID->text())
+                .arg(number);
         const QString problem = checkWindowTexts();
         if (!problem.isEmpty())
             return problem;
@@ -1222,7 +1237,9 @@ QString TstRandomSession::checkChooser(const FormDlg &chooser) const
     // A row pick copies the entry of its row, so row k must describe file k.
     for (int k = 0; k < rows->count(); ++k) {
         if (!rows->item(k)->text().startsWith(files.at(k).toLower()))
-            return QStringLiteral("row %1 \"%2\" stands for the file %3").arg(k).arg(rows->item(k)->text(), files.at(k));
+            return QStringLiteral("row %1 \"%2\" stands for the file %3")
+                .arg(k)
+                .arg(rows->item(k)->text(), files.at(k));
     }
     if (edit().currentPath != edit().previousPath)
         return QStringLiteral("currentPath changed while the chooser is open");

@@ -78,22 +78,14 @@ QByteArray drugRecord(int length = 0x84)
 {
     QByteArray r = baseRecord(length, Drug);
     const std::pair<int, quint32> fields[] = {
-        {0x3c, 3},          // DID1: Endurance
-        {0x40, 0xFFFFFFFF}, // DID2: None
-        {0x44, 0},          // DID3: Strength
-        {0x48, 2},
-        {0x4c, 0xFFFFFFFB}, // -5
-        {0x50, 0x0000FFFE}, // -2, held in its 16-bit form
-        {0x54, 60},
-        {0x58, 1},
-        {0x5c, 0x0000FFFD}, // -3, 16-bit form
-        {0x60, 0},
-        {0x64, 360},
-        {0x68, 0xFFFFFFFF}, // -1
-        {0x6c, 4},
-        {0x70, 6},
-        {0x74, 10},
-        {0x7c, 120}, // 0x75-0x78 keep the pattern
+        {0x3c, 3},                                                               // DID1: Endurance
+        {0x40, 0xFFFFFFFF},                                                      // DID2: None
+        {0x44, 0},                                                               // DID3: Strength
+        {0x48, 2},          {0x4c, 0xFFFFFFFB},                                  // -5
+        {0x50, 0x0000FFFE},                                                      // -2, held in its 16-bit form
+        {0x54, 60},         {0x58, 1},          {0x5c, 0x0000FFFD},              // -3, 16-bit form
+        {0x60, 0},          {0x64, 360},        {0x68, 0xFFFFFFFF},              // -1
+        {0x6c, 4},          {0x70, 6},          {0x74, 10},         {0x7c, 120}, // 0x75-0x78 keep the pattern
     };
     for (const auto &[lastByte, value] : fields)
         putInside(r, lastByte, 4, value);
@@ -103,21 +95,21 @@ QByteArray drugRecord(int length = 0x84)
 QByteArray weaponRecord(int length = 0x84)
 {
     QByteArray r = baseRecord(length, Weapon);
-    r[0x1b] = char(0x43); // Swing, Thust
-    putInside(r, 0x3c, 1, 5);      // Hand Gun
+    r[0x1b] = char(0x43);     // Swing, Thust
+    putInside(r, 0x3c, 1, 5); // Hand Gun
     putInside(r, 0x40, 2, 10);
     putInside(r, 0x44, 2, 20);
-    putInside(r, 0x48, 1, 2);      // Fire
+    putInside(r, 0x48, 1, 2); // Fire
     putInside(r, 0x4c, 2, 30);
     putInside(r, 0x50, 2, 15);
-    putInside(r, 0x54, 2, 30);     // Molotov Cocktail
+    putInside(r, 0x54, 2, 30); // Molotov Cocktail
     putInside(r, 0x58, 2, 4);
     putInside(r, 0x5c, 2, 5);
     putInside(r, 0x60, 2, 6);
-    putInside(r, 0x64, 2, 2);      // reload AP, in the hidden box
+    putInside(r, 0x64, 2, 2); // reload AP, in the hidden box
     putInside(r, 0x6c, 2, 11);
-    putInside(r, 0x70, 2, 14);     // .45 cal
-    putInside(r, 0x74, 4, 31);     // default ammo Pellet Pack
+    putInside(r, 0x70, 2, 14); // .45 cal
+    putInside(r, 0x74, 4, 31); // default ammo Pellet Pack
     putInside(r, 0x78, 2, 24);
     putInside(r, 0x79, 1, 65);
     return r;
@@ -130,15 +122,17 @@ QByteArray ammoRecord(int length = 0x58)
     putInside(r, 0x40, 2, 20);         // 0x3D-0x3E keep the pattern
     putInside(r, 0x44, 4, 0xFFFFFFEC); // -20
     putInside(r, 0x48, 4, 30);
-    putInside(r, 0x4c, 1, 2);          // 0x49-0x4B keep the pattern
-    putInside(r, 0x50, 1, 3);          // 0x4D-0x4F keep the pattern
+    putInside(r, 0x4c, 1, 2); // 0x49-0x4B keep the pattern
+    putInside(r, 0x50, 1, 3); // 0x4D-0x4F keep the pattern
     return r;
 }
 
 // The common fields as the user's edits of the store tests leave them.
 const QStringList commonEdits = {
-    QStringLiteral("BaseWeight=12"), QStringLiteral("BasePrice=750"),
-    QStringLiteral("BaseGround@5"), QStringLiteral("BaseInven@300"),
+    QStringLiteral("BaseWeight=12"),
+    QStringLiteral("BasePrice=750"),
+    QStringLiteral("BaseGround@5"),
+    QStringLiteral("BaseInven@300"),
 };
 
 void storeCommonEdits(QByteArray &r)
@@ -151,10 +145,10 @@ void storeCommonEdits(QByteArray &r)
 
 QStringList commonShown(const QString &typeName)
 {
-    return {QStringLiteral("BaseID=12"), QStringLiteral("BaseType=") + typeName,
+    return {QStringLiteral("BaseID=12"),      QStringLiteral("BaseType=") + typeName,
             QStringLiteral("BaseName=Knife"), QStringLiteral("BaseDes=A sharp blade."),
-            QStringLiteral("BaseWeight=25"), QStringLiteral("BasePrice=500"),
-            QStringLiteral("BaseGround=3"), QStringLiteral("BaseInven=16")};
+            QStringLiteral("BaseWeight=25"),  QStringLiteral("BasePrice=500"),
+            QStringLiteral("BaseGround=3"),   QStringLiteral("BaseInven=16")};
 }
 
 QString valueOf(const EditorHarness &h, const QString &name)
@@ -194,7 +188,8 @@ QStringList windowState(const EditorHarness &h)
                      + (list->isEnabled() ? u'+' : u'-'));
     }
     for (auto *panel : form->findChildren<QGroupBox *>())
-        lines.append(panel->objectName() + (panel->isVisibleTo(form) ? QStringLiteral(" shown") : QStringLiteral(" hidden")));
+        lines.append(panel->objectName()
+                     + (panel->isVisibleTo(form) ? QStringLiteral(" shown") : QStringLiteral(" hidden")));
     for (auto *button : form->findChildren<QPushButton *>())
         lines.append(button->objectName() + (button->isEnabled() ? u'+' : u'-'));
     lines.sort();
@@ -337,27 +332,26 @@ void TstRecordBinding::showsEveryType_data()
     QTest::addColumn<QStringList>("shown");
 
     QTest::newRow("armor") << armorRecord() << int(Armor)
-                           << commonShown(QStringLiteral("armor")) + QStringList{
-                                  "ArAC=21", "ArDR=30", "ArDRLaser=31", "ArDRFire=32", "ArDRPla=33",
-                                  "ArDREle=34", "ArDREMP=35", "ArDRExp=36", "ArDT=4", "ArDTLaser=5",
-                                  "ArDTFire=6", "ArDTPla=7", "ArDTEle=8", "ArDTEMP=9", "ArDTExp=10"};
+                           << commonShown(QStringLiteral("armor"))
+            + QStringList{"ArAC=21",    "ArDR=30",    "ArDRLaser=31", "ArDRFire=32", "ArDRPla=33",
+                          "ArDREle=34", "ArDREMP=35", "ArDRExp=36",   "ArDT=4",      "ArDTLaser=5",
+                          "ArDTFire=6", "ArDTPla=7",  "ArDTEle=8",    "ArDTEMP=9",   "ArDTExp=10"};
     QTest::newRow("container") << baseRecord(0x50, Container) << int(Container)
                                << commonShown(QStringLiteral("containter"));
     QTest::newRow("drug") << drugRecord() << int(Drug)
-                          << commonShown(QStringLiteral("drug")) + QStringList{
-                                 "DID1=4", "DID2=0", "DID3=1", "DID1Fast=2", "DID2Fast=-5", "DID3Fast=-2",
-                                 "DMidBegin=60", "DID1Mid=1", "DID2Mid=-3", "DID3Mid=0", "DLongBegin=360",
-                                 "DID1Long=-1", "DID2Long=4", "DID3Long=6", "DAddRate=10", "DAddBegin=120"};
+                          << commonShown(QStringLiteral("drug"))
+            + QStringList{"DID1=4",       "DID2=0",     "DID3=1",      "DID1Fast=2",   "DID2Fast=-5",    "DID3Fast=-2",
+                          "DMidBegin=60", "DID1Mid=1",  "DID2Mid=-3",  "DID3Mid=0",    "DLongBegin=360", "DID1Long=-1",
+                          "DID2Long=4",   "DID3Long=6", "DAddRate=10", "DAddBegin=120"};
     QTest::newRow("weapon") << weaponRecord() << int(Weapon)
-                            << commonShown(QStringLiteral("weapon")) + QStringList{
-                                   "WMode1=2", "WMode2=3", "WHoldFrame=5", "WMinDmg=10", "WMaxDmg=20",
-                                   "WDmgType=2", "WMode1Range=30", "WMode2Range=15", "WFireEffect=21",
-                                   "WStrength=4", "WMode1Ap=5", "WMode2Ap=6", "WReloadAp=2", "WRound=11",
-                                   "WAmmoType=14", "WDefaultAmmo=1", "WCapacity=24", "WFireSound=65"};
+                            << commonShown(QStringLiteral("weapon"))
+            + QStringList{"WMode1=2",       "WMode2=3",       "WHoldFrame=5",   "WMinDmg=10",     "WMaxDmg=20",
+                          "WDmgType=2",     "WMode1Range=30", "WMode2Range=15", "WFireEffect=21", "WStrength=4",
+                          "WMode1Ap=5",     "WMode2Ap=6",     "WReloadAp=2",    "WRound=11",      "WAmmoType=14",
+                          "WDefaultAmmo=1", "WCapacity=24",   "WFireSound=65"};
     QTest::newRow("ammo") << ammoRecord() << int(Ammo)
-                          << commonShown(QStringLiteral("ammo")) + QStringList{
-                                 "AmAmmoType=14", "AmCapacity=20", "AmAC=-20", "AmDR=30", "AmACDmg=2",
-                                 "AmDRDmg=3"};
+                          << commonShown(QStringLiteral("ammo"))
+            + QStringList{"AmAmmoType=14", "AmCapacity=20", "AmAC=-20", "AmDR=30", "AmACDmg=2", "AmDRDmg=3"};
     QTest::newRow("misc") << baseRecord(0x50, Misc) << int(Misc) << commonShown(QStringLiteral("misc"));
     QTest::newRow("key") << baseRecord(0x50, Key) << int(Key) << commonShown(QStringLiteral("key"));
 }
@@ -402,7 +396,8 @@ void TstRecordBinding::storesUserEdits_data()
         putField(e, 0x74, 4, 11);
         putField(e, 0x50, 4, 60);
         QTest::newRow("armor") << r
-                               << commonEdits + QStringList{"ArAC=25", "ArDT=9", "ArDRFire=50", "ArDTExp=11", "ArDREle=60"}
+                               << commonEdits
+                + QStringList{"ArAC=25", "ArDT=9", "ArDRFire=50", "ArDTExp=11", "ArDREle=60"}
                                << e;
     }
     {
@@ -424,9 +419,9 @@ void TstRecordBinding::storesUserEdits_data()
         putField(e, 0x7c, 4, 240);
         // -5 (FF FF FF FB), -2 (00 00 FF FE) and a retyped -3 (00 00 FF FD)
         // keep the form they had.
-        QTest::newRow("drug") << r
-                              << commonEdits + QStringList{"DID1@39", "DID2@2", "DID1Fast=-7", "DID3Long=-12",
-                                                           "DAddRate=25", "DAddBegin=240", "DID2Mid=-3"}
+        QTest::newRow("drug") << r << commonEdits + QStringList{"DID1@39",      "DID2@2",      "DID1Fast=-7",
+                                                                "DID3Long=-12", "DAddRate=25", "DAddBegin=240",
+                                                                "DID2Mid=-3"}
                               << e;
     }
     {
@@ -456,13 +451,13 @@ void TstRecordBinding::storesUserEdits_data()
         putField(e, 0x6c, 2, 15);
         putField(e, 0x78, 2, 100);
         e[0x79] = char(255);
-        QTest::newRow("weapon")
-            << r
-            << commonEdits + QStringList{"WMode1@7", "WMode2@6", "WFireEffect@1", "WDefaultAmmo@0", "WDmgType@5",
-                                         "WHoldFrame@8", "WAmmoType@12", "WMinDmg=12", "WMaxDmg=1234",
-                                         "WMode1Range=45", "WMode2Range=9", "WStrength=7", "WMode1Ap=3",
-                                         "WMode2Ap=8", "WRound=15", "WCapacity=100", "WFireSound=255"}
-            << e;
+        QTest::newRow("weapon") << r
+                                << commonEdits
+                + QStringList{"WMode1@7",      "WMode2@6",      "WFireEffect@1", "WDefaultAmmo@0", "WDmgType@5",
+                              "WHoldFrame@8",  "WAmmoType@12",  "WMinDmg=12",    "WMaxDmg=1234",   "WMode1Range=45",
+                              "WMode2Range=9", "WStrength=7",   "WMode1Ap=3",    "WMode2Ap=8",     "WRound=15",
+                              "WCapacity=100", "WFireSound=255"}
+                                << e;
     }
     {
         const QByteArray r = weaponRecord();
@@ -478,13 +473,14 @@ void TstRecordBinding::storesUserEdits_data()
         putField(e, 0x40, 4, 50);
         putField(e, 0x44, 4, 0xFFFFFFE7); // -25
         putField(e, 0x48, 4, 0xFFFFFFF6); // -10 over 00 00 00 1E
-        putField(e, 0x4c, 4, 5); // 0x4D-0x4F of AmDRDmg, untouched, keep the pattern
+        putField(e, 0x4c, 4, 5);          // 0x4D-0x4F of AmDRDmg, untouched, keep the pattern
         QTest::newRow("ammo") << r
-                              << commonEdits + QStringList{"AmAmmoType@12", "AmCapacity=50", "AmAC=-25", "AmDR=-10",
-                                                           "AmACDmg=5"}
+                              << commonEdits
+                + QStringList{"AmAmmoType@12", "AmCapacity=50", "AmAC=-25", "AmDR=-10", "AmACDmg=5"}
                               << e;
     }
-    for (const auto &[type, name] : {std::pair{Container, "container"}, std::pair{Misc, "misc"}, std::pair{Key, "key"}}) {
+    for (const auto &[type, name] :
+         {std::pair{Container, "container"}, std::pair{Misc, "misc"}, std::pair{Key, "key"}}) {
         const QByteArray r = baseRecord(0x60, type);
         QByteArray e = r;
         storeCommonEdits(e);
@@ -910,8 +906,8 @@ void TstRecordBinding::shortRecord_data()
         QByteArray e = r;
         putField(e, 0x3c, 4, 30);
         putField(e, 0x40, 4, 40);
-        QTest::newRow("armor of 0x50 bytes") << r << QStringList{"ArDREle=0", "ArDT=0", "ArDTExp=0"}
-                                             << QStringList{"ArAC=30", "ArDR=40"} << false << e;
+        QTest::newRow("armor of 0x50 bytes")
+            << r << QStringList{"ArDREle=0", "ArDT=0", "ArDTExp=0"} << QStringList{"ArAC=30", "ArDR=40"} << false << e;
         QTest::newRow("armor of 0x50 bytes, threshold edited")
             << r << QStringList{"ArDREle=0", "ArDT=0", "ArDTExp=0"} << QStringList{"ArAC=30", "ArDT=4"} << true << r;
     }
@@ -919,15 +915,15 @@ void TstRecordBinding::shortRecord_data()
         const QByteArray r = weaponRecord(0x60);
         QByteArray e = r;
         e[0x1b] = char(0x13);
-        QTest::newRow("weapon of 0x60 bytes") << r << QStringList{"WFireSound=0", "WCapacity=0", "WAmmoType=0"}
-                                              << QStringList{"WMode2@1"} << false << e;
+        QTest::newRow("weapon of 0x60 bytes")
+            << r << QStringList{"WFireSound=0", "WCapacity=0", "WAmmoType=0"} << QStringList{"WMode2@1"} << false << e;
     }
     {
         const QByteArray r = baseRecord(0x31, Key);
-        QTest::newRow("key of 0x31 bytes, weight retyped") << r << QStringList{"BasePrice=0", "BaseInven=0"}
-                                                           << QStringList{"BaseWeight=25"} << false << r;
-        QTest::newRow("key of 0x31 bytes, price edited") << r << QStringList{"BasePrice=0", "BaseInven=0"}
-                                                         << QStringList{"BasePrice=5"} << true << r;
+        QTest::newRow("key of 0x31 bytes, weight retyped")
+            << r << QStringList{"BasePrice=0", "BaseInven=0"} << QStringList{"BaseWeight=25"} << false << r;
+        QTest::newRow("key of 0x31 bytes, price edited")
+            << r << QStringList{"BasePrice=0", "BaseInven=0"} << QStringList{"BasePrice=5"} << true << r;
     }
 }
 
@@ -993,22 +989,30 @@ void TstRecordBinding::nameAndDescription_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<bool>("enabled");
 
-    QTest::newRow("name and description") << EditorHarness::defaultMessages() << 12 << "Knife" << "A sharp blade." << true;
-    QTest::newRow("no name line") << EditorHarness::defaultMessages() << 7 << "" << "none" << false;
-    QTest::newRow("name on the last line")
-        << QByteArray("{10}{}{x}\r\n{1200}{}{Knife}\r\n") << 12 << "Knife" << "none" << false;
-    QTest::newRow("line between")
-        << QByteArray("{1200}{}{Knife}\r\n{10}{}{x}\r\n{1201}{}{A sharp blade.}\r\n") << 12 << "Knife" << "none" << false;
-    QTest::newRow("first of two")
-        << QByteArray("{1200}{}{First}\r\n{1201}{}{One}\r\n{1200}{}{Second}\r\n{1201}{}{Two}\r\n") << 12 << "First"
-        << "One" << true;
-    QTest::newRow("empty texts") << QByteArray("{1200}{}{}\r\n{1201}{}{}\r\n") << 12 << "" << "" << true;
-    QTest::newRow("item 0") << QByteArray("{000}{}{Nothing}\r\n{001}{}{Empty.}\r\n") << 0 << "Nothing" << "Empty." << true;
-    QTest::newRow("negative item")
-        << QByteArray("{-500}{}{Odd}\r\n{-501}{}{Below zero.}\r\n") << -5 << "Odd" << "Below zero." << true;
+    QTest::newRow("name and description") << EditorHarness::defaultMessages() << 12 << "Knife"
+                                          << "A sharp blade." << true;
+    QTest::newRow("no name line") << EditorHarness::defaultMessages() << 7 << ""
+                                  << "none" << false;
+    QTest::newRow("name on the last line") << QByteArray("{10}{}{x}\r\n{1200}{}{Knife}\r\n") << 12 << "Knife"
+                                           << "none" << false;
+    QTest::newRow("line between") << QByteArray("{1200}{}{Knife}\r\n{10}{}{x}\r\n{1201}{}{A sharp blade.}\r\n") << 12
+                                  << "Knife"
+                                  << "none" << false;
+    QTest::newRow("first of two") << QByteArray(
+        "{1200}{}{First}\r\n{1201}{}{One}\r\n{1200}{}{Second}\r\n{1201}{}{Two}\r\n")
+                                  << 12 << "First"
+                                  << "One" << true;
+    QTest::newRow("empty texts") << QByteArray("{1200}{}{}\r\n{1201}{}{}\r\n") << 12 << ""
+                                 << "" << true;
+    QTest::newRow("item 0") << QByteArray("{000}{}{Nothing}\r\n{001}{}{Empty.}\r\n") << 0 << "Nothing"
+                            << "Empty." << true;
+    QTest::newRow("negative item") << QByteArray("{-500}{}{Odd}\r\n{-501}{}{Below zero.}\r\n") << -5 << "Odd"
+                                   << "Below zero." << true;
     QTest::newRow("blank after the closing brace")
-        << QByteArray("{10}{}{x}\r\n{1200}{}{Knife} \r\n{1201}{}{Sharp.}\r\n") << 12 << "Knife}" << "Sharp." << true;
-    QTest::newRow("name line too short") << QByteArray("{10}{}{x}\r\n{1200}{}{\r\n") << 12 << "<fails>" << "" << false;
+        << QByteArray("{10}{}{x}\r\n{1200}{}{Knife} \r\n{1201}{}{Sharp.}\r\n") << 12 << "Knife}"
+        << "Sharp." << true;
+    QTest::newRow("name line too short") << QByteArray("{10}{}{x}\r\n{1200}{}{\r\n") << 12 << "<fails>"
+                                         << "" << false;
 }
 
 void TstRecordBinding::nameAndDescription()
@@ -1072,8 +1076,9 @@ void TstRecordBinding::resetPutsBackShownValues()
     QVERIFY(open(*h, record));
     const QStringList shown = windowState(*h);
 
-    QVERIFY(applyEdits(*h, {"BaseWeight=99", "BasePrice=1", "BaseGround@9", "WMode1@7", "WMode2@0",
-                            "WDefaultAmmo@2", "WFireEffect@3", "WMinDmg=77", "WFireSound=300", "BaseName=Spoon"}));
+    QVERIFY(applyEdits(*h,
+                       {"BaseWeight=99", "BasePrice=1", "BaseGround@9", "WMode1@7", "WMode2@0", "WDefaultAmmo@2",
+                        "WFireEffect@3", "WMinDmg=77", "WFireSound=300", "BaseName=Spoon"}));
     QTest::keyClicks(h->form->ui.BaseDes, QStringLiteral(" Rusty."));
     QVERIFY(h->state.edit.recordDirty);
     QVERIFY(h->state.edit.textDirty);
@@ -1115,7 +1120,8 @@ void TstRecordBinding::samplesRoundTrip_data()
         MessageLines::fromBytes(sampleMessages(), CodePage::named(QStringLiteral("windows-1252")));
     QVERIFY(lines);
     const QDir samples(QStringLiteral(PW_SAMPLES_DIR));
-    const QStringList files = samples.entryList({QStringLiteral("*.pro"), QStringLiteral("*.PRO")}, QDir::Files, QDir::Name);
+    const QStringList files =
+        samples.entryList({QStringLiteral("*.pro"), QStringLiteral("*.PRO")}, QDir::Files, QDir::Name);
     for (const QString &file : files) {
         const QString path = samples.filePath(file);
         const std::optional<QString> preview = ItemPreview::PreviewItemName(path, *lines);
@@ -1163,8 +1169,8 @@ void TstRecordBinding::lossyShowsKeptUntilChanged_data()
     putField(ammoOther, 0x44, 4, 7);
     QTest::newRow("ammo 00 01 00 14, AC modifier changed") << ammo << QStringList{"AmAC=7"} << ammoOther;
     QByteArray ammoSame = ammo;
-    QTest::newRow("ammo 00 01 00 14, capacity retyped as 020") << ammo << QStringList{"AmCapacity=020", "AmAC=-20"}
-                                                               << ammoSame;
+    QTest::newRow("ammo 00 01 00 14, capacity retyped as 020")
+        << ammo << QStringList{"AmCapacity=020", "AmAC=-20"} << ammoSame;
     QByteArray ammoChanged = ammo;
     putField(ammoChanged, 0x40, 4, 21);
     QTest::newRow("ammo 00 01 00 14, capacity changed") << ammo << QStringList{"AmCapacity=21"} << ammoChanged;
@@ -1213,8 +1219,8 @@ void TstRecordBinding::textBytesRoundTrip()
         if (b != '\r' && b != '\n')
             bytes.append(char(b));
     }
-    const QByteArray messages = "{1200}{}{" + bytes + "}\r\n{1201}{}{" + bytes
-        + "}\r\n{3100}{}{Pellet Pack}\r\n{3400}{}{Slug Roll}\r\n";
+    const QByteArray messages =
+        "{1200}{}{" + bytes + "}\r\n{1201}{}{" + bytes + "}\r\n{3100}{}{Pellet Pack}\r\n{3400}{}{Slug Roll}\r\n";
     auto h = std::make_unique<EditorHarness>(messages);
     h->state.codePage = CodePage::named(page);
     QCOMPARE(h->state.codePage.name(), page);

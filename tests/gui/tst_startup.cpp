@@ -17,10 +17,10 @@
 namespace {
 
 const QStringList listNames = {
-    QStringLiteral("BaseGround"), QStringLiteral("BaseInven"), QStringLiteral("WMode1"),
-    QStringLiteral("WMode2"), QStringLiteral("WDmgType"), QStringLiteral("WAmmoType"),
+    QStringLiteral("BaseGround"),  QStringLiteral("BaseInven"),  QStringLiteral("WMode1"),
+    QStringLiteral("WMode2"),      QStringLiteral("WDmgType"),   QStringLiteral("WAmmoType"),
     QStringLiteral("WFireEffect"), QStringLiteral("WHoldFrame"), QStringLiteral("WDefaultAmmo"),
-    QStringLiteral("DID1"), QStringLiteral("DID2"), QStringLiteral("DID3"),
+    QStringLiteral("DID1"),        QStringLiteral("DID2"),       QStringLiteral("DID3"),
     QStringLiteral("AmAmmoType"),
 };
 
@@ -80,7 +80,7 @@ void TstStartup::windowAfterStartup()
     QCOMPARE(ui.BaseID->text(), QString());
     QCOMPARE(ui.BaseType->text(), QString());
     for (QWidget *field : std::initializer_list<QWidget *>{ui.BaseName, ui.BasePrice, ui.BaseWeight, ui.BaseInven,
-                                                            ui.BaseGround, ui.BaseDes})
+                                                           ui.BaseGround, ui.BaseDes})
         QVERIFY2(!field->isEnabled(), qPrintable(field->objectName()));
 
     QVERIFY(ui.FrameEmpty->isVisibleTo(&form));
@@ -295,8 +295,18 @@ void TstStartup::buttonsFollowMarks()
         bool textDirty;
     };
     const QList<Step> steps = {
-        {"start-up", [&] { QVERIFY(editor.start()); form.show(); }, false, false},
-        {"open a record", [&] { QVERIFY(editor.show(record)); editor.state.edit.currentPath = path; }, false, false},
+        {"start-up",
+         [&] {
+             QVERIFY(editor.start());
+             form.show();
+         },
+         false, false},
+        {"open a record",
+         [&] {
+             QVERIFY(editor.show(record));
+             editor.state.edit.currentPath = path;
+         },
+         false, false},
         {"digit in BasePrice", [&] { QTest::keyClick(ui.BasePrice, '1'); }, true, false},
         {"ProEnableSave again", [&] { editor.commands->ProEnableSave(); }, true, false},
         {"letter in BaseName", [&] { QTest::keyClick(ui.BaseName, 's'); }, true, true},

@@ -82,7 +82,7 @@ void TstKilledSaves::killedSaveLeavesOldOrNew()
     QVERIFY(writeFile(itemPath, items[0]));
     QVERIFY(writeFile(messagePath, messages[0]));
     const QStringList ownFiles = {QStringLiteral("item.a"), QStringLiteral("item.b"), QStringLiteral("item.pro"),
-                                  QStringLiteral("msg.a"), QStringLiteral("msg.b"), QStringLiteral("pro_item.msg")};
+                                  QStringLiteral("msg.a"),  QStringLiteral("msg.b"),  QStringLiteral("pro_item.msg")};
 
     int seen[2][2] = {{0, 0}, {0, 0}}; // [item, message][content]
     int leftovers = 0;
@@ -100,18 +100,19 @@ void TstKilledSaves::killedSaveLeavesOldOrNew()
         QCOMPARE(::kill(saver, SIGKILL), 0);
         // Had it ended by itself, a save failed or it crashed.
         const QByteArray ending = nextLine(saveLoop);
-        QVERIFY2(ending == "killed", qPrintable(QStringLiteral("kill %1: the saver %2: %3")
-                                                     .arg(kill)
-                                                     .arg(QString::fromLatin1(ending))
-                                                     .arg(QString::fromLocal8Bit(saveLoop.readAllStandardError()))));
+        QVERIFY2(ending == "killed",
+                 qPrintable(QStringLiteral("kill %1: the saver %2: %3")
+                                .arg(kill)
+                                .arg(QString::fromLatin1(ending))
+                                .arg(QString::fromLocal8Bit(saveLoop.readAllStandardError()))));
 
         const QByteArray item = readFile(itemPath);
         const QByteArray message = readFile(messagePath);
         const int itemContent = items[0] == item ? 0 : items[1] == item ? 1 : -1;
         const int messageContent = messages[0] == message ? 0 : messages[1] == message ? 1 : -1;
-        QVERIFY2(itemContent >= 0, qPrintable(QStringLiteral("kill %1: item.pro holds %2 bytes of neither content")
-                                                  .arg(kill)
-                                                  .arg(item.size())));
+        QVERIFY2(itemContent >= 0,
+                 qPrintable(
+                     QStringLiteral("kill %1: item.pro holds %2 bytes of neither content").arg(kill).arg(item.size())));
         QVERIFY2(messageContent >= 0,
                  qPrintable(QStringLiteral("kill %1: pro_item.msg holds %2 bytes of neither content")
                                 .arg(kill)
@@ -152,8 +153,8 @@ void TstKilledSaves::killedSaveLeavesOldOrNew()
     saveLoop.closeWriteChannel();
     QVERIFY(saveLoop.waitForFinished());
     QCOMPARE(saveLoop.exitCode(), 0);
-    qInfo("%d kills in %lld ms; item.pro a/b %d/%d, pro_item.msg a/b %d/%d; %d copies left beside them",
-          Kills, timer.elapsed(), seen[0][0], seen[0][1], seen[1][0], seen[1][1], leftovers);
+    qInfo("%d kills in %lld ms; item.pro a/b %d/%d, pro_item.msg a/b %d/%d; %d copies left beside them", Kills,
+          timer.elapsed(), seen[0][0], seen[0][1], seen[1][0], seen[1][1], leftovers);
 
     // The kills must have caught the saver at work, not before its first save.
     QVERIFY(seen[0][0] > 0 && seen[0][1] > 0);

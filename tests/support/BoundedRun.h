@@ -38,8 +38,7 @@ struct BoundedRun
     }
 };
 
-template <typename Call>
-BoundedRun runBounded(Call call, unsigned seconds = 10)
+template <typename Call> BoundedRun runBounded(Call call, unsigned seconds = 10)
 {
     BoundedRun run;
     int result[2];

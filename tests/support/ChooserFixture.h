@@ -48,10 +48,10 @@ inline QString row(const QString &fileName, const QString &itemName)
 inline bool makeItemFolder(const QString &folder)
 {
     return QDir().mkpath(folder) && writeFile(folder + QStringLiteral("/A.pro"), itemBytes(5))
-           && writeFile(folder + QStringLiteral("/b.PRO"), itemBytes(6))
-           && writeFile(folder + QStringLiteral("/c.txt"), QByteArray("text"))
-           && writeFile(folder + QStringLiteral("/.hidden.pro"), itemBytes(5))
-           && QDir().mkpath(folder + QStringLiteral("/sub.pro"));
+        && writeFile(folder + QStringLiteral("/b.PRO"), itemBytes(6))
+        && writeFile(folder + QStringLiteral("/c.txt"), QByteArray("text"))
+        && writeFile(folder + QStringLiteral("/.hidden.pro"), itemBytes(5))
+        && QDir().mkpath(folder + QStringLiteral("/sub.pro"));
 }
 
 } // namespace ChooserFixture

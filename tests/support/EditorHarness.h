@@ -33,8 +33,7 @@ public:
     QString messagePath() const;
     QByteArray messageFileBytes() const;
 
-    template <typename T = QWidget>
-    T *control(const char *name) const
+    template <typename T = QWidget> T *control(const char *name) const
     {
         return form->findChild<T *>(QLatin1StringView(name));
     }

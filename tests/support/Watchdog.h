@@ -47,17 +47,17 @@ inline std::optional<QByteArray> runBounded(const std::function<QByteArray()> &w
         ::_exit(0);
     }
     ::close(fds[1]);
-    timespec start {};
+    timespec start{};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
     QByteArray out;
     bool finished = false;
     for (;;) {
-        timespec now {};
+        timespec now{};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
         const long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
         if (elapsed >= milliseconds)
             break;
-        pollfd readable {fds[0], POLLIN, 0};
+        pollfd readable{fds[0], POLLIN, 0};
         const int ready = ::poll(&readable, 1, int(milliseconds - elapsed));
         if (ready < 0 && errno == EINTR)
             continue;

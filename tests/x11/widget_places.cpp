@@ -52,8 +52,7 @@ void printPlaces(QTextStream &out, QWidget *window)
 void printRows(QTextStream &out, QWidget *window, QListWidget *list)
 {
     QWidget *viewport = list->viewport();
-    printRect(out, QStringLiteral("FileList.viewport"),
-              QRect(viewport->mapTo(window, QPoint(0, 0)), viewport->size()));
+    printRect(out, QStringLiteral("FileList.viewport"), QRect(viewport->mapTo(window, QPoint(0, 0)), viewport->size()));
     if (list->count() == 0)
         return;
     const QRect row = list->visualItemRect(list->item(0));
