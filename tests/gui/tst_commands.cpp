@@ -569,6 +569,102 @@ private slots:
         QVERIFY(!editor->form->ui.CommandLoad->isDown());
         qApp->removeEventFilter(&keys);
     }
+
+    // pro_item.msg changed by another program after start-up: the name goes
+    // into the file as it is now; a file that breaks the start-up rules is
+    // not written.
+    void messageFileChangedOnDisk_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<QByteArray>("saved"); // empty: the save fails
+        const QByteArray base = EditorHarness::defaultMessages();
+        QByteArray changed = base;
+        changed.replace("{500}{}{Knife}", "{500}{}{Dagger}");
+        QByteArray changedSaved = changed;
+        changedSaved.replace("{1200}{}{Knife}", "{1200}{}{Blade}");
+        QTest::newRow("changed") << changed << changedSaved;
+        const QByteArray grown = base + "{9900}{}{Extra}\r\n";
+        QByteArray grownSaved = grown;
+        grownSaved.replace("{1200}{}{Knife}", "{1200}{}{Blade}");
+        QTest::newRow("grown") << grown << grownSaved;
+        QByteArray shrunk = base;
+        shrunk.replace("{100}{}{Generic item}\r\n", "");
+        QByteArray shrunkSaved = shrunk;
+        shrunkSaved.replace("{1200}{}{Knife}", "{1200}{}{Blade}");
+        QTest::newRow("shrunk") << shrunk << shrunkSaved;
+        QTest::newRow("broken") << QByteArray(base + "ab\r\n") << QByteArray();
+    }
+
+    void messageFileChangedOnDisk()
+    {
+        QFETCH(QByteArray, onDisk);
+        QFETCH(QByteArray, saved);
+        openFile(knifePath);
+        retype(editor->control<QLineEdit>("BaseName"), QStringLiteral("Blade"));
+        QVERIFY(writeFile(editor->messagePath(), onDisk));
+        editor->commands->Save();
+        if (saved.isEmpty()) {
+            QCOMPARE(editor->dialogs.texts(),
+                     QStringList{QStringLiteral("Can not save ") + QDir::toNativeSeparators(editor->messagePath())
+                                 + QStringLiteral(" !")});
+            QCOMPARE(editor->messageFileBytes(), onDisk);
+            QVERIFY(editor->state.edit.textDirty);
+        } else {
+            QCOMPARE(editor->dialogs.texts(), QStringList());
+            QCOMPARE(editor->messageFileBytes(), saved);
+            QVERIFY(!editor->state.edit.textDirty);
+        }
+        checkInvariant();
+    }
+
+    // The item file changed or replaced after it was opened: Save asks, No
+    // writes nothing and keeps the mark, Yes writes.
+    void itemFileChangedOnDisk_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("rewritten") << QStringLiteral("rewritten");
+        QTest::newRow("replaced by another file") << QStringLiteral("replaced");
+        QTest::newRow("replaced by a link") << QStringLiteral("link");
+    }
+
+    void itemFileChangedOnDisk()
+    {
+        QFETCH(QString, change);
+        openFile(knifePath);
+        setPrice(QStringLiteral("321"));
+        QByteArray other = knifeRecord(55);
+        if (change == u"rewritten") {
+            QVERIFY(writeFile(knifePath, other));
+        } else if (change == u"replaced") {
+            QVERIFY(writeFile(path(QStringLiteral("new.pro")), other));
+            QVERIFY(QFile::remove(knifePath));
+            QVERIFY(QFile::rename(path(QStringLiteral("new.pro")), knifePath));
+        } else {
+            other = readFile(otherPath);
+            QVERIFY(QFile::remove(knifePath));
+            QVERIFY(QFile::link(otherPath, knifePath));
+        }
+        const QString asked = QStringLiteral("The file was changed by another program. Overwrite it?");
+        editor->dialogs.answers.enqueue(Dialogs::Answer::No);
+        editor->commands->Save();
+        QCOMPARE(editor->dialogs.texts(), QStringList{asked});
+        QCOMPARE(readFile(knifePath), other);
+        QVERIFY(editor->state.edit.recordDirty);
+        checkInvariant();
+
+        editor->dialogs.clear();
+        editor->dialogs.answers.enqueue(Dialogs::Answer::Yes);
+        editor->commands->Save();
+        QCOMPARE(editor->dialogs.texts(), QStringList{asked});
+        QCOMPARE(GetField(ProtoBuffer(readFile(knifePath)), 0x33, 4), qint16(321));
+        QVERIFY(!editor->state.edit.recordDirty);
+
+        // Saved by the editor, the file is its own again: no question.
+        editor->dialogs.clear();
+        setPrice(QStringLiteral("322"));
+        editor->commands->Save();
+        QCOMPARE(editor->dialogs.texts(), QStringList());
+    }
 };
 
 QTEST_MAIN(TstCommands)
