@@ -51,8 +51,9 @@ void prefault(QByteArray &buffer)
 #endif
 }
 
-// read() until count bytes or the end of the file; -1 on an error.
-qint64 readFully(int fd, char *data, qint64 count)
+} // namespace
+
+qint64 RegularFile::readFully(int fd, char *data, qint64 count)
 {
     qint64 got = 0;
     while (got < count) {
@@ -68,6 +69,8 @@ qint64 readFully(int fd, char *data, qint64 count)
     return got;
 }
 
+namespace {
+
 // The rest of the file, read from fd; the size fstat gave is only a first guess.
 std::optional<QByteArray> readOpen(int fd, qint64 size, qint64 maxSize, RegularFile::Failure &failure)
 {
@@ -77,7 +80,7 @@ std::optional<QByteArray> readOpen(int fd, qint64 size, qint64 maxSize, RegularF
     }
     QByteArray bytes(size, Qt::Uninitialized);
     prefault(bytes);
-    const qint64 got = readFully(fd, bytes.data(), size);
+    const qint64 got = RegularFile::readFully(fd, bytes.data(), size);
     if (got < 0) {
         failure = {"read", FileReport::systemReason(errno)};
         return std::nullopt;
@@ -88,7 +91,7 @@ std::optional<QByteArray> readOpen(int fd, qint64 size, qint64 maxSize, RegularF
     // The file may have grown since its size was taken.
     char chunk[16384];
     for (;;) {
-        const qint64 more = readFully(fd, chunk, qint64(sizeof chunk));
+        const qint64 more = RegularFile::readFully(fd, chunk, qint64(sizeof chunk));
         if (more < 0) {
             failure = {"read", FileReport::systemReason(errno)};
             return std::nullopt;

@@ -37,5 +37,7 @@ public:
     // reading; -1 when it cannot be opened or is no regular file, with the
     // reason in failure when given.
     static int openForReading(int folderFd, const char *name, Failure *failure = nullptr);
+    // read() until count bytes or the end of the file; -1 on an error.
+    static qint64 readFully(int fd, char *data, qint64 count);
 #endif
 };

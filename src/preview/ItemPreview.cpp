@@ -32,21 +32,9 @@ int byteAt(QByteArrayView bytes, qsizetype index)
 // Reads up to count bytes from an open file and closes it; -1 on an error.
 qsizetype readAndClose(int fd, char *bytes, qsizetype count)
 {
-    qsizetype got = 0;
-    while (got < count) {
-        const ssize_t n = ::read(fd, bytes + got, std::size_t(count - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            got = -1;
-            break;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
+    const qint64 got = RegularFile::readFully(fd, bytes, count);
     ::close(fd);
-    return got;
+    return qsizetype(got);
 }
 #endif
 
