@@ -16,15 +16,6 @@
 
 using namespace ChooserFixture;
 
-namespace {
-
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-} // namespace
-
 class TstChooserListing : public QObject
 {
     Q_OBJECT

@@ -18,15 +18,6 @@ using Outcome = ChooserPath::Outcome;
 Q_DECLARE_METATYPE(ChooserMode)
 Q_DECLARE_METATYPE(ChooserPath::Outcome)
 
-namespace {
-
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-} // namespace
-
 class TstChooserPath : public QObject
 {
     Q_OBJECT

@@ -20,15 +20,6 @@ using Outcome = ChooserPath::Outcome;
 Q_DECLARE_METATYPE(ChooserMode)
 Q_DECLARE_METATYPE(ChooserSession::Ending)
 
-namespace {
-
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-} // namespace
-
 class TstChooserSession : public QObject
 {
     Q_OBJECT

@@ -54,4 +54,10 @@ inline bool makeItemFolder(const QString &folder)
         && QDir().mkpath(folder + QStringLiteral("/sub.pro"));
 }
 
+// A path as messages show it.
+inline QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
 } // namespace ChooserFixture
