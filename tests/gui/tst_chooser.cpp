@@ -43,10 +43,6 @@ QStringList folderEntries(const QListWidget *list)
     return folders;
 }
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 const QString WrongName = QStringLiteral("Wrong file name ! ");
 const QString NotItem = QStringLiteral("This is not a VT2 item file!");
