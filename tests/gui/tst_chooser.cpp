@@ -43,7 +43,6 @@ QStringList folderEntries(const QListWidget *list)
     return folders;
 }
 
-
 const QString WrongName = QStringLiteral("Wrong file name ! ");
 const QString NotItem = QStringLiteral("This is not a VT2 item file!");
 const QString NotFound = QStringLiteral("File not Found!");
