@@ -7,15 +7,20 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <vector>
 
 extern char **environ;
 
-ProcessRun::Result ProcessRun::run(const QString &launcher, const QString &program)
+ProcessRun::Result ProcessRun::run(const QString &launcher, const QString &program, const QStringList &arguments)
 {
     Result result;
-    QByteArray launcherPath = QFile::encodeName(launcher);
-    QByteArray programPath = QFile::encodeName(program);
-    char *argv[] = {launcherPath.data(), programPath.data(), nullptr};
+    std::vector<QByteArray> words = {QFile::encodeName(launcher), QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
 
     int out[2];
     if (pipe(out) != 0)
@@ -25,7 +30,7 @@ ProcessRun::Result ProcessRun::run(const QString &launcher, const QString &progr
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {

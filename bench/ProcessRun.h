@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Runs a program to its end through the launcher (launch.cpp) and reports
 // how long it took, from just before it was started to just after it ended,
@@ -16,5 +17,5 @@ public:
         long peakKiB = 0;         // largest resident set size
     };
 
-    static Result run(const QString &launcher, const QString &program);
+    static Result run(const QString &launcher, const QString &program, const QStringList &arguments = {});
 };

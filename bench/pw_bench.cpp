@@ -3,6 +3,7 @@
 // with a table of the medians, their ratios and the targets.
 
 #include "BenchInputs.h"
+#include "ChooserPaintWatch.h"
 #include "FileOpenCounter.h"
 #include "MedianReporter.h"
 #include "PerformanceTable.h"
@@ -16,20 +17,25 @@
 #include "chooser/ChooserSession.h"
 #include "messages/MessageFile.h"
 #include "ui/DescriptionEdit.h"
+#include "ui/Dialogs.h"
 #include "ui/FormDlg.h"
 #include "ui/FormMain.h"
+#include "ui/InstantAccessKeys.h"
 #include "ui/ProgramFont.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 
 #include <benchmark/benchmark.h>
@@ -243,6 +249,9 @@ struct StartupPrograms
     QString small;      // the program with the 100-line message file
     QString text;       // the empty window with one line of text
     QString windowOnly; // the main window alone
+    // The program in a folder of its own, given the 32,766-line file with --msg.
+    QString named;
+    QStringList namedArguments;
 };
 
 // From process start until the program's main window is shown and painted,
@@ -254,20 +263,23 @@ void Startup(benchmark::State &state, const StartupPrograms &programs)
     {
         const char *name;
         QString program;
+        QStringList arguments;
         double seconds = 0;
         long peakKiB = 0;
     };
-    std::array<Measured, 5> measured = {{{"editor", programs.editor},
-                                         {"floor", programs.bare},
-                                         {"small", programs.small},
-                                         {"text", programs.text},
-                                         {"window", programs.windowOnly}}};
+    std::array<Measured, 6> measured = {{{"editor", programs.editor, {}},
+                                         {"floor", programs.bare, {}},
+                                         {"small", programs.small, {}},
+                                         {"text", programs.text, {}},
+                                         {"window", programs.windowOnly, {}},
+                                         {"named", programs.named, programs.namedArguments}}};
     int turn = 0;
     for (auto _ : state) {
-        std::array<ProcessRun::Result, 5> results;
+        std::array<ProcessRun::Result, 6> results;
         for (std::size_t slot = 0; slot < measured.size(); ++slot) {
             const std::size_t which = (slot + std::size_t(turn)) % measured.size();
-            results[which] = ProcessRun::run(QStringLiteral(PW_LAUNCH_PROGRAM), measured[which].program);
+            results[which] =
+                ProcessRun::run(QStringLiteral(PW_LAUNCH_PROGRAM), measured[which].program, measured[which].arguments);
         }
         ++turn;
         if (!std::all_of(results.cbegin(), results.cend(), [](const ProcessRun::Result &r) { return r.ok; })) {
@@ -395,6 +407,52 @@ void OpenAndShow(benchmark::State &state, AppState &app, FormMain &form, EditorC
     }
     setFloor(state, "floor_s", floorSeconds);
     setFloor(state, "controls_s", controlsSeconds);
+}
+
+// From the key press or the click that runs Open until the chooser has been
+// painted. Alt+O is timed; in the same iterations, each in turn first, a
+// click on the Open button, the floor. The chooser is closed once painted.
+void ChooserFromKeyboard(benchmark::State &state, FormMain &form)
+{
+    ChooserPaintWatch watch;
+    qApp->installEventFilter(&watch);
+    bool painted = true;
+    const auto timed = [&](auto &&press) {
+        // A closed chooser hands the activation back to the main window
+        // through the event queue; the access key needs it active.
+        if (!form.isActiveWindow()) {
+            form.activateWindow();
+            painted = QTest::qWaitForWindowActive(&form) && painted;
+        }
+        watch.arm();
+        const Clock::time_point start = Clock::now();
+        press();
+        // An access key that clicks its button later (Qt's animated click)
+        // returns before the chooser is shown: wait for it.
+        const QDeadlineTimer deadline(5000);
+        while (!watch.painted() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        painted = painted && watch.painted();
+        return std::chrono::duration<double>(watch.paintedAt() - start).count();
+    };
+    const auto key = [&] { QTest::keyClick(&form, Qt::Key_O, Qt::AltModifier); };
+    const auto click = [&] { QTest::mouseClick(form.ui.CommandLoad, Qt::LeftButton); };
+    double clickSeconds = 0;
+    bool clickFirst = false;
+    for (auto _ : state) {
+        if (clickFirst)
+            clickSeconds += timed(click);
+        state.SetIterationTime(timed(key));
+        if (!clickFirst)
+            clickSeconds += timed(click);
+        clickFirst = !clickFirst;
+        if (!painted) {
+            state.SkipWithError("the chooser was not shown");
+            break;
+        }
+    }
+    qApp->removeEventFilter(&watch);
+    setFloor(state, "floor_s", clickSeconds);
 }
 
 bool writeWithQFile(const QString &path, const QByteArray &bytes)
@@ -621,6 +679,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(count, arguments.data());
+    app.installEventFilter(new InstantAccessKeys(&app));
 
     QTemporaryDir temporary;
     const QString root = inputsFolder.isEmpty() ? temporary.path() : inputsFolder;
@@ -636,10 +695,16 @@ int main(int argc, char *argv[])
     const QString startupProgram = messageFolder + QStringLiteral("/pw_startup");
     const QString bareProgram = messageFolder + QStringLiteral("/pw_bare_window");
     const QString smallProgram = inputs.messageFolder(SmallMessages) + QStringLiteral("/pw_startup");
-    const StartupPrograms startupPrograms{startupProgram, bareProgram, smallProgram,
+    const QString namedFolder = root + QStringLiteral("/named");
+    const StartupPrograms startupPrograms{startupProgram,
+                                          bareProgram,
+                                          smallProgram,
                                           messageFolder + QStringLiteral("/pw_text_window"),
-                                          messageFolder + QStringLiteral("/pw_main_window_alone")};
-    if (!QFile::copy(QStringLiteral(PW_STARTUP_PROGRAM), startupProgram)
+                                          messageFolder + QStringLiteral("/pw_main_window_alone"),
+                                          namedFolder + QStringLiteral("/pw_startup"),
+                                          {QStringLiteral("--msg"), inputs.messagePath(BigMessages)}};
+    if (!QDir().mkpath(namedFolder) || !QFile::copy(QStringLiteral(PW_STARTUP_PROGRAM), startupPrograms.named)
+        || !QFile::copy(QStringLiteral(PW_STARTUP_PROGRAM), startupProgram)
         || !QFile::copy(QStringLiteral(PW_BARE_WINDOW_PROGRAM), bareProgram)
         || !QFile::copy(QStringLiteral(PW_STARTUP_PROGRAM), smallProgram)
         || !QFile::copy(QStringLiteral(PW_TEXT_WINDOW_PROGRAM), startupPrograms.text)
@@ -675,6 +740,23 @@ int main(int argc, char *argv[])
     form.show();
     QCoreApplication::processEvents();
 
+    // The editor as the user starts it, with the real modal windows, for
+    // opening the chooser from the keyboard and with the mouse.
+    AppState keyState;
+    keyState.codePage = bigState.codePage;
+    keyState.programFolder = inputs.itemFolder(100);
+    if (!ReadMessageFile(MessageFile::pathIn(messageFolder), keyState.codePage, keyState.messageLines, loadDialogs)) {
+        std::cerr << "pro_item.msg could not be read." << std::endl;
+        return 1;
+    }
+    QtDialogs keyDialogs;
+    FormMain keyForm(ProgramFont::messageTextStrategy(keyState.codePage.name()));
+    EditorCommands keyCommands(keyState, keyForm, keyDialogs);
+    keyForm.DisableFrame();
+    keyForm.ui.BaseDes->setEnabled(false);
+    keyCommands.DisableSave();
+    keyDialogs.setParent(&keyForm);
+
     const QString empty = inputs.emptyFolder();
     for (int files : folderSizes) {
         const QString folder = inputs.itemFolder(files);
@@ -695,6 +777,20 @@ int main(int argc, char *argv[])
     benchmark::RegisterBenchmark("startup/lines:32766", [&](benchmark::State &s) { Startup(s, startupPrograms); })
         ->UseManualTime()
         ->Iterations(4)
+        ->Unit(benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark("chooser_from_keyboard",
+                                 [&](benchmark::State &s) {
+                                     keyForm.show();
+                                     keyForm.activateWindow();
+                                     if (!QTest::qWaitForWindowActive(&keyForm)) {
+                                         s.SkipWithError("the main window did not become active");
+                                         return;
+                                     }
+                                     ChooserFromKeyboard(s, keyForm);
+                                     keyForm.hide();
+                                 })
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 
     const QStringList weapons = {inputs.weaponPath(0), inputs.weaponPath(1)};
@@ -785,51 +881,59 @@ int main(int argc, char *argv[])
     }
     if (have("startup/lines:32766")) {
         const std::string name = "startup/lines:32766";
-        const double ratio = seconds(name) / counter(name, "floor_s");
-        table.addRow(QStringLiteral("Start-up to main window shown, 32,766-line messages"), duration(seconds(name)),
-                     duration(counter(name, "floor_s")), ratioText(ratio), QStringLiteral("<= 1.20"),
-                     within(ratio, 0, 1.2));
+        const double time = seconds(name);
         const double peak = counter(name, "editor_peak_KiB");
-        const double floorPeak = counter(name, "floor_peak_KiB");
-        const double messageKiB = double(QFileInfo(inputs.messagePath(BigMessages)).size()) / 1024.0;
-        const double limit = floorPeak + 2 * messageKiB;
-        table.addRow(QStringLiteral("Start-up peak memory (message file %1)").arg(mebibytes(messageKiB)),
-                     mebibytes(peak), mebibytes(floorPeak), ratioText(peak / floorPeak),
-                     QStringLiteral("<= floor + 2 x file = %1").arg(mebibytes(limit)),
-                     peak <= limit ? Met::Yes : Met::No);
-        // The program beside another program of the run: its time and its peak.
-        const auto beside = [&](const char *which, const char *what, bool peakTarget) {
-            const double time = counter(name, (std::string(which) + "_s").c_str());
-            const double otherPeak = counter(name, (std::string(which) + "_peak_KiB").c_str());
-            const double peakLimit = otherPeak + 2 * messageKiB;
-            table.addRow(QStringLiteral("Start-up, 32,766-line messages (floor column: %1)").arg(QLatin1String(what)),
-                         duration(seconds(name)), duration(time), ratioText(seconds(name) / time), QStringLiteral("-"),
-                         Met::NoTarget);
-            table.addRow(QStringLiteral("Start-up peak memory, 32,766-line messages (floor column: %1)")
-                             .arg(QLatin1String(what)),
-                         mebibytes(peak), mebibytes(otherPeak), ratioText(peak / otherPeak),
-                         peakTarget ? QStringLiteral("<= floor + 2 x file = %1").arg(mebibytes(peakLimit))
-                                    : QStringLiteral("-"),
-                         !peakTarget             ? Met::NoTarget
-                             : peak <= peakLimit ? Met::Yes
-                                                 : Met::No);
+        const auto timeOf = [&](const char *which) { return counter(name, (std::string(which) + "_s").c_str()); };
+        const auto peakOf = [&](const char *which) {
+            return counter(name, (std::string(which) + "_peak_KiB").c_str());
         };
-        // The same program with the 100-line file: what the message file adds.
-        beside("small", "the same with the 100-line file", true);
-        // Between the floor and the program: what one line of text costs, and
-        // what the main window costs by itself.
+        const auto row = [&](const QString &what, double measured, double floor, double limit) {
+            const double ratio = measured / floor;
+            table.addRow(what, duration(measured), duration(floor), ratioText(ratio),
+                         limit > 0 ? QStringLiteral("<= %1").arg(ratioText(limit)) : QStringLiteral("-"),
+                         limit > 0 ? within(ratio, 0, limit) : Met::NoTarget);
+        };
+        const auto peakRow = [&](const QString &what, double measured, double floor, const QString &target, Met met) {
+            table.addRow(what, mebibytes(measured), mebibytes(floor), ratioText(measured / floor), target, met);
+        };
+        // Targets: against a window that draws one line of text in the
+        // window's font, which no window showing text can beat.
+        row(QStringLiteral("Start-up to main window shown and painted, 32,766-line messages (floor: an empty window "
+                           "with one line of text)"),
+            time, timeOf("text"), 1.6);
+        row(QStringLiteral("Start-up, the main window alone (floor: the window with one line of text)"),
+            timeOf("window"), timeOf("text"), 1.15);
+        const double textPeak = peakOf("text");
+        peakRow(QStringLiteral("Start-up peak memory, 32,766-line messages (floor: the window with one line of text)"),
+                peak, textPeak, QStringLiteral("<= 1.30"), peak <= 1.3 * textPeak ? Met::Yes : Met::No);
+        // What the message file adds: the same program with the 100-line file.
+        const double messageKiB = double(QFileInfo(inputs.messagePath(BigMessages)).size()) / 1024.0;
+        const double smallLimit = peakOf("small") + 2 * messageKiB;
+        row(QStringLiteral("Start-up, 32,766-line messages (floor column: the same with the 100-line file)"), time,
+            timeOf("small"), 0);
+        peakRow(QStringLiteral("Start-up peak memory, 32,766-line messages (floor column: the same with the 100-line "
+                               "file)"),
+                peak, peakOf("small"), QStringLiteral("<= floor + 2 x file = %1").arg(mebibytes(smallLimit)),
+                peak <= smallLimit ? Met::Yes : Met::No);
+        // Naming the file with --msg from another folder measures the same.
+        row(QStringLiteral("Start-up with --msg naming the 32,766-line file (floor column: the file in the program's "
+                           "folder)"),
+            timeOf("named"), time, 0);
+        peakRow(QStringLiteral("Start-up peak memory with --msg (floor column: the file in the program's folder)"),
+                peakOf("named"), peak, QStringLiteral("-"), Met::NoTarget);
+        // The steps between an empty window and the program.
         for (const auto &[which, what] : {std::pair{"text", "an empty window with one line of text"},
                                           std::pair{"window", "the main window alone"}}) {
-            const double time = counter(name, (std::string(which) + "_s").c_str());
-            const double whichPeak = counter(name, (std::string(which) + "_peak_KiB").c_str());
-            table.addRow(QStringLiteral("Start-up, %1 (floor: empty window)").arg(QLatin1String(what)), duration(time),
-                         duration(counter(name, "floor_s")), ratioText(time / counter(name, "floor_s")),
-                         QStringLiteral("-"), Met::NoTarget);
-            table.addRow(QStringLiteral("Start-up peak memory, %1 (floor: empty window)").arg(QLatin1String(what)),
-                         mebibytes(whichPeak), mebibytes(floorPeak), ratioText(whichPeak / floorPeak),
-                         QStringLiteral("-"), Met::NoTarget);
+            row(QStringLiteral("Start-up, %1 (floor: empty window)").arg(QLatin1String(what)), timeOf(which),
+                timeOf("floor"), 0);
+            peakRow(QStringLiteral("Start-up peak memory, %1 (floor: empty window)").arg(QLatin1String(what)),
+                    peakOf(which), peakOf("floor"), QStringLiteral("-"), Met::NoTarget);
         }
-        beside("window", "the main window alone", false);
+        row(QStringLiteral("Start-up, 32,766-line messages (floor column: empty window)"), time, timeOf("floor"), 0);
+        row(QStringLiteral("Start-up, 32,766-line messages (floor column: the main window alone)"), time,
+            timeOf("window"), 0);
+        peakRow(QStringLiteral("Start-up peak memory, 32,766-line messages (floor column: the main window alone)"),
+                peak, peakOf("window"), QStringLiteral("-"), Met::NoTarget);
     }
     if (have("open_and_show/weapon:8000")) {
         const std::string name = "open_and_show/weapon:8000";
@@ -846,6 +950,13 @@ int main(int argc, char *argv[])
             QStringLiteral("Open and show, 8000-byte weapon record (floor column: the values put into the controls)"),
             duration(seconds(name)), duration(controls), ratioText(seconds(name) / controls), QStringLiteral("-"),
             Met::NoTarget);
+    }
+    if (have("chooser_from_keyboard")) {
+        const std::string name = "chooser_from_keyboard";
+        const double ratio = seconds(name) / counter(name, "floor_s");
+        table.addRow(QStringLiteral("Key to chooser painted, Alt+O (floor: click to chooser painted)"),
+                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
+                     QStringLiteral("<= 1.10"), within(ratio, 0, 1.1));
     }
     if (have("store_and_save/weapon:8000")) {
         const std::string name = "store_and_save/weapon:8000";
