@@ -5,6 +5,7 @@
 #include "binding/ChoiceLists.h"
 #include "catalogues/FrameCatalogues.h"
 #include "messages/MessageFile.h"
+#include "messages/MessageFileLoad.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/FormLoad.h"
@@ -12,7 +13,7 @@
 
 #include <QCoreApplication>
 
-bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialogs &dialogs)
+bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialogs &dialogs, MessageFileLoad *preload)
 {
     FormLoad splash;
     splash.show();
@@ -21,7 +22,10 @@ bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialo
     splash.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    if (!ReadMessageFile(state.messageFilePath(), state.codePage, state.messageLines, dialogs, &state.messageStamp))
+    const bool read = preload
+        ? AcceptMessageFile(preload->path(), preload->take(&state.messageStamp), state.messageLines, dialogs)
+        : ReadMessageFile(state.messageFilePath(), state.codePage, state.messageLines, dialogs, &state.messageStamp);
+    if (!read)
         return false;
     state.frames = BuildFrameCatalogues();
     if (!FillChoiceLists(form.ui, state.frames, state.messageLines, state.lists, dialogs))

@@ -42,7 +42,11 @@ std::optional<MessageLines> LoadMessageFile(const QString &path, const CodePage 
 bool ReadMessageFile(const QString &path, const CodePage &codePage, MessageLines &lines, Notifier &notifier,
                      MessageFileStamp *stamp)
 {
-    std::optional<MessageLines> read = LoadMessageFile(path, codePage, stamp);
+    return AcceptMessageFile(path, LoadMessageFile(path, codePage, stamp), lines, notifier);
+}
+
+bool AcceptMessageFile(const QString &path, std::optional<MessageLines> read, MessageLines &lines, Notifier &notifier)
+{
     if (!read) {
         notifier.notice(QStringLiteral("Can not load ") + QDir::toNativeSeparators(path) + QStringLiteral(" !"),
                         QStringLiteral("Load Error"));

@@ -36,6 +36,9 @@ std::optional<MessageLines> LoadMessageFile(const QString &path, const CodePage 
 bool ReadMessageFile(const QString &path, const CodePage &codePage, MessageLines &lines, Notifier &notifier,
                      MessageFileStamp *stamp = nullptr);
 
+// What ReadMessageFile does with LoadMessageFile's result read from path.
+bool AcceptMessageFile(const QString &path, std::optional<MessageLines> read, MessageLines &lines, Notifier &notifier);
+
 // Replaces the file whole and atomically. On failure, a read-only file
 // included, shows "Can not save <path> !" (title "Save Error") and leaves
 // the stamp as it was; on success the stamp becomes that of the written file.

@@ -1,0 +1,27 @@
+#include "messages/MessageFileLoad.h"
+
+#include "messages/MessageFile.h"
+
+MessageFileLoad::MessageFileLoad(const QString &path, const CodePage &codePage) : m_path(path), m_codePage(codePage)
+{
+    // The thread works on its own copies; the members it writes are read only
+    // after the join.
+    m_thread = std::thread([this, threadPath = QString(m_path), threadCodePage = CodePage(m_codePage)] {
+        m_lines = LoadMessageFile(threadPath, threadCodePage, &m_stamp);
+    });
+}
+
+MessageFileLoad::~MessageFileLoad()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+std::optional<MessageLines> MessageFileLoad::take(MessageFileStamp *stamp)
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    if (stamp && m_lines)
+        *stamp = m_stamp;
+    return std::exchange(m_lines, std::nullopt);
+}

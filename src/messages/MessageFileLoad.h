@@ -1,0 +1,34 @@
+#pragma once
+
+#include "messages/CodePage.h"
+#include "messages/MessageFileStamp.h"
+#include "messages/MessageLines.h"
+
+#include <QString>
+
+#include <optional>
+#include <thread>
+
+// pro_item.msg loaded on a thread of its own, so that the window can be built
+// meanwhile. Nothing reads the lines before take() hands them over.
+class MessageFileLoad
+{
+public:
+    // Starts loading the file at path as LoadMessageFile does.
+    MessageFileLoad(const QString &path, const CodePage &codePage);
+    ~MessageFileLoad();
+    MessageFileLoad(const MessageFileLoad &) = delete;
+    MessageFileLoad &operator=(const MessageFileLoad &) = delete;
+
+    const QString &path() const { return m_path; }
+
+    // Waits for the load and hands over its result, LoadMessageFile's. Once.
+    std::optional<MessageLines> take(MessageFileStamp *stamp = nullptr);
+
+private:
+    QString m_path;
+    CodePage m_codePage;
+    std::optional<MessageLines> m_lines;
+    MessageFileStamp m_stamp;
+    std::thread m_thread;
+};
