@@ -16,7 +16,7 @@ headless=(xvfb xauth xdotool imagemagick)
 test=(
   "${run[@]}" "${headless[@]}"
   x11-utils python3 file
-  libbenchmark-dev
+  libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream
 )
