@@ -16,6 +16,7 @@
 #include "app/Startup.h"
 #include "chooser/ChooserSession.h"
 #include "messages/MessageFile.h"
+#include "messages/MessageFileLoad.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/FormDlg.h"
@@ -733,7 +734,8 @@ int main(int argc, char *argv[])
     RecordingDialogs editorDialogs;
     FormMain form(ProgramFont::messageTextStrategy(editorState.codePage.name()));
     EditorCommands commands(editorState, form, editorDialogs);
-    if (!RunStartup(editorState, form, commands, editorDialogs)) {
+    MessageFileLoad editorMessages(editorState.messageFilePath(), editorState.codePage);
+    if (!RunStartup(editorState, form, commands, editorDialogs, editorMessages)) {
         std::cerr << "The editor did not start." << std::endl;
         return 1;
     }

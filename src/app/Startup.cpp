@@ -13,7 +13,7 @@
 
 #include <QCoreApplication>
 
-bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialogs &dialogs, MessageFileLoad *preload)
+bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialogs &dialogs, MessageFileLoad &messages)
 {
     FormLoad splash;
     splash.show();
@@ -22,10 +22,7 @@ bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialo
     splash.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    const bool read = preload
-        ? AcceptMessageFile(preload->path(), preload->take(&state.messageStamp), state.messageLines, dialogs)
-        : ReadMessageFile(state.messageFilePath(), state.codePage, state.messageLines, dialogs, &state.messageStamp);
-    if (!read)
+    if (!AcceptMessageFile(messages.path(), messages.take(&state.messageStamp), state.messageLines, dialogs))
         return false;
     state.frames = BuildFrameCatalogues();
     if (!FillChoiceLists(form.ui, state.frames, state.messageLines, state.lists, dialogs))

@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
     QtDialogs dialogs;
     FormMain form(ProgramFont::messageTextStrategy(state.codePage.name()));
     EditorCommands commands(state, form, dialogs);
-    if (!RunStartup(state, form, commands, dialogs, &messageLoad))
+    if (!RunStartup(state, form, commands, dialogs, messageLoad))
         return 1;
 
     dialogs.setParent(&form);

@@ -1,6 +1,7 @@
 #include "EditorHarness.h"
 
 #include "app/Startup.h"
+#include "messages/MessageFileLoad.h"
 #include "ui/ProgramFont.h"
 
 #include <QDir>
@@ -32,7 +33,8 @@ EditorHarness::EditorHarness(const QByteArray &messages)
 
 bool EditorHarness::start()
 {
-    return RunStartup(state, *form, *commands, dialogs);
+    MessageFileLoad messages(state.messageFilePath(), state.codePage);
+    return RunStartup(state, *form, *commands, dialogs, messages);
 }
 
 bool EditorHarness::show(const QByteArray &record)

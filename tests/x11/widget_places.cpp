@@ -19,6 +19,7 @@
 #include "app/EditorCommands.h"
 #include "app/Startup.h"
 #include "chooser/ChooserSession.h"
+#include "messages/MessageFileLoad.h"
 #include "ui/FormDlg.h"
 #include "ui/FormMain.h"
 #include "ui/ProgramFont.h"
@@ -78,7 +79,8 @@ int main(int argc, char *argv[])
     RecordingDialogs dialogs;
     FormMain form(ProgramFont::messageTextStrategy(state.codePage.name()));
     EditorCommands commands(state, form, dialogs);
-    if (!RunStartup(state, form, commands, dialogs)) {
+    MessageFileLoad messages(state.messageFilePath(), state.codePage);
+    if (!RunStartup(state, form, commands, dialogs, messages)) {
         err << "start-up failed: " << dialogs.texts().join(QLatin1String(" / ")) << '\n';
         return 1;
     }
