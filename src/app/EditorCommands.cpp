@@ -5,6 +5,7 @@
 #include "catalogues/DefaultAmmo.h"
 #include "chooser/ChooserPath.h"
 #include "chooser/ChooserSession.h"
+#include "core/FileReport.h"
 #include "messages/MessageFile.h"
 #include "record/ProtoFile.h"
 #include "record/RecordNotices.h"
@@ -16,9 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <QPushButton>
-#include <cstdio>
 
 EditorCommands::EditorCommands(AppState &state, FormMain &form, Dialogs &dialogs)
     : QObject(&form), m_state(state), m_form(form), m_dialogs(dialogs),
@@ -160,12 +159,10 @@ std::optional<MessageLines> EditorCommands::currentMessageLines(const QString &p
     // Another program changed the file since it was read: the names go into
     // the file as it is now, read by the start-up rules, so that its changes
     // are kept.
-    std::fprintf(stderr, "%s changed on disk since it was read; saving into the file as it is now\n",
-                 qPrintable(QDir::toNativeSeparators(path)));
+    FileReport::changedOnDisk(path, QStringLiteral("saving into the file as it is now"));
     std::optional<MessageLines> fresh = LoadMessageFile(path, m_state.codePage);
     if (fresh && !DefaultAmmoEntries(*fresh)) {
-        std::fprintf(stderr, "%s: its lines break the rules of start-up; nothing saved\n",
-                     qPrintable(QDir::toNativeSeparators(path)));
+        FileReport::saveFailed(path, "lines", QStringLiteral("its lines break the rules of start-up"));
         fresh.reset();
     }
     return fresh;

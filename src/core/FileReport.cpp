@@ -34,6 +34,12 @@ void FileReport::saveFailed(const QString &path, const char *step, const QString
                   .arg(QDir::toNativeSeparators(path), QLatin1StringView(step), reason));
 }
 
+void FileReport::changedOnDisk(const QString &path, const QString &what)
+{
+    writeLine(QStringLiteral("protowright: %1 changed on disk since it was read; %2")
+                  .arg(QDir::toNativeSeparators(path), what));
+}
+
 void FileReport::notKept(const QString &path, const QString &what, const QString &reason)
 {
     writeLine(
