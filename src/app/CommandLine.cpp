@@ -14,10 +14,56 @@ QString absolute(const QString &path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
+// Qt's own options, which the application takes from the same command line
+// (the platform plugin, the display, the style, ...), with their values,
+// with one dash or two, and with "=" where Qt takes it.
+QStringList withoutQtOptions(const QStringList &arguments)
+{
+    static const QStringList withValue = {
+        QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"),    QStringLiteral("session"),
+        QStringLiteral("style"),           QStringLiteral("stylesheet"),
+        QStringLiteral("display"),         QStringLiteral("name"),
+        QStringLiteral("visual"),          QStringLiteral("ncols"),
+        QStringLiteral("geometry"),        QStringLiteral("title"),
+        QStringLiteral("qmljsdebugger"),
+    };
+    static const QStringList alone = {
+        QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+        QStringLiteral("dograb"),  QStringLiteral("sync"),        QStringLiteral("cmap"),
+    };
+    QStringList kept{arguments.value(0)};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--")) {
+            kept.append(arguments.mid(i));
+            break;
+        }
+        if (!argument.startsWith(u'-')) {
+            kept.append(argument);
+            continue;
+        }
+        const QString word = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const QString name = word.section(u'=', 0, 0);
+        if (alone.contains(name) && !word.contains(u'='))
+            continue;
+        if (withValue.contains(name)) {
+            if (!word.contains(u'=') && i + 1 < arguments.size())
+                ++i;
+            continue;
+        }
+        kept.append(argument);
+    }
+    return kept;
+}
+
 } // namespace
 
-CommandLine CommandLine::parse(const QStringList &arguments)
+CommandLine CommandLine::parse(const QStringList &givenArguments)
 {
+    const QStringList arguments = withoutQtOptions(givenArguments);
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Edits item prototype files (.pro) and the item names and descriptions in pro_item.msg."));

@@ -18,7 +18,8 @@ public:
 
     static constexpr int usageExitCode = 2;
 
-    // arguments as main() gets them, the program's name first.
+    // arguments as main() gets them, the program's name first. Qt's own
+    // options (-platform, -display, -style, ...) are left to the application.
     static CommandLine parse(const QStringList &arguments);
 
     Action action() const { return m_action; }

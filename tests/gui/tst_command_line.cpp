@@ -114,6 +114,13 @@ void TstCommandLine::parse_data()
     QTest::newRow("msg empty") << QStringList{"--msg="} << error << QString() << QString();
     QTest::newRow("msg twice") << QStringList{"--msg", "a", "--msg", "b"} << error << QString() << QString();
     QTest::newRow("two items") << QStringList{"a.pro", "b.pro"} << error << QString() << QString();
+    // Qt's own options are the application's: neither an error nor an item.
+    QTest::newRow("Qt's -platform") << QStringList{"-platform", "offscreen", "a.pro"} << run << QString() << "a.pro";
+    QTest::newRow("Qt's --style=, -reverse")
+        << QStringList{"--style=fusion", "-reverse", "--msg", "x.msg"} << run << "x.msg" << QString();
+    QTest::newRow("Qt's -display last") << QStringList{"a.pro", "-display", ":1"} << run << QString() << "a.pro";
+    QTest::newRow("after --, Qt's name is an item") << QStringList{"--", "-style"} << run << QString() << "-style";
+    QTest::newRow("Qt's flag with a value is no flag") << QStringList{"-reverse=1"} << error << QString() << QString();
 }
 
 void TstCommandLine::parse()
