@@ -1,6 +1,7 @@
 #include "ui/ProgramPicture.h"
 
 #include "ui/ProgramFont.h"
+#include "ui/ProgramIconEngine.h"
 #include "ui/ProgramInfo.h"
 
 #include <QFont>
@@ -153,8 +154,5 @@ QPixmap ProgramPicture::emblem(const QSize &size, qreal ratio)
 
 QIcon ProgramPicture::icon()
 {
-    QIcon icon;
-    for (const int side : {16, 32, 48, 64, 128, 256})
-        icon.addPixmap(emblem(QSize(side, side)));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }

@@ -16,7 +16,8 @@ public:
     // so that it is sharp on a screen of that device pixel ratio.
     static QPixmap splash(const QSize &size, qreal ratio = 1.0);
     static QPixmap emblem(const QSize &size, qreal ratio = 1.0);
-    // The windows' icon: the emblem at the sizes of the installed icons.
+    // The windows' icon: the emblem at the sizes of the installed icons,
+    // each drawn when first asked for.
     static QIcon icon();
 
 private:

@@ -57,6 +57,8 @@ private slots:
     void splashTextFits();
     void picturesFollowPixelRatio_data();
     void picturesFollowPixelRatio();
+    void iconIsTheEmblemAtEverySize_data();
+    void iconIsTheEmblemAtEverySize();
     void fullWidthQuestionMarkHasAGlyph();
 
     void aboutWindow();
@@ -155,6 +157,36 @@ void TstAuxWindows::picturesFollowPixelRatio()
     };
     if (ratio > 1.0)
         QVERIFY(difference(sharp, direct) < difference(sharp, scaled));
+}
+
+void TstAuxWindows::iconIsTheEmblemAtEverySize_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<qreal>("ratio");
+    for (const int side : {16, 32, 48, 64, 128, 256})
+        QTest::addRow("%d", side) << side << 1.0;
+    QTest::newRow("32 at 2x") << 32 << 2.0;
+}
+
+// The icon draws each size when asked for it: what it gives must be what
+// the installed icons of that size show, and it must say it has them all.
+void TstAuxWindows::iconIsTheEmblemAtEverySize()
+{
+    QFETCH(int, side);
+    QFETCH(qreal, ratio);
+    const QIcon icon = ProgramPicture::icon();
+    const QList<QSize> sizes = icon.availableSizes();
+    QVERIFY(sizes.contains(QSize(side, side)));
+    QCOMPARE(sizes.size(), 6);
+    const QSize size(side, side);
+    const QPixmap pixmap = icon.pixmap(size, ratio);
+    QCOMPARE(pixmap.deviceIndependentSize().toSize(), size);
+    QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             ProgramPicture::emblem(size, ratio).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    // Other modes are the style's look of the same picture.
+    const QImage disabled = icon.pixmap(size, ratio, QIcon::Disabled).toImage();
+    QCOMPARE(disabled.size(), pixmap.toImage().size());
+    QVERIFY(disabled != pixmap.toImage());
 }
 
 void TstAuxWindows::fullWidthQuestionMarkHasAGlyph()
