@@ -1,7 +1,7 @@
 #include "chooser/ChooserPath.h"
 
-#include "chooser/FileNameBytes.h"
 #include "chooser/FirstBytes.h"
+#include "core/FileNameBytes.h"
 #include "preview/ItemPreview.h"
 #include "record/RecordNotices.h"
 

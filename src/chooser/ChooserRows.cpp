@@ -1,7 +1,7 @@
 #include "chooser/ChooserRows.h"
 
-#include "chooser/FileNameBytes.h"
 #include "chooser/FirstBytes.h"
+#include "core/FileNameBytes.h"
 #include "preview/ItemPreview.h"
 
 #ifndef Q_OS_WIN

@@ -1,7 +1,7 @@
 #include "chooser/ChooserSession.h"
 
-#include "chooser/FileNameBytes.h"
 #include "chooser/FolderListing.h"
+#include "core/FileNameBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "chooser/DriveList.h"
 
-#include "chooser/FileNameBytes.h"
+#include "core/FileNameBytes.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "chooser/FolderChain.h"
 
-#include "chooser/FileNameBytes.h"
+#include "core/FileNameBytes.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "chooser/FolderListing.h"
 
-#include "chooser/FileNameBytes.h"
+#include "core/FileNameBytes.h"
 
 #ifdef Q_OS_WIN
 #include <QDir>

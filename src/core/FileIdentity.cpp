@@ -1,6 +1,6 @@
 #include "core/FileIdentity.h"
 
-#include "chooser/FileNameBytes.h"
+#include "core/FileNameBytes.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "core/SafeFileWriter.h"
 
-#include "chooser/FileNameBytes.h"
+#include "core/FileNameBytes.h"
 
 #include "core/FileReport.h"
 

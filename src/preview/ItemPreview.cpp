@@ -1,6 +1,6 @@
 #include "preview/ItemPreview.h"
 
-#include "chooser/FileNameBytes.h"
+#include "core/FileNameBytes.h"
 
 #include "core/RegularFile.h"
 

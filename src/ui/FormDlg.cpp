@@ -1,6 +1,6 @@
 #include "ui/FormDlg.h"
 
-#include "chooser/FileNameBytes.h"
+#include "core/FileNameBytes.h"
 #include "ui/Dialogs.h"
 #include "ui/ProgramFont.h"
 

@@ -10,7 +10,7 @@
 #include "chooser/ChooserRows.h"
 #include "chooser/ChooserSession.h"
 #include "chooser/DriveList.h"
-#include "chooser/FileNameBytes.h"
+#include "core/FileNameBytes.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-// File names as the system holds them (bytes) and as the chooser carries them
+// File names as the system holds them (bytes) and as the program carries them
 // (QString). On Linux a name need not be valid UTF-8, and QFile::decodeName
 // turns each invalid byte into U+FFFD, so such a file could be neither listed
 // nor opened. Here each byte that is not part of valid UTF-8 becomes a

@@ -1,4 +1,4 @@
-#include "chooser/FileNameBytes.h"
+#include "core/FileNameBytes.h"
 
 #include <QFile>
 
