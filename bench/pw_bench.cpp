@@ -22,6 +22,7 @@
 #include "ui/FormDlg.h"
 #include "ui/FormMain.h"
 #include "ui/InstantAccessKeys.h"
+#include "ui/PreviewList.h"
 #include "ui/ProgramFont.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
+#include <malloc.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -199,11 +201,11 @@ void Reopen(benchmark::State &state, const AppState &source, const QString &fold
         // The first opening of a run lists the program's folder and keeps its rows.
         ChooserSession first(openingOf(app), app.chooserRows, app.messageLines);
     }
-    if (app.chooserRows.fileNames.isEmpty()) {
+    if (app.chooserRows.isEmpty()) {
         state.SkipWithError("the first opening listed no file");
         return;
     }
-    app.edit.currentPath = folder + u'/' + app.chooserRows.fileNames.first();
+    app.edit.currentPath = folder + u'/' + app.chooserRows.names().name(0);
 
     const QByteArray plainFolder = QFile::encodeName(folder);
     FileOpenCounter counter(folder);
@@ -235,11 +237,69 @@ void Reopen(benchmark::State &state, const AppState &source, const QString &fold
             floorSeconds += secondsOf([&] { listed = readFolderPlainly(plainFolder, false) && listed; });
         floorFirst = !floorFirst;
     }
-    if (rows != app.chooserRows.rows.size() || !dialogs.messages.isEmpty() || !listed)
+    if (rows != app.chooserRows.size() || !dialogs.messages.isEmpty() || !listed)
         state.SkipWithError("the reopened chooser does not show the cached rows, or the floor could not list");
     setFloor(state, "floor_s", floorSeconds);
     setOpened(state, opened, counted);
     state.counters["rows"] = double(rows);
+}
+
+// The heap in use: bytes handed out by malloc, in every arena, and the
+// blocks it mapped for large requests.
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+// What the chooser keeps per listed file: the heap the chooser holds while it
+// shows a folder (the session, the window laid out and painted, and the rows
+// kept for the next opening), at 10,000 files less at 1,000, per file
+// between. Both folders in the same iterations, in turn first; each chooser
+// has been shown once before, so that what Qt sets up at a first showing
+// (fonts, styles, glyphs) counts in neither.
+void ChooserMemory(benchmark::State &state, const AppState &source, const QString &folder,
+                   const QString &thousandFolder)
+{
+    AppState app = source;
+    RecordingDialogs dialogs;
+    app.edit.currentPath.clear();
+    const auto held = [&](const QString &shown) {
+        ChooserRows rows;
+        const double before = heapInUse();
+        ChooserSession session({ChooserMode::Open, QString(), shown, 0}, rows, app.messageLines);
+        FormDlg chooser(session, app.codePage.name(), dialogs);
+        chooser.show();
+        QCoreApplication::processEvents();
+        const double after = heapInUse();
+        if (chooser.ui().FileList->count() != rows.size() || rows.isEmpty())
+            return -1.0;
+        return after - before;
+    };
+    held(folder);
+    held(thousandFolder);
+    double large = 0;
+    double small = 0;
+    bool shown = true;
+    bool largeFirst = true;
+    for (auto _ : state) {
+        double got[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const bool isLarge = (i == 0) == largeFirst;
+            got[isLarge ? 0 : 1] = held(isLarge ? folder : thousandFolder);
+        }
+        shown = shown && got[0] >= 0 && got[1] >= 0;
+        large += got[0];
+        small += got[1];
+        largeFirst = !largeFirst;
+        state.SetIterationTime(1e-3);
+    }
+    if (!shown || !dialogs.messages.isEmpty())
+        state.SkipWithError("the chooser did not show the folder's rows");
+    const double iterations = double(state.iterations());
+    state.counters["heap_10000"] = large / iterations;
+    state.counters["heap_1000"] = small / iterations;
+    state.counters["bytes_per_file"] = (large - small) / iterations / 9000.0;
 }
 
 // The programs of the start-up benchmark, each started through the launcher.
@@ -776,6 +836,14 @@ int main(int argc, char *argv[])
             ->Unit(benchmark::kMillisecond);
     }
 
+    benchmark::RegisterBenchmark("chooser_memory/files:10000",
+                                 [&](benchmark::State &s) {
+                                     ChooserMemory(s, bigState, inputs.itemFolder(10000), inputs.itemFolder(1000));
+                                 })
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+
     benchmark::RegisterBenchmark("startup/lines:32766", [&](benchmark::State &s) { Startup(s, startupPrograms); })
         ->UseManualTime()
         ->Iterations(4)
@@ -842,8 +910,8 @@ int main(int argc, char *argv[])
         const bool targeted = files == 10000;
         table.addRow(QStringLiteral("Chooser rebuild, %1 files, 32,766-line messages").arg(number(files)),
                      duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
-                     targeted ? QStringLiteral("<= 1.50") : QStringLiteral("-"),
-                     targeted ? within(ratio, 0, 1.5) : Met::NoTarget);
+                     targeted ? QStringLiteral("<= 1.25") : QStringLiteral("-"),
+                     targeted ? within(ratio, 0, 1.25) : Met::NoTarget);
     }
     if (have("rebuild/files:10000")) {
         const double per10000 = seconds("rebuild/files:10000") / 10000;
@@ -876,10 +944,19 @@ int main(int argc, char *argv[])
         table.addRow(QStringLiteral("Chooser reopen with cached rows, %1 files: files opened").arg(number(files)),
                      opened < 0 ? QStringLiteral("not counted") : number(opened), QStringLiteral("-"),
                      QStringLiteral("-"), QStringLiteral("0"), opened == 0 ? Met::Yes : Met::No);
+        const double ratio = seconds(name) / counter(name, "floor_s");
+        const bool targeted = files == 10000;
         table.addRow(
             QStringLiteral("Chooser reopen with cached rows, %1 files (floor: listing the folder)").arg(number(files)),
-            duration(seconds(name)), duration(counter(name, "floor_s")),
-            ratioText(seconds(name) / counter(name, "floor_s")), QStringLiteral("-"), Met::NoTarget);
+            duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
+            targeted ? QStringLiteral("<= 2.00") : QStringLiteral("-"), targeted ? within(ratio, 0, 2) : Met::NoTarget);
+    }
+    if (have("chooser_memory/files:10000")) {
+        const std::string name = "chooser_memory/files:10000";
+        const double perFile = counter(name, "bytes_per_file");
+        table.addRow(QStringLiteral("Chooser memory per listed file (10,000 vs 1,000 files)"),
+                     QStringLiteral("%1 bytes").arg(QString::number(perFile, 'f', 0)), QStringLiteral("-"),
+                     QStringLiteral("-"), QStringLiteral("<= 150 bytes"), perFile <= 150 ? Met::Yes : Met::No);
     }
     if (have("startup/lines:32766")) {
         const std::string name = "startup/lines:32766";

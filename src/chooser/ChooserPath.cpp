@@ -1,6 +1,5 @@
 #include "chooser/ChooserPath.h"
 
-#include "chooser/FirstBytes.h"
 #include "core/FileNameBytes.h"
 #include "preview/ItemPreview.h"
 #include "record/RecordNotices.h"
@@ -13,7 +12,6 @@
 #include <sys/stat.h>
 #endif
 
-#include <optional>
 
 QString ChooserPath::FileNameOf(const QString &text)
 {
@@ -106,10 +104,11 @@ ChooserPath::Result ChooserPath::check(const QString &folder, const QString &typ
         return {Outcome::FileNotFound, path};
 #endif
     // Read without waiting: the file may have been replaced since.
-    const std::optional<QByteArray> firstBytes = FirstBytes::read(bytes);
-    if (!firstBytes)
+    char firstBytes[ItemPreview::FirstByteCount] = {};
+    const qsizetype got = ItemPreview::readFirstBytes(path, firstBytes);
+    if (got < 0)
         return {Outcome::WrongFileName, path};
-    if (ItemPreview::PreviewItemName(QByteArrayView(*firstBytes), lines) == ItemPreview::notItemFile())
+    if (ItemPreview::PreviewItemName(QByteArrayView(firstBytes, got), lines) == ItemPreview::notItemFile())
         return {Outcome::NotItemFile, path};
     return {Outcome::Accept, path};
 }

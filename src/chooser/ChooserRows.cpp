@@ -1,6 +1,5 @@
 #include "chooser/ChooserRows.h"
 
-#include "chooser/FirstBytes.h"
 #include "core/FileNameBytes.h"
 #include "preview/ItemPreview.h"
 
@@ -9,68 +8,106 @@
 #include <unistd.h>
 #endif
 
-namespace {
+#include <algorithm>
+#include <optional>
 
-bool anyEscapes(const QString &folder, const QStringList &fileNames)
-{
-    if (FileNameBytes::hasEscapes(folder))
-        return true;
-    for (const QString &name : fileNames) {
-        if (FileNameBytes::hasEscapes(name))
-            return true;
-    }
-    return false;
-}
-
-QString rowOf(const QString &name, const std::optional<QByteArray> &firstBytes, const MessageLines &lines)
-{
-    return ItemPreview::PadFileName(FileNameBytes::displayText(name), ItemPreview::NameColumnWidth)
-        + (firstBytes ? ItemPreview::PreviewItemName(QByteArrayView(*firstBytes), lines)
-                      : ItemPreview::unreadableText());
-}
-
-// Rows for names that are not valid UTF-8, or a folder whose path is not:
-// the preview opens files by their text, which cannot name them, so each is
-// read here by its bytes and shown with replacement characters.
-QStringList rowsByBytes(const QString &folder, const QStringList &fileNames, const MessageLines &lines)
-{
-    QStringList rows;
-    rows.reserve(fileNames.size());
-#ifdef Q_OS_WIN
-    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-    for (const QString &name : fileNames)
-        rows.append(rowOf(name, FirstBytes::read(FileNameBytes::encodePath(prefix + name)), lines));
-#else
-    const int folderFd = ::open(FileNameBytes::encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (const QString &name : fileNames) {
-        std::optional<QByteArray> firstBytes;
-        if (folderFd >= 0)
-            firstBytes = FirstBytes::readAt(folderFd, FileNameBytes::encodePath(name));
-        rows.append(rowOf(name, firstBytes, lines));
-    }
-    if (folderFd >= 0)
-        ::close(folderFd);
-#endif
-    return rows;
-}
-
-} // namespace
-
-ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, const QStringList &fileNames,
+ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, ListedNames names,
                                const MessageLines &lines)
 {
     ChooserRows built;
-    built.folder = folder;
-    built.pattern = pattern;
-    built.fileNames = fileNames;
-    built.built = true;
-    built.rows = anyEscapes(folder, fileNames) ? rowsByBytes(folder, fileNames, lines)
-                                               : ItemPreview::Rows(folder, fileNames, lines);
+    built.m_folder = folder;
+    built.m_pattern = pattern;
+    names.sortByName();
+    built.m_names = std::move(names);
+    built.m_codePage = lines.codePage();
+    built.m_built = true;
+
+    const ListedNames &listed = built.m_names;
+    built.m_rows.reserve(listed.size());
+#ifdef Q_OS_WIN
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+#else
+    // Each file is opened by its bytes in the folder opened once: opening it
+    // by its whole path would look up every folder of the path again.
+    const int folderFd = ::open(FileNameBytes::encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
+    for (qsizetype k = 0; k < listed.size(); ++k) {
+        char bytes[ItemPreview::FirstByteCount] = {};
+#ifdef Q_OS_WIN
+        const qsizetype got = ItemPreview::readFirstBytes(prefix + listed.name(k), bytes);
+#else
+        const qsizetype got = folderFd < 0 ? -1 : ItemPreview::readFirstBytesAt(folderFd, listed.nameData(k), bytes);
+#endif
+        Row row{quint32(built.m_itemNames.size()), 0, Preview::Unreadable};
+        if (got >= 0) {
+            const std::optional<QByteArrayView> name = ItemPreview::itemNameBytes(QByteArrayView(bytes, got), lines);
+            row.preview = name ? Preview::Item : Preview::NotItem;
+            if (name) {
+                // A message line is far shorter than this; the cut only keeps the size in its field.
+                const QByteArrayView kept = name->first(std::min(name->size(), qsizetype(65535)));
+                row.itemNameSize = quint16(kept.size());
+                built.m_itemNames.append(kept.data(), kept.size());
+            }
+        }
+        built.m_rows.append(row);
+    }
+#ifndef Q_OS_WIN
+    if (folderFd >= 0)
+        ::close(folderFd);
+#endif
+    built.m_itemNames.squeeze();
     return built;
 }
 
-bool ChooserRows::fits(const QString &listedFolder, const QString &listedPattern, const QStringList &listedNames) const
+QString ChooserRows::shownName(qsizetype row) const
 {
-    return built && folder == listedFolder && pattern == listedPattern && fileNames == listedNames
-        && rows.size() == listedNames.size();
+    return FileNameBytes::displayText(m_names.name(row));
+}
+
+QString ChooserRows::previewText(qsizetype row) const
+{
+    const Row &r = m_rows.at(row);
+    switch (r.preview) {
+    case Preview::Item:
+        return m_codePage.decode(QByteArrayView(m_itemNames.constData() + r.itemNameStart, r.itemNameSize));
+    case Preview::NotItem:
+        return ItemPreview::notItemFile();
+    case Preview::Unreadable:
+        break;
+    }
+    return ItemPreview::unreadableText();
+}
+
+QString ChooserRows::text(qsizetype row) const
+{
+    return ItemPreview::PadFileName(shownName(row), ItemPreview::NameColumnWidth) + previewText(row);
+}
+
+QString ChooserRows::accessibleText(qsizetype row) const
+{
+    const QString name = shownName(row).toLower();
+    const QString rest = previewText(row);
+    return rest.isEmpty() ? name : name + u' ' + rest;
+}
+
+QStringList ChooserRows::texts() const
+{
+    QStringList texts;
+    texts.reserve(size());
+    for (qsizetype k = 0; k < size(); ++k)
+        texts.append(text(k));
+    return texts;
+}
+
+bool ChooserRows::fits(const QString &listedFolder, const QString &listedPattern, const ListedNames &listedNames) const
+{
+    if (!m_built || m_folder != listedFolder || m_pattern != listedPattern || m_names.size() != listedNames.size())
+        return false;
+    // A folder that gives its names as it gave them last time is unchanged;
+    // otherwise the sorted lists decide.
+    if (m_names.sameAsListed(listedNames))
+        return true;
+    ListedNames sorted = listedNames;
+    sorted.sortByName();
+    return m_names == sorted;
 }

@@ -1,26 +1,67 @@
 #pragma once
 
+#include "chooser/ListedNames.h"
+#include "messages/CodePage.h"
 #include "messages/MessageLines.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The rows of the chooser's last listing, with what they were built from, so
-// that a reopening can tell whether they still describe the folder it shows.
-struct ChooserRows
+// The preview rows of a listing, with what they were built from, so that a
+// reopening can tell whether they still describe the folder it shows. Kept
+// compact, since the chooser keeps the rows of its last listing for the whole
+// run: the listed names' bytes, the item names' bytes as the message file
+// held them then, and a few bytes a row. A row's text is made when asked for.
+class ChooserRows
 {
-    QStringList rows;      // one row per listed file, in list order
-    QString folder;        // the folder listed
-    QString pattern;       // "*.pro" or "*.*"
-    QStringList fileNames; // the names listed, row k for fileNames[k]
-    bool built = false;    // false until the first listing of the run
+public:
+    ChooserRows() = default;
 
-    // The preview rows of the named files of folder, in the order given.
-    static ChooserRows build(const QString &folder, const QString &pattern, const QStringList &fileNames,
+    // The preview rows of the named files of folder, in the order of names
+    // (sorted here unless sorted already).
+    static ChooserRows build(const QString &folder, const QString &pattern, ListedNames names,
                              const MessageLines &lines);
+
+    bool isBuilt() const { return m_built; } // false until the first listing of the run
+    const QString &folder() const { return m_folder; }
+    const QString &pattern() const { return m_pattern; }
+    const ListedNames &names() const { return m_names; } // row k for name k
+    QStringList fileNames() const { return m_names.toStringList(); }
+
+    qsizetype size() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    // The row's text: PadFileName of the name as shown, then the item name,
+    // ItemPreview::notItemFile() or ItemPreview::unreadableText().
+    QString text(qsizetype row) const;
+    // What a screen reader says: the name and the rest, without the blanks
+    // that line the names up.
+    QString accessibleText(qsizetype row) const;
+    QStringList texts() const;
 
     // True when these rows were built from exactly this listing: a row pick
     // copies the name of its row, so rows of any other listing would name the
     // wrong file.
-    bool fits(const QString &listedFolder, const QString &listedPattern, const QStringList &listedNames) const;
+    bool fits(const QString &listedFolder, const QString &listedPattern, const ListedNames &listedNames) const;
+
+private:
+    enum class Preview : quint8 { Item, NotItem, Unreadable };
+    struct Row
+    {
+        quint32 itemNameStart; // in m_itemNames
+        quint16 itemNameSize;
+        Preview preview;
+    };
+
+    QString shownName(qsizetype row) const;
+    QString previewText(qsizetype row) const;
+
+    QString m_folder;
+    QString m_pattern;
+    ListedNames m_names;
+    QByteArray m_itemNames; // the item names of the rows, one after the other
+    QList<Row> m_rows;
+    CodePage m_codePage = CodePage::windows1252(); // of m_itemNames
+    bool m_built = false;
 };

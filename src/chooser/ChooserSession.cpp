@@ -63,10 +63,12 @@ ChooserSession::ChooserSession(const Opening &opening, ChooserRows &cache, const
         m_suppressRefresh = false;
         // The cached rows stand for File1 only when they were built from the
         // very names it lists now; a row pick copies the entry of its row.
-        if (m_cache.fits(m_folder, m_pattern, m_files))
-            m_rows = m_cache.rows;
-        else
+        if (m_cache.fits(m_folder, m_pattern, m_files)) {
+            m_files = m_cache.names();
+            m_rows = m_cache;
+        } else {
             rebuildRows();
+        }
     } else {
         m_suppressRefresh = false;
         openFolder(programFolder());
@@ -99,7 +101,7 @@ ChooserSession::Changes ChooserSession::openFolder(const QString &folder)
     m_folder = clean;
     // One pass over the folder gives both the folder list and File1.
     const FolderListing listing = FolderListing::read(m_folder, m_pattern);
-    m_files = listing.files();
+    m_files = listing.names();
     m_chain = FolderChain(m_folder, m_drives.rootOf(m_folder), listing.subfolders());
     rebuildRows();
     return FolderChanged | RowsChanged;
@@ -130,7 +132,7 @@ ChooserSession::Changes ChooserSession::chooseFilter(int index)
 
 void ChooserSession::listFiles()
 {
-    m_files = FolderListing::read(m_folder, m_pattern, false).files();
+    m_files = FolderListing::read(m_folder, m_pattern, false).names();
 }
 
 void ChooserSession::rebuildRows()
@@ -138,12 +140,14 @@ void ChooserSession::rebuildRows()
     if (m_suppressRefresh)
         return;
     m_cache = ChooserRows::build(m_folder, m_pattern, m_files, m_lines);
-    m_rows = m_cache.rows;
+    // The rows keep the names sorted: File1 is in their order.
+    m_files = m_cache.names();
+    m_rows = m_cache;
 }
 
 QString ChooserSession::fileOfRow(int row) const
 {
-    return row >= 0 && row < m_files.size() ? m_files.at(row) : QString();
+    return row >= 0 && row < m_files.size() ? m_files.name(row) : QString();
 }
 
 ChooserPath::Result ChooserSession::ok(const QString &typed)

@@ -45,8 +45,11 @@ public:
     QString folder() const { return m_folder; } // in Qt's form ("/" separators)
     QString pattern() const { return m_pattern; }
     qint16 filterIndex() const { return m_filterIndex; }
-    const QStringList &fileNames() const { return m_files; } // entry k belongs to row k
-    const QStringList &rows() const { return m_rows; }
+    // File1: entry k belongs to row k. The list as text, made when asked for.
+    const ListedNames &listedNames() const { return m_files; }
+    QStringList fileNames() const { return m_files.toStringList(); }
+    // FileList; rows().texts() gives the rows as text.
+    const ChooserRows &rows() const { return m_rows; }
     const DriveList &drives() const { return m_drives; }
     int driveIndex() const { return m_drives.driveOf(m_folder); }
     const FolderChain &folderChain() const { return m_chain; }
@@ -92,8 +95,8 @@ private:
     QString m_folder;
     QString m_pattern;
     qint16 m_filterIndex = 0;
-    QStringList m_files; // File1
-    QStringList m_rows;  // FileList
+    ListedNames m_files; // File1
+    ChooserRows m_rows;  // FileList
     FolderChain m_chain;
 
     Ending m_ending = Ending::Closed;

@@ -46,14 +46,33 @@ FolderListing FolderListing::read(const QString &folder, const QString &pattern,
         if (info.isDir()) {
             listing.m_subfolders.append(name);
         } else if (info.isFile() && !info.isHidden() && name.endsWith(suffix, Qt::CaseInsensitive)) {
-            listing.m_files.append(name);
+            listing.m_names.append(FileNameBytes::encodePath(name));
         }
     }
-    sortByName(listing.m_files);
+    listing.m_names.squeeze();
     sortByName(listing.m_subfolders);
     return listing;
 }
 #else
+namespace {
+
+// Whether a name ends in suffix without regard to letter case; ASCII names
+// without making text of them.
+bool matches(QByteArrayView name, const QString &suffix)
+{
+    if (suffix.isEmpty())
+        return true;
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return quint8(c) < 0x80; });
+    if (!ascii)
+        return FileNameBytes::decodePath(name).endsWith(suffix, Qt::CaseInsensitive);
+    if (name.size() < suffix.size())
+        return false;
+    const qsizetype length = suffix.size();
+    return QLatin1String(name.data() + name.size() - length, length).compare(suffix, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 // readdir keeps each name's bytes, which QDirIterator does not for a name
 // that is not valid UTF-8, and it gives the entry's type without a stat: only
 // links (and file systems that do not tell the type) cost one.
@@ -86,17 +105,24 @@ FolderListing FolderListing::read(const QString &folder, const QString &pattern,
         if (isDir && withSubfolders) {
             listing.m_subfolders.append(FileNameBytes::decodePath(bytes));
         } else if (isFile && bytes[0] != '.') {
-            QString name = FileNameBytes::decodePath(bytes);
-            if (name.endsWith(suffix, Qt::CaseInsensitive))
-                listing.m_files.append(std::move(name));
+            const QByteArrayView name(bytes);
+            if (matches(name, suffix))
+                listing.m_names.append(name);
         }
     }
     ::closedir(dir);
-    sortByName(listing.m_files);
+    listing.m_names.squeeze();
     sortByName(listing.m_subfolders);
     return listing;
 }
 #endif
+
+QStringList FolderListing::files() const
+{
+    ListedNames sorted = m_names;
+    sorted.sortByName();
+    return sorted.toStringList();
+}
 
 void FolderListing::sortByName(QStringList &names)
 {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "chooser/ListedNames.h"
+
 #include <QString>
 #include <QStringList>
 
 // One folder as the chooser lists it: the ordinary, visible files (regular
 // files after following links) whose names match the pattern, and the
 // subfolders, hidden ones included; each by name without regard to letter
-// case. Names carry their bytes as FileNameBytes gives them.
+// case. The files' names are kept as their bytes (ListedNames); the
+// subfolders' carry their bytes as FileNameBytes gives them.
 class FolderListing
 {
 public:
@@ -19,7 +22,11 @@ public:
     // for: a filter choice needs the files alone.
     static FolderListing read(const QString &folder, const QString &pattern, bool withSubfolders = true);
 
-    const QStringList &files() const { return m_files; }
+    // The files as the folder gave them, not yet sorted: a reopening that
+    // finds the folder as it was need not sort them again.
+    const ListedNames &names() const { return m_names; }
+    // The files by name.
+    QStringList files() const;
     const QStringList &subfolders() const { return m_subfolders; }
 
 private:
@@ -27,6 +34,6 @@ private:
     // fixed order.
     static void sortByName(QStringList &names);
 
-    QStringList m_files;
+    ListedNames m_names;
     QStringList m_subfolders;
 };

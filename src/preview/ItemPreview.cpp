@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int PreviewByteCount = 8;
 // Item numbers the game accepts: 1 to 531.
 constexpr int HighestItemNumber = 531;
 
@@ -28,38 +27,38 @@ int byteAt(QByteArrayView bytes, qsizetype index)
     return index < bytes.size() ? int(quint8(bytes.at(index))) : 0;
 }
 
+} // namespace
+
 #ifndef Q_OS_WIN
-// Reads up to count bytes from an open file and closes it; -1 on an error.
-qsizetype readAndClose(int fd, char *bytes, qsizetype count)
+qsizetype ItemPreview::readFirstBytesAt(int folderFd, const char *name, char *bytes)
 {
-    const qint64 got = RegularFile::readFully(fd, bytes, count);
+    // QFile checks the type of a file twice (two stat calls) on every open,
+    // which costs as much as the open itself, and a listing previews every
+    // file of the folder: this makes one open, one fstat, one read and one
+    // close.
+    const int fd = RegularFile::openForReading(folderFd, name);
+    if (fd < 0)
+        return -1;
+    const qint64 got = RegularFile::readFully(fd, bytes, FirstByteCount);
     ::close(fd);
     return qsizetype(got);
 }
 #endif
 
-// Reads up to the first eight bytes of a file; -1 when it cannot be opened
-// or read, or is no regular file. A listing previews every file of the
-// folder, and QFile checks the type of a file twice (two stat calls) on every
-// open, which costs as much as the open itself: this makes one open, one
-// fstat, one read and one close, and never waits for a FIFO or a device.
-qsizetype readFirstBytes(const QString &path, char *bytes, qsizetype count)
+qsizetype ItemPreview::readFirstBytes(const QString &path, char *bytes)
 {
 #ifdef Q_OS_WIN
     FILE *file = _wfopen(reinterpret_cast<const wchar_t *>(path.utf16()), L"rb");
     if (!file)
         return -1;
-    const std::size_t got = std::fread(bytes, 1, std::size_t(count), file);
+    const std::size_t got = std::fread(bytes, 1, std::size_t(FirstByteCount), file);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     return failed ? -1 : qsizetype(got);
 #else
-    const int fd = RegularFile::openForReading(AT_FDCWD, FileNameBytes::encodePath(path).constData());
-    return fd < 0 ? -1 : readAndClose(fd, bytes, count);
+    return readFirstBytesAt(AT_FDCWD, FileNameBytes::encodePath(path).constData(), bytes);
 #endif
 }
-
-} // namespace
 
 QString ItemPreview::PadFileName(const QString &name, int width)
 {
@@ -87,10 +86,10 @@ bool ItemPreview::isItemFile(QByteArrayView firstBytes)
     return itemNumber >= 1 && itemNumber <= HighestItemNumber && textId == 100 * itemNumber;
 }
 
-QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines)
+std::optional<QByteArrayView> ItemPreview::itemNameBytes(QByteArrayView firstBytes, const MessageLines &lines)
 {
     if (!isItemFile(firstBytes))
-        return notItemFile();
+        return std::nullopt;
     const int textId = byteAt(firstBytes, 6) * 256 + byteAt(firstBytes, 7);
 
     // The closing brace keeps {100} from matching {1000}. When several lines
@@ -98,16 +97,22 @@ QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLin
     const MessageKey key = MessageKey::ofNumber(textId);
     const int index = lines.lastLineWithKey(key);
     if (index < 0)
-        return QString();
-    // Only the name is decoded; a line too short to hold one names nothing.
-    const std::optional<QByteArrayView> name = key.textIn(lines.bytes(index));
-    return name ? lines.codePage().decode(*name) : QString();
+        return QByteArrayView();
+    // A line too short to hold a name names nothing.
+    return key.textIn(lines.bytes(index)).value_or(QByteArrayView());
+}
+
+QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines)
+{
+    const std::optional<QByteArrayView> name = itemNameBytes(firstBytes, lines);
+    // Only the name is decoded.
+    return name ? lines.codePage().decode(*name) : notItemFile();
 }
 
 std::optional<QString> ItemPreview::PreviewItemName(const QString &path, const MessageLines &lines)
 {
-    char bytes[PreviewByteCount] = {};
-    const qsizetype got = readFirstBytes(path, bytes, PreviewByteCount);
+    char bytes[FirstByteCount] = {};
+    const qsizetype got = readFirstBytes(path, bytes);
     if (got < 0)
         return std::nullopt;
     return PreviewItemName(QByteArrayView(bytes, got), lines);
@@ -135,9 +140,8 @@ QStringList ItemPreview::Rows(const QString &folder, const QStringList &fileName
             rows.append(Row(name, prefix + name, lines));
             continue;
         }
-        char bytes[PreviewByteCount] = {};
-        const int fd = RegularFile::openForReading(folderFd, FileNameBytes::encodePath(name).constData());
-        const qsizetype got = fd < 0 ? -1 : readAndClose(fd, bytes, PreviewByteCount);
+        char bytes[FirstByteCount] = {};
+        const qsizetype got = readFirstBytesAt(folderFd, FileNameBytes::encodePath(name).constData(), bytes);
         std::optional<QString> preview;
         if (got >= 0)
             preview = PreviewItemName(QByteArrayView(bytes, got), lines);

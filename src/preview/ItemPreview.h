@@ -13,6 +13,8 @@ class ItemPreview
 {
 public:
     static constexpr int NameColumnWidth = 20;
+    // The bytes of a file that the preview reads.
+    static constexpr int FirstByteCount = 8;
 
     // What the preview says of a file that fails the item test.
     static QString notItemFile() { return QStringLiteral("not .pro file type"); }
@@ -27,6 +29,19 @@ public:
     // From a file's first bytes (missing bytes count as 0): the item's name,
     // empty text when no message line carries its text id, or notItemFile().
     static QString PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines);
+    // The same undecoded: nullopt when the file fails the item test, else the
+    // bytes of the item's name in the lines (valid until they change), empty
+    // when no line carries its text id.
+    static std::optional<QByteArrayView> itemNameBytes(QByteArrayView firstBytes, const MessageLines &lines);
+
+    // Reads up to FirstByteCount bytes of the file at path into bytes; -1 when
+    // it cannot be opened or read, or is no regular file. It never waits for
+    // a FIFO or a device.
+    static qsizetype readFirstBytes(const QString &path, char *bytes);
+#ifndef Q_OS_WIN
+    // The same for name (its bytes) inside the open folder folderFd.
+    static qsizetype readFirstBytesAt(int folderFd, const char *name, char *bytes);
+#endif
 
     // The same for a file; nullopt when the file cannot be opened or read.
     static std::optional<QString> PreviewItemName(const QString &path, const MessageLines &lines);
@@ -36,7 +51,10 @@ public:
     static QString Row(const QString &fileName, const QString &path, const MessageLines &lines);
     // The rows of files of one folder, in the order given.
     static QStringList Rows(const QString &folder, const QStringList &fileNames, const MessageLines &lines);
-    static QString unreadableText() { return QStringLiteral("(can not read file)"); }
+    static QString unreadableText()
+    {
+        return QStringLiteral("(can not read file)");
+    }
 
 private:
     // PadFileName with room reserved for room more characters.

@@ -2,9 +2,8 @@
 
 #include "core/FileNameBytes.h"
 #include "ui/Dialogs.h"
+#include "ui/PreviewList.h"
 #include "ui/ProgramFont.h"
-
-#include "preview/ItemPreview.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -14,8 +13,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
-
-#include <algorithm>
 
 FormDlg::FormDlg(ChooserSession &session, const QString &codePageName, Dialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_session(session), m_dialogs(dialogs)
@@ -31,9 +28,9 @@ FormDlg::FormDlg(ChooserSession &session, const QString &codePageName, Dialogs &
     connect(m_ui.Dir1, &QListWidget::itemDoubleClicked, this, &FormDlg::openDirEntry);
     m_ui.Dir1->installEventFilter(this);
     connect(m_ui.Combo1, &QComboBox::activated, this, &FormDlg::filterChoice);
-    connect(m_ui.FileList, &QListWidget::currentRowChanged, this, &FormDlg::rowPick);
-    connect(m_ui.FileList, &QListWidget::itemClicked, this, &FormDlg::rowPick);
-    connect(m_ui.FileList, &QListWidget::itemDoubleClicked, this, &FormDlg::rowDoubleClick);
+    connect(m_ui.FileList, &PreviewList::currentRowChanged, this, &FormDlg::rowPick);
+    connect(m_ui.FileList, &PreviewList::clicked, this, &FormDlg::rowPick);
+    connect(m_ui.FileList, &PreviewList::doubleClicked, this, &FormDlg::rowDoubleClick);
     connect(m_ui.OKButton, &QPushButton::clicked, this, &FormDlg::okAction);
     connect(m_ui.CancelButton, &QPushButton::clicked, this, &FormDlg::cancel);
 
@@ -109,17 +106,7 @@ void FormDlg::openDirEntry(QListWidgetItem *item)
 void FormDlg::fillFileList()
 {
     const QSignalBlocker blocker(m_ui.FileList);
-    m_ui.FileList->clear();
-    m_ui.FileList->addItems(m_session.rows());
-    // A screen reader would read the blanks that line the names up.
-    for (int row = 0; row < m_ui.FileList->count(); ++row) {
-        QListWidgetItem *item = m_ui.FileList->item(row);
-        const qsizetype nameLength = m_session.fileOfRow(row).size();
-        const QString shown = item->text();
-        const QString itemName = shown.mid(std::max(nameLength, qsizetype(ItemPreview::NameColumnWidth)));
-        item->setData(Qt::AccessibleTextRole,
-                      itemName.isEmpty() ? shown.left(nameLength) : shown.left(nameLength) + u' ' + itemName);
-    }
+    m_ui.FileList->setRows(m_session.rows());
 }
 
 void FormDlg::filterChoice()
@@ -134,11 +121,11 @@ void FormDlg::rowPick()
         m_ui.Text1->setText(name);
 }
 
-void FormDlg::rowDoubleClick(QListWidgetItem *item)
+void FormDlg::rowDoubleClick(const QModelIndex &index)
 {
-    if (!item)
+    if (!index.isValid())
         return;
-    m_ui.FileList->setCurrentItem(item);
+    m_ui.FileList->setCurrentRow(index.row());
     rowPick();
     okAction();
 }

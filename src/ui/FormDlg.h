@@ -8,6 +8,7 @@
 
 class Dialogs;
 class QListWidgetItem;
+class QModelIndex;
 
 // The modal window for choosing an item file to open or a name to save under.
 // It shows a ChooserSession and forwards the user's actions to it; the caller
@@ -35,7 +36,7 @@ private:
     void driveChange(int index);
     void filterChoice();
     void rowPick();
-    void rowDoubleClick(QListWidgetItem *item);
+    void rowDoubleClick(const QModelIndex &index);
     void openDirEntry(QListWidgetItem *item);
     void okAction();
     void cancel();

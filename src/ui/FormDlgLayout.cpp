@@ -1,5 +1,6 @@
 #include "ui/FormDlgLayout.h"
 
+#include "ui/PreviewList.h"
 #include "ui/ProgramFont.h"
 
 #include <QComboBox>
@@ -43,8 +44,7 @@ void FormDlgLayout::setupUi(QDialog *form, QFont::StyleStrategy messageText)
     Dir1 = place(new QListWidget(form), "Dir1", 16, 56, 217, 186);
     Dir1->setAccessibleName(QStringLiteral("Folders"));
 
-    FileList = place(new QListWidget(form), "FileList", 240, 49, 281, 196);
-    FileList->setSortingEnabled(false);
+    FileList = place(new PreviewList(form), "FileList", 240, 49, 281, 196);
     FileList->setAccessibleName(QStringLiteral("Items Name Preview"));
     FileList->setSelectionMode(QAbstractItemView::SingleSelection);
     // Every row is one line in one font. Without this the list measures each

@@ -7,6 +7,7 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class PreviewList;
 class QPushButton;
 
 // The controls of the file chooser and their places; no behaviour.
@@ -19,7 +20,7 @@ public:
     QComboBox *Drive1 = nullptr; // the drives
     QListWidget *Dir1 = nullptr; // folders: the chain to the current one, then its subfolders
     QLabel *PreviewLabel = nullptr;
-    QListWidget *FileList = nullptr; // one preview row per listed file
+    PreviewList *FileList = nullptr; // one preview row per listed file
     QLabel *FileNameLabel = nullptr;
     QLineEdit *Text1 = nullptr;
     QLabel *FileTypeLabel = nullptr;

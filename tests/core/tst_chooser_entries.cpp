@@ -260,7 +260,7 @@ private slots:
             opening.filterIndex = 1;
             ChooserSession session(opening, cache, m_lines, DriveList(QStringList{QDir::rootPath()}));
             const QString typed = FileNameBytes::decodePath(name);
-            QStringList out = session.rows();
+            QStringList out = session.rows().texts();
             QString pathText;
             for (const ChooserMode mode : {ChooserMode::Open, ChooserMode::Save}) {
                 const ChooserPath::Result checked = ChooserPath::check(session.folder(), typed, mode, m_lines);
@@ -337,7 +337,8 @@ private slots:
         QVERIFY(shown != entries.end());
         session.openFolder(shown->path);
         QCOMPARE(FileNameBytes::encodePath(session.folder()), sub);
-        QCOMPARE(session.rows(), QStringList{row(QStringLiteral("\uFFFDp\uFFFDe.pro"), QStringLiteral("Spear"))});
+        QCOMPARE(session.rows().texts(),
+                 QStringList{row(QStringLiteral("\uFFFDp\uFFFDe.pro"), QStringLiteral("Spear"))});
         const ChooserPath::Result result = session.ok(session.fileOfRow(0));
         QCOMPARE(result.outcome, Outcome::Accept);
         QCOMPARE(FileNameBytes::encodePath(session.acceptedPath()), sub + "/\xE9p\xE9\x65.pro");

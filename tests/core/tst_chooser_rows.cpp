@@ -1,14 +1,37 @@
-// The rows of the chooser's last listing: what a rebuild keeps, and when
-// they may stand for a listing again.
+// The rows of the chooser's last listing: what a rebuild keeps, how a row
+// reads, and when the rows may stand for a listing again.
 #include "ChooserFixture.h"
 
 #include "chooser/ChooserRows.h"
+#include "chooser/ChooserSession.h"
+#include "chooser/FolderListing.h"
+#include "core/FileNameBytes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 using namespace ChooserFixture;
+
+namespace {
+
+#ifndef Q_OS_WIN
+// Writes a file named by its bytes, which need not be valid UTF-8.
+bool writeNamed(const QString &folder, const QByteArray &name, const QByteArray &bytes)
+{
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    FILE *out = std::fopen(path.constData(), "wb");
+    if (!out)
+        return false;
+    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), out) == std::size_t(bytes.size());
+    return std::fclose(out) == 0 && written;
+}
+#endif
+
+} // namespace
 
 class TstChooserRows : public QObject
 {
@@ -20,14 +43,19 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(makeItemFolder(dir.path()));
-        const QStringList names{"b.PRO", "A.pro", "c.txt"};
-        const ChooserRows built = ChooserRows::build(dir.path(), QStringLiteral("*.*"), names, messageLines());
-        QVERIFY(built.built);
-        QCOMPARE(built.folder, dir.path());
-        QCOMPARE(built.pattern, QStringLiteral("*.*"));
-        QCOMPARE(built.fileNames, names);
-        QCOMPARE(built.rows,
-                 (QStringList{row("b.PRO", "Sword"), row("A.pro", "Knife"), row("c.txt", "not .pro file type")}));
+        const QStringList names{"b.PRO", "A.pro", "c.txt", "gone.pro"};
+        const ChooserRows built =
+            ChooserRows::build(dir.path(), QStringLiteral("*.*"), ListedNames::of(names), messageLines());
+        QVERIFY(built.isBuilt());
+        QCOMPARE(built.folder(), dir.path());
+        QCOMPARE(built.pattern(), QStringLiteral("*.*"));
+        // Sorted by name without regard to case.
+        QCOMPARE(built.fileNames(), (QStringList{"A.pro", "b.PRO", "c.txt", "gone.pro"}));
+        QCOMPARE(built.texts(),
+                 (QStringList{row("A.pro", "Knife"), row("b.PRO", "Sword"), row("c.txt", "not .pro file type"),
+                              row("gone.pro", "(can not read file)")}));
+        QCOMPARE(built.accessibleText(0), QStringLiteral("a.pro Knife"));
+        QCOMPARE(built.accessibleText(2), QStringLiteral("c.txt not .pro file type"));
     }
 
     void emptyListingIsBuiltToo()
@@ -35,10 +63,95 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const ChooserRows built = ChooserRows::build(dir.path(), QStringLiteral("*.pro"), {}, messageLines());
-        QVERIFY(built.built);
-        QVERIFY(built.rows.isEmpty());
+        QVERIFY(built.isBuilt());
+        QVERIFY(built.isEmpty());
         QVERIFY(built.fits(dir.path(), QStringLiteral("*.pro"), {}));
         QVERIFY(!ChooserRows().fits(dir.path(), QStringLiteral("*.pro"), {}));
+    }
+
+    // Item names are kept as the message lines gave them at the rebuild: a
+    // later change of the lines, or their end, does not change the rows.
+    void itemNamesOutliveTheLines()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("a.pro")), itemBytes(5)));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("b.pro")), itemBytes(7)));
+        ChooserRows built;
+        {
+            // windows-1250: 0x9A is š; an item without a name line has none.
+            MessageLines lines = *MessageLines::fromBytes(QByteArray("{500}{}{N\x9A\x9A}\r\n"),
+                                                          CodePage::named(QStringLiteral("windows-1250")));
+            built = ChooserRows::build(dir.path(), QStringLiteral("*.pro"), ListedNames::of({"a.pro", "b.pro"}), lines);
+            lines.replace(0, QStringLiteral("{500}{}{Other}"));
+        }
+        QCOMPARE(built.texts(), (QStringList{row("a.pro", QStringLiteral("N\u0161\u0161")), row("b.pro", QString())}));
+        QCOMPARE(built.accessibleText(1), QStringLiteral("b.pro"));
+    }
+
+    // Names that are not ASCII: shown as text (a byte that is not UTF-8 as
+    // U+FFFD), read by their bytes, ordered without regard to case, and a
+    // pick of a row names its file by those bytes.
+    void namesBeyondAscii()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("names are UTF-16 on Windows");
+#else
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray latin1("\xC9p\xE9\x65.pro"); // not UTF-8
+        const QByteArray accented("\xC3\xA9tui.PRO"); // "étui.PRO"
+        QVERIFY(writeNamed(dir.path(), latin1, itemBytes(8)));
+        QVERIFY(writeNamed(dir.path(), accented, itemBytes(6)));
+        QVERIFY(writeNamed(dir.path(), "Zed.pro", itemBytes(5)));
+        QVERIFY(writeNamed(dir.path(), "\xC3\x89pee.pro", QByteArray("xx"))); // "Épee.pro"
+
+        const FolderListing listing = FolderListing::read(dir.path(), FolderListing::itemPattern());
+        const ChooserRows built =
+            ChooserRows::build(dir.path(), FolderListing::itemPattern(), listing.names(), messageLines());
+        // Lower-cased text, then the text: "zed", "épee", "étui", "\uFFFDp\uFFFDe".
+        QCOMPARE(built.texts(),
+                 (QStringList{row("Zed.pro", "Knife"), row(QStringLiteral("\u00C9pee.pro"), "not .pro file type"),
+                              row(QStringLiteral("\u00E9tui.PRO"), "Sword"),
+                              row(QStringLiteral("\uFFFDp\uFFFDe.pro"), "Spear")}));
+        QCOMPARE(built.accessibleText(3), QStringLiteral("\uFFFDp\uFFFDe.pro Spear"));
+        QCOMPARE(FileNameBytes::encodePath(built.names().name(3)), latin1);
+        QCOMPARE(FileNameBytes::encodePath(built.names().name(2)), accented);
+
+        ChooserRows cache;
+        const MessageLines lines = messageLines();
+        ChooserSession session({ChooserMode::Open, QString(), dir.path(), 0}, cache, lines,
+                               DriveList({QDir::rootPath()}));
+        QCOMPARE(session.rows().texts(), built.texts());
+        // The path of a row pick is that very file: "Épee.pro" fails the
+        // item test by its bytes, the others are accepted by theirs.
+        QCOMPARE(session.ok(session.fileOfRow(1)).outcome, ChooserPath::Outcome::NotItemFile);
+        for (int k : {0, 2, 3}) {
+            const ChooserPath::Result result = session.ok(session.fileOfRow(k));
+            QCOMPARE(result.outcome, ChooserPath::Outcome::Accept);
+            QCOMPARE(FileNameBytes::encodePath(result.path),
+                     QFile::encodeName(dir.path()) + '/' + built.names().bytes(k).toByteArray());
+        }
+        // QTemporaryDir cannot remove a name that is not UTF-8.
+        QCOMPARE(std::remove((QFile::encodeName(dir.path()) + '/' + latin1).constData()), 0);
+#endif
+    }
+
+    // Names that differ only in letter case keep a fixed order, and a row
+    // pick copies the name of its own row.
+    void namesThatDifferInCase()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char *name : {"b.pro", "B.pro", "a.PRO", "A.pro"})
+            QVERIFY(writeFile(dir.filePath(QLatin1String(name)), itemBytes(5)));
+        ChooserRows cache;
+        const MessageLines lines = messageLines();
+        ChooserSession session({ChooserMode::Open, QString(), dir.path(), 0}, cache, lines,
+                               DriveList({QDir::rootPath()}));
+        QCOMPARE(session.fileNames(), (QStringList{"A.pro", "a.PRO", "B.pro", "b.pro"}));
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(session.fileOfRow(k), session.fileNames().at(k));
     }
 
     void fits_data()
@@ -47,42 +160,66 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<bool>("built");
-        QTest::addColumn<int>("rowCount");
         QTest::addColumn<bool>("fits");
         const QStringList names{"A.pro", "b.PRO"};
         QTest::newRow("fits") << "/items"
-                              << "*.pro" << names << true << 2 << true;
+                              << "*.pro" << names << true << true;
+        QTest::newRow("fits, listed in another order") << "/items"
+                                                       << "*.pro" << QStringList{"b.PRO", "A.pro"} << true << true;
         QTest::newRow("other folder") << "/other"
-                                      << "*.pro" << names << true << 2 << false;
+                                      << "*.pro" << names << true << false;
         QTest::newRow("other pattern") << "/items"
-                                       << "*.*" << names << true << 2 << false;
+                                       << "*.*" << names << true << false;
         QTest::newRow("file added since") << "/items"
-                                          << "*.pro" << QStringList{"A.pro"} << true << 1 << false;
+                                          << "*.pro" << QStringList{"A.pro"} << true << false;
         QTest::newRow("file renamed since") << "/items"
-                                            << "*.pro" << QStringList{"A.pro", "B.PRO"} << true << 2 << false;
+                                            << "*.pro" << QStringList{"A.pro", "B.PRO"} << true << false;
+        QTest::newRow("file renamed, as many names") << "/items"
+                                                     << "*.pro" << QStringList{"A.pro", "c.PRO"} << true << false;
         QTest::newRow("never built") << "/items"
-                                     << "*.pro" << names << false << 2 << false;
-        QTest::newRow("a row missing") << "/items"
-                                       << "*.pro" << names << true << 1 << false;
+                                     << "*.pro" << names << false << false;
     }
 
-    // The listing now: "/items", "*.pro", A.pro and b.PRO.
+    // The listing now: "/items", "*.pro", A.pro and b.PRO as the folder gives them.
     void fits()
     {
         QFETCH(QString, folder);
         QFETCH(QString, pattern);
         QFETCH(QStringList, names);
         QFETCH(bool, built);
-        QFETCH(int, rowCount);
         QFETCH(bool, fits);
         ChooserRows cache;
-        cache.folder = folder;
-        cache.pattern = pattern;
-        cache.fileNames = names;
-        cache.built = built;
-        for (int i = 0; i < rowCount; ++i)
-            cache.rows.append(QStringLiteral("cached row"));
-        QCOMPARE(cache.fits(QStringLiteral("/items"), QStringLiteral("*.pro"), {"A.pro", "b.PRO"}), fits);
+        if (built)
+            cache = ChooserRows::build(folder, pattern, ListedNames::of(names), messageLines());
+        QCOMPARE(cache.fits(QStringLiteral("/items"), QStringLiteral("*.pro"), ListedNames::of({"A.pro", "b.PRO"})),
+                 fits);
+    }
+
+    // A reopening in a folder whose files changed since the rows were built
+    // (same number of files, other names) builds them again: rows of another
+    // listing would make a row pick name the wrong file.
+    void reopeningDoesNotReuseRowsOfAnotherListing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("a.pro")), itemBytes(5)));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("c.pro")), itemBytes(6)));
+        const MessageLines lines = messageLines();
+        ChooserRows cache;
+        const DriveList drives({QDir::rootPath()});
+        QString current;
+        {
+            ChooserSession first({ChooserMode::Open, QString(), dir.path(), 0}, cache, lines, drives);
+            QCOMPARE(first.ok(QStringLiteral("c.pro")).outcome, ChooserPath::Outcome::Accept);
+            current = first.acceptedPath();
+        }
+        QVERIFY(QFile::rename(dir.filePath(QStringLiteral("a.pro")), dir.filePath(QStringLiteral("d.pro"))));
+
+        ChooserSession second({ChooserMode::Open, current, dir.path(), 0}, cache, lines, drives);
+        QCOMPARE(second.fileNames(), (QStringList{"c.pro", "d.pro"}));
+        QCOMPARE(second.rows().texts(), (QStringList{row("c.pro", "Sword"), row("d.pro", "Knife")}));
+        QCOMPARE(second.fileOfRow(0), QStringLiteral("c.pro"));
+        QCOMPARE(cache.fileNames(), second.fileNames());
     }
 };
 

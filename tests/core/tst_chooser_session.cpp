@@ -84,12 +84,12 @@ private slots:
         QCOMPARE(session->pattern(), pattern);
         QCOMPARE(session->filterIndex(), shownFilter);
         QCOMPARE(session->fileNames(), files);
-        QCOMPARE(session->rows(), rows);
-        QVERIFY(m_cache.built);
-        QCOMPARE(m_cache.folder, root());
-        QCOMPARE(m_cache.pattern, pattern);
-        QCOMPARE(m_cache.fileNames, files);
-        QCOMPARE(m_cache.rows, rows);
+        QCOMPARE(session->rows().texts(), rows);
+        QVERIFY(m_cache.isBuilt());
+        QCOMPARE(m_cache.folder(), root());
+        QCOMPARE(m_cache.pattern(), pattern);
+        QCOMPARE(m_cache.fileNames(), files);
+        QCOMPARE(m_cache.texts(), rows);
         QCOMPARE(session->ending(), Ending::Closed);
     }
 
@@ -100,7 +100,7 @@ private slots:
         QString accepted;
         {
             const auto first = open();
-            QCOMPARE(first->rows(), built);
+            QCOMPARE(first->rows().texts(), built);
             QCOMPARE(first->ok(QStringLiteral("A.pro")).outcome, Outcome::Accept);
             accepted = first->acceptedPath();
         }
@@ -111,8 +111,8 @@ private slots:
         QVERIFY(writeFile(at(QStringLiteral("b.PRO")), QByteArray("xx")));
         const auto second = open(accepted);
         QCOMPARE(second->folder(), root());
-        QCOMPARE(second->rows(), built);
-        QCOMPARE(m_cache.rows, built);
+        QCOMPARE(second->rows().texts(), built);
+        QCOMPARE(m_cache.texts(), built);
         // A row pick still copies the file's own name.
         QCOMPARE(second->fileOfRow(1), QStringLiteral("b.PRO"));
     }
@@ -134,19 +134,18 @@ private slots:
         QFETCH(bool, built);
         QFETCH(bool, reused);
         QVERIFY(makeItemFolder(root()));
-        m_cache.folder = root();
-        m_cache.pattern = QStringLiteral("*.pro");
-        m_cache.fileNames = cacheNames;
-        for (const QString &name : std::as_const(cacheNames))
-            m_cache.rows.append(QStringLiteral("cached ") + name);
-        m_cache.built = built;
-        const QStringList cached = m_cache.rows;
+        // Rows of other message lines, to tell them from fresh ones.
+        const MessageLines other = *MessageLines::fromBytes(QByteArray("{500}{}{Dagger}\r\n{600}{}{Saber}\r\n"),
+                                                            CodePage::named(QStringLiteral("windows-1252")));
+        if (built)
+            m_cache = ChooserRows::build(root(), QStringLiteral("*.pro"), ListedNames::of(cacheNames), other);
+        const QStringList cached = m_cache.texts();
 
         const auto session = open(native(at(QStringLiteral("A.pro"))));
         const QStringList fresh{row("A.pro", "Knife"), row("b.PRO", "Sword")};
-        QCOMPARE(session->rows(), reused ? cached : fresh);
-        QCOMPARE(m_cache.rows, reused ? cached : fresh);
-        QCOMPARE(m_cache.fileNames, session->fileNames());
+        QCOMPARE(session->rows().texts(), reused ? cached : fresh);
+        QCOMPARE(m_cache.texts(), reused ? cached : fresh);
+        QCOMPARE(m_cache.fileNames(), session->fileNames());
     }
 
     void folderChangeRebuilds()
@@ -155,19 +154,19 @@ private slots:
         const QString other = at(QStringLiteral("other"));
         QVERIFY(QDir().mkpath(other));
         const QString current = native(at(QStringLiteral("A.pro")));
-        QCOMPARE(open(current)->rows().first(), row("A.pro", "Knife")); // built: the cache was empty
+        QCOMPARE(open(current)->rows().texts().first(), row("A.pro", "Knife")); // built: the cache was empty
 
         QVERIFY(writeFile(at(QStringLiteral("A.pro")), itemBytes(8)));
         const auto session = open(current);
-        QCOMPARE(session->rows().first(), row("A.pro", "Knife"));
+        QCOMPARE(session->rows().texts().first(), row("A.pro", "Knife"));
         QCOMPARE(session->openFolder(other), ChooserSession::FolderChanged | ChooserSession::RowsChanged);
         QCOMPARE(session->folder(), other);
-        QVERIFY(session->rows().isEmpty());
-        QVERIFY(m_cache.rows.isEmpty());
-        QCOMPARE(m_cache.folder, other);
+        QVERIFY(session->rows().texts().isEmpty());
+        QVERIFY(m_cache.texts().isEmpty());
+        QCOMPARE(m_cache.folder(), other);
         QCOMPARE(session->openFolder(other + QStringLiteral("/")), ChooserSession::Changes());
         session->openFolder(root());
-        QCOMPARE(session->rows().first(), row("A.pro", "Spear"));
+        QCOMPARE(session->rows().texts().first(), row("A.pro", "Spear"));
     }
 
     void filterChoiceRebuildsAndOpensNextTime()
@@ -178,23 +177,23 @@ private slots:
         QVERIFY(writeFile(at(QStringLiteral("A.pro")), itemBytes(8)));
 
         const auto session = open(current);
-        QCOMPARE(session->rows().first(), row("A.pro", "Knife"));
+        QCOMPARE(session->rows().texts().first(), row("A.pro", "Knife"));
         QCOMPARE(session->chooseFilter(1), ChooserSession::Changes(ChooserSession::RowsChanged));
         QCOMPARE(session->filterIndex(), qint16(1));
         QCOMPARE(session->pattern(), QStringLiteral("*.*"));
         QCOMPARE(session->fileNames(), (QStringList{"A.pro", "b.PRO", "c.txt"}));
-        QCOMPARE(session->rows().first(), row("A.pro", "Spear"));
-        QCOMPARE(m_cache.pattern, QStringLiteral("*.*"));
+        QCOMPARE(session->rows().texts().first(), row("A.pro", "Spear"));
+        QCOMPARE(m_cache.pattern(), QStringLiteral("*.*"));
 
         // The same choice again lists and rebuilds again.
         QVERIFY(writeFile(at(QStringLiteral("A.pro")), itemBytes(6)));
         QCOMPARE(session->chooseFilter(1), ChooserSession::Changes(ChooserSession::RowsChanged));
-        QCOMPARE(session->rows().first(), row("A.pro", "Sword"));
+        QCOMPARE(session->rows().texts().first(), row("A.pro", "Sword"));
         session->cancel();
 
         const auto again = open(current, session->filterIndex());
         QCOMPARE(again->pattern(), QStringLiteral("*.*"));
-        QCOMPARE(again->rows().size(), 3);
+        QCOMPARE(again->rows().texts().size(), 3);
     }
 
     void missingFolderOfCurrentPath_data()
@@ -235,9 +234,9 @@ private slots:
     {
         const auto session = open();
         QVERIFY(session->fileNames().isEmpty());
-        QVERIFY(session->rows().isEmpty());
-        QVERIFY(m_cache.built);
-        QVERIFY(m_cache.rows.isEmpty());
+        QVERIFY(session->rows().texts().isEmpty());
+        QVERIFY(m_cache.isBuilt());
+        QVERIFY(m_cache.texts().isEmpty());
         QCOMPARE(session->ok(QString()).outcome, Outcome::WrongFileName);
         QCOMPARE(session->ending(), Ending::Closed);
     }
@@ -250,7 +249,7 @@ private slots:
         session->openFolder(gone);
         QCOMPARE(session->folder(), gone);
         QVERIFY(session->fileNames().isEmpty());
-        QVERIFY(session->rows().isEmpty());
+        QVERIFY(session->rows().texts().isEmpty());
         const FolderChain &chain = session->folderChain();
         QCOMPARE(chain.entries().at(chain.currentIndex()).path, gone);
 
@@ -291,7 +290,7 @@ private slots:
 
         const auto session = open();
         QCOMPARE(session->fileNames(), (QStringList{"A.pro", "mem.pro"}));
-        const QStringList rows = session->rows();
+        const QStringList rows = session->rows().texts();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0), row("A.pro", "Knife"));
         QVERIFY(rows.at(1).startsWith(row("mem.pro", QString())));

@@ -4,6 +4,7 @@
 
 #include "ui/FormAbout.h"
 #include "ui/FormDlg.h"
+#include "ui/PreviewList.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -138,9 +139,9 @@ void TstAccessibility::previewRowsWithoutPadding()
     editor.dialogs.onModal = [&](QDialog &dialog) {
         auto &chooser = dynamic_cast<FormDlg &>(dialog);
         chooser.setFolder(items.path());
-        auto *list = chooser.findChild<QListWidget *>(QStringLiteral("FileList"));
+        auto *list = chooser.findChild<PreviewList *>(QStringLiteral("FileList"));
         for (int row = 0; row < list->count(); ++row)
-            shown.append(list->item(row)->text());
+            shown.append(list->rowText(row));
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list);
         for (int i = 0; iface && i < iface->childCount(); ++i) {
             QAccessibleInterface *child = iface->child(i);

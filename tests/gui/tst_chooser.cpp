@@ -7,6 +7,7 @@
 
 #include "chooser/ChooserSession.h"
 #include "ui/FormDlg.h"
+#include "ui/PreviewList.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -27,11 +28,11 @@ Q_DECLARE_METATYPE(ChooserMode)
 
 namespace {
 
-QStringList rowsOf(const QListWidget *list)
+QStringList rowsOf(const PreviewList *list)
 {
     QStringList rows;
     for (int i = 0; i < list->count(); ++i)
-        rows.append(list->item(i)->text());
+        rows.append(list->rowText(i));
     return rows;
 }
 
@@ -408,16 +409,16 @@ private slots:
         const Chooser dlg = openChooser();
         dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(dlg.dlg.get()));
-        QListWidget *list = dlg.ui().FileList;
+        PreviewList *list = dlg.ui().FileList;
         QCOMPARE(rowsOf(list), (QStringList{row("SWORD.PRO", "Sword"), row("zz.pro", "Knife")}));
 
-        const QPoint second = list->visualItemRect(list->item(1)).center();
+        const QPoint second = list->rowRect(1).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
         QCOMPARE(dlg.ui().Text1->text(), QStringLiteral("zz.pro"));
         QCOMPARE(dlg->result(), int(QDialog::Rejected));
         QVERIFY(dlg->isVisible());
 
-        const QPoint first = list->visualItemRect(list->item(0)).center();
+        const QPoint first = list->rowRect(0).center();
         // A real double-click: press and release, then the double-click.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);

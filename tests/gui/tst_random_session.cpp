@@ -15,6 +15,7 @@
 #include "ui/DescriptionEdit.h"
 #include "ui/FormAbout.h"
 #include "ui/FormDlg.h"
+#include "ui/PreviewList.h"
 #include "ui/TagComboBox.h"
 
 #include <QAbstractItemView>
@@ -815,9 +816,8 @@ void TstRandomSession::chooserAction(FormDlg &chooser)
         const int before = ui.FileList->currentRow();
         int row = pick(rows);
         if (pick(2)) {
-            QListWidgetItem *item = ui.FileList->item(row);
-            ui.FileList->scrollToItem(item);
-            QTest::mouseClick(ui.FileList->viewport(), Qt::LeftButton, {}, ui.FileList->visualItemRect(item).center());
+            ui.FileList->scrollToRow(row);
+            QTest::mouseClick(ui.FileList->viewport(), Qt::LeftButton, {}, ui.FileList->rowRect(row).center());
         } else {
             static const QList<Qt::Key> keys = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown};
             QTest::keyClick(ui.FileList, oneOf(keys));
@@ -933,14 +933,14 @@ void TstRandomSession::chooserAction(FormDlg &chooser)
 
 void TstRandomSession::chooserDoubleClick(FormDlg &chooser)
 {
-    QListWidget *list = chooser.ui().FileList;
+    PreviewList *list = chooser.ui().FileList;
     if (list->count() == 0) {
         say(QStringLiteral("no row to double-click"));
         return;
     }
-    QListWidgetItem *item = list->item(pick(list->count()));
-    list->scrollToItem(item);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    const int row = pick(list->count());
+    list->scrollToRow(row);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
     say(QStringLiteral("double-click row \"%1\"").arg(chooser.ui().Text1->text()));
 }
 
@@ -1230,16 +1230,14 @@ QString TstRandomSession::checkMessageFile(const QByteArray &bytes) const
 
 QString TstRandomSession::checkChooser(const FormDlg &chooser) const
 {
-    const QListWidget *rows = chooser.ui().FileList;
+    const PreviewList *rows = chooser.ui().FileList;
     const QStringList files = chooser.session().fileNames();
     if (rows->count() != files.size())
         return QStringLiteral("the chooser shows %1 rows for %2 files").arg(rows->count()).arg(files.size());
     // A row pick copies the entry of its row, so row k must describe file k.
     for (int k = 0; k < rows->count(); ++k) {
-        if (!rows->item(k)->text().startsWith(files.at(k).toLower()))
-            return QStringLiteral("row %1 \"%2\" stands for the file %3")
-                .arg(k)
-                .arg(rows->item(k)->text(), files.at(k));
+        if (!rows->rowText(k).startsWith(files.at(k).toLower()))
+            return QStringLiteral("row %1 \"%2\" stands for the file %3").arg(k).arg(rows->rowText(k), files.at(k));
     }
     if (edit().currentPath != edit().previousPath)
         return QStringLiteral("currentPath changed while the chooser is open");

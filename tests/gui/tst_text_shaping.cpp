@@ -90,7 +90,7 @@ void TstTextShaping::messageTextDrawnAsShaped()
     QVERIFY(text.size() > 90);
 
     for (const QFont &font : {form.ui.BaseName->font(), form.ui.BaseDes->font(),
-                              chooser.findChild<QListWidget *>(QStringLiteral("FileList"))->font()}) {
+                              chooser.findChild<QWidget *>(QStringLiteral("FileList"))->font()}) {
         const QList<quint32> drawn = glyphsOf(text, font);
         QVERIFY(!drawn.isEmpty());
         QCOMPARE(drawn, glyphsOf(text, shaped(font)));

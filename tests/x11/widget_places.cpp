@@ -22,6 +22,7 @@
 #include "messages/MessageFileLoad.h"
 #include "ui/FormDlg.h"
 #include "ui/FormMain.h"
+#include "ui/PreviewList.h"
 #include "ui/ProgramFont.h"
 
 #include <QApplication>
@@ -50,13 +51,13 @@ void printPlaces(QTextStream &out, QWidget *window)
     }
 }
 
-void printRows(QTextStream &out, QWidget *window, QListWidget *list)
+void printRows(QTextStream &out, QWidget *window, PreviewList *list)
 {
     QWidget *viewport = list->viewport();
     printRect(out, QStringLiteral("FileList.viewport"), QRect(viewport->mapTo(window, QPoint(0, 0)), viewport->size()));
     if (list->count() == 0)
         return;
-    const QRect row = list->visualItemRect(list->item(0));
+    const QRect row = list->rowRect(0);
     printRect(out, QStringLiteral("FileList.row0"), QRect(viewport->mapTo(window, row.topLeft()), row.size()));
     out << "FileList.rowHeight " << row.height() << '\n';
 }

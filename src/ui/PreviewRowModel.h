@@ -1,0 +1,27 @@
+#pragma once
+
+#include "chooser/ChooserRows.h"
+
+#include <QAbstractListModel>
+
+// The chooser's preview rows for a list view: each row's text is made when
+// the view asks for it, so a folder of thousands of files keeps no string
+// per row.
+class PreviewRowModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    explicit PreviewRowModel(QObject *parent = nullptr);
+
+    // Shows rows instead of the rows shown (a copy that shares their data).
+    void setRows(const ChooserRows &rows);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    // The row's text, and for Qt::AccessibleTextRole the name and item name
+    // without the blanks of the name column.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    ChooserRows m_rows;
+};
