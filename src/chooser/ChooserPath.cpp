@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #endif
 
-
 QString ChooserPath::FileNameOf(const QString &text)
 {
     return text.mid(text.lastIndexOf(QDir::separator()) + 1);

@@ -57,18 +57,25 @@ FolderListing FolderListing::read(const QString &folder, const QString &pattern,
 namespace {
 
 // Whether a name ends in suffix without regard to letter case; ASCII names
-// without making text of them.
+// without making text of them (this runs for every file of the folder).
 bool matches(QByteArrayView name, const QString &suffix)
 {
     if (suffix.isEmpty())
         return true;
+    const qsizetype length = suffix.size();
+    if (name.size() < length)
+        return false;
     const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return quint8(c) < 0x80; });
     if (!ascii)
         return FileNameBytes::decodePath(name).endsWith(suffix, Qt::CaseInsensitive);
-    if (name.size() < suffix.size())
-        return false;
-    const qsizetype length = suffix.size();
-    return QLatin1String(name.data() + name.size() - length, length).compare(suffix, Qt::CaseInsensitive) == 0;
+    const char *tail = name.data() + name.size() - length;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t wanted = suffix.at(i).toLower().unicode();
+        const char16_t got = char16_t(tail[i] >= 'A' && tail[i] <= 'Z' ? tail[i] - 'A' + 'a' : tail[i]);
+        if (got != wanted)
+            return false;
+    }
+    return true;
 }
 
 } // namespace

@@ -18,9 +18,15 @@ ListedNames ListedNames::of(const QStringList &names)
 
 void ListedNames::append(QByteArrayView bytes)
 {
-    m_starts.append(quint32(m_bytes.size()));
-    m_bytes.append(bytes.data(), bytes.size());
-    m_bytes.append('\0');
+    const qsizetype start = m_bytes.size();
+    m_starts.append(quint32(start));
+    // One copy with its NUL; resize keeps growing the room geometrically.
+    if (m_bytes.capacity() < start + bytes.size() + 1)
+        m_bytes.reserve(std::max<qsizetype>(2 * m_bytes.capacity(), start + bytes.size() + 1));
+    m_bytes.resize(start + bytes.size() + 1);
+    char *to = m_bytes.data() + start;
+    std::memcpy(to, bytes.data(), std::size_t(bytes.size()));
+    to[bytes.size()] = '\0';
     if (m_sorted)
         m_order.append(quint32(m_starts.size() - 1));
 }
