@@ -69,20 +69,44 @@ void ListedNames::sortByName()
     const bool ascii = std::none_of(m_bytes.cbegin(), m_bytes.cend(), [](char c) { return quint8(c) >= 0x80; });
     if (ascii) {
         // Letter case of ASCII alone: compared as bytes, the lower-cased
-        // names and then the names order exactly as their texts would.
-        QByteArray lowered = m_bytes.toLower();
+        // names and then the names order exactly as their texts would. The
+        // first 16 lower-cased bytes of each, as two numbers, decide most
+        // comparisons of a folder of thousands without touching the names.
+        const QByteArray lowered = m_bytes.toLower();
+        struct Keyed
+        {
+            quint64 high;
+            quint64 low;
+            quint32 index;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(order.size());
         const auto view = [this](const QByteArray &all, quint32 index) {
             const qsizetype start = m_starts.at(index);
             const qsizetype end = index + 1 < quint32(m_starts.size()) ? qsizetype(m_starts.at(index + 1)) : all.size();
             return QByteArrayView(all.constData() + start, end - start - 1);
         };
-        std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-            const int byLower = view(lowered, a).compare(view(lowered, b));
-            // compare() orders by bytes, not by letter case: the default.
+        for (const quint32 index : order) {
+            const QByteArrayView name = view(lowered, index);
+            quint64 part[2] = {0, 0};
+            // Missing bytes count as 0, below every byte of a name: a
+            // shorter name comes first, as it does compared whole.
+            for (qsizetype i = 0; i < std::min<qsizetype>(name.size(), 16); ++i)
+                part[i / 8] |= quint64(quint8(name[i])) << (8 * (7 - i % 8));
+            keyed.push_back({part[0], part[1], index});
+        }
+        std::sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
+            if (a.high != b.high)
+                return a.high < b.high;
+            if (a.low != b.low)
+                return a.low < b.low;
+            const int byLower = view(lowered, a.index).compare(view(lowered, b.index));
             if (byLower != 0)
                 return byLower < 0;
-            return view(m_bytes, a) < view(m_bytes, b);
+            return view(m_bytes, a.index) < view(m_bytes, b.index);
         });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            order[i] = keyed[i].index;
     } else {
         std::vector<std::pair<QString, QString>> keyed;
         keyed.reserve(order.size());

@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 using namespace ChooserFixture;
 
@@ -152,6 +154,31 @@ private slots:
         QCOMPARE(session.fileNames(), (QStringList{"A.pro", "a.PRO", "B.pro", "b.pro"}));
         for (int k = 0; k < 4; ++k)
             QCOMPARE(session.fileOfRow(k), session.fileNames().at(k));
+    }
+
+    // The order of names against the order of their texts (lower-cased,
+    // then as they are): names alike in their first 16 bytes, names that
+    // begin other names, and letter case.
+    void orderOfAsciiNames()
+    {
+        QStringList names{"a_rather_long_name_b.pro",
+                          "A_RATHER_LONG_NAME_a.pro",
+                          "a_rather_long_name.pro",
+                          "a_rather_long_na.pro",
+                          "a_rather_long_nam",
+                          "a_rather_long_name_B.pro",
+                          "b",
+                          "B",
+                          "_x.pro",
+                          "item00010.pro",
+                          "ITEM00009.PRO",
+                          "item0001.pro"};
+        ListedNames listed = ListedNames::of(names);
+        listed.sortByName();
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            return std::pair(a.toLower(), a) < std::pair(b.toLower(), b);
+        });
+        QCOMPARE(listed.toStringList(), names);
     }
 
     void fits_data()
