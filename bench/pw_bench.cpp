@@ -30,6 +30,7 @@
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -516,6 +517,111 @@ void ChooserFromKeyboard(benchmark::State &state, FormMain &form)
     setFloor(state, "floor_s", clickSeconds);
 }
 
+// Counts the paint events that reach a window's widgets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget &window)
+    {
+        window.installEventFilter(this);
+        for (QWidget *child : window.findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Open as the user waits for it once a file is chosen: the size check, the
+// snapshot for a failed open, reading and showing the record, and the one
+// paint of the window that puts it on screen. Two records in turn. Floor:
+// reading the file with QFile, putting the values that differ into the
+// controls with their plain setters, and the same paint.
+void OpenShowAndPaint(benchmark::State &state, AppState &app, FormMain &form, EditorCommands &commands,
+                      const QStringList &paths)
+{
+    const auto paint = [] { QCoreApplication::processEvents(); };
+    const auto open = [&](const QString &path) {
+        app.edit.previousPath = app.edit.currentPath;
+        app.edit.currentPath = path;
+        return commands.OpenChosen();
+    };
+    std::vector<ShownValues> shown;
+    for (const QString &path : paths) {
+        if (!open(path)) {
+            state.SkipWithError("the record did not open");
+            return;
+        }
+        paint();
+        shown.push_back(ShownValues::of(form));
+    }
+    {
+        // The paint is measured only if an open leaves work for it.
+        PaintCounter painted(form);
+        if (!open(paths.at(0))) {
+            state.SkipWithError("the record did not open");
+            return;
+        }
+        paint();
+        if (painted.count == 0) {
+            state.SkipWithError("opening a record painted nothing");
+            return;
+        }
+    }
+
+    double floorSeconds = 0;
+    std::size_t displayed = 0;
+    const auto putValues = [&](std::size_t which) {
+        app.edit.loadingRecord = true;
+        shown.at(which).put(form, shown.at(displayed));
+        app.edit.loadingRecord = false;
+        displayed = which;
+    };
+    int turn = 0;
+    for (auto _ : state) {
+        const std::size_t which = std::size_t(turn + 1) % shown.size();
+        const std::size_t other = std::size_t(turn) % shown.size();
+        const QString &path = paths.at(qsizetype(which));
+        const bool floorFirst = turn % 2 == 0;
+        ++turn;
+        // From the other record's values on screen to this one's, as the
+        // open does.
+        const auto floor = [&] {
+            putValues(other);
+            paint();
+            floorSeconds += secondsOf([&] {
+                benchmark::DoNotOptimize(readWithQFile(path).size());
+                putValues(which);
+                paint();
+            });
+        };
+        if (floorFirst) {
+            floor();
+            putValues(other);
+            paint();
+        }
+        bool opened = false;
+        state.SetIterationTime(secondsOf([&] {
+            opened = open(path);
+            paint();
+        }));
+        displayed = which;
+        if (!floorFirst)
+            floor();
+        if (!opened) {
+            state.SkipWithError("the record did not open");
+            break;
+        }
+    }
+    setFloor(state, "floor_s", floorSeconds);
+}
+
 bool writeWithQFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -868,6 +974,11 @@ int main(int argc, char *argv[])
                                  [&](benchmark::State &s) { OpenAndShow(s, editorState, form, commands, weapons); })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        "open_show_paint/weapon:8000",
+        [&](benchmark::State &s) { OpenShowAndPaint(s, editorState, form, commands, weapons); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("store_and_save/weapon:8000",
                                  [&](benchmark::State &s) {
                                      StoreAndSave(s, editorState, commands, inputs.weaponPath(0), inputs.saveTarget(),
@@ -1036,6 +1147,14 @@ int main(int argc, char *argv[])
         table.addRow(QStringLiteral("Key to chooser painted, Alt+O (floor: click to chooser painted)"),
                      duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
                      QStringLiteral("<= 1.10"), within(ratio, 0, 1.1));
+    }
+    if (have("open_show_paint/weapon:8000")) {
+        const std::string name = "open_show_paint/weapon:8000";
+        const double ratio = seconds(name) / counter(name, "floor_s");
+        table.addRow(QStringLiteral("Open and show, including the snapshot and one paint of the window (floor: QFile "
+                                    "read, the values put into the controls, one paint)"),
+                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
+                     QStringLiteral("<= 1.20"), within(ratio, 0, 1.2));
     }
     if (have("store_and_save/weapon:8000")) {
         const std::string name = "store_and_save/weapon:8000";
