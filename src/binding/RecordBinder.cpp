@@ -11,6 +11,7 @@
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/FormMainLayout.h"
+#include "ui/MainWindowControls.h"
 #include "ui/TagComboBox.h"
 
 #include <QGroupBox>
@@ -120,44 +121,73 @@ void RecordBinder::markSaved()
 
 RecordBinder::Snapshot RecordBinder::capture() const
 {
+    using Kind = MainWindowControls::Kind;
     Snapshot snapshot;
+    for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
+        const std::size_t i = indexOf(control.id);
+        QWidget *widget = m_ui.controls[i];
+        if (!widget)
+            continue;
+        Snapshot::Value &value = snapshot.values[i];
+        switch (control.kind) {
+        case Kind::NumericBox:
+        case Kind::TextBox:
+            value.text = static_cast<BoundedLineEdit *>(widget)->text();
+            break;
+        case Kind::DescriptionBox:
+            value.text = static_cast<DescriptionEdit *>(widget)->text();
+            break;
+        case Kind::CaptionLabel:
+            value.text = static_cast<QLabel *>(widget)->text();
+            break;
+        case Kind::List: {
+            const auto *list = static_cast<TagComboBox *>(widget);
+            value.position = list->currentIndex();
+            value.tag = list->tag();
+            break;
+        }
+        }
+    }
+    snapshot.descriptionEnabled = m_ui.BaseDes->isEnabled();
     QWidget *form = m_ui.FrameBase->window();
-    for (auto *label : {m_ui.BaseID, m_ui.BaseType})
-        snapshot.texts.insert(label->objectName(), label->text());
-    for (auto *box : form->findChildren<BoundedLineEdit *>())
-        snapshot.texts.insert(box->objectName(), box->text());
-    snapshot.texts.insert(m_ui.BaseDes->objectName(), m_ui.BaseDes->text());
-    snapshot.enabled.insert(m_ui.BaseDes->objectName(), m_ui.BaseDes->isEnabled());
-    for (auto *list : form->findChildren<TagComboBox *>())
-        snapshot.lists.insert(list->objectName(), {list->currentIndex(), list->tag()});
-    for (auto *panel : m_ui.FrameAdv)
-        snapshot.panelsVisible.append(panel->isVisibleTo(form));
+    for (std::size_t i = 0; i < m_ui.FrameAdv.size(); ++i)
+        snapshot.panelsVisible[i] = m_ui.FrameAdv[i]->isVisibleTo(form);
     snapshot.heldAtShow = m_heldAtShow;
     return snapshot;
 }
 
 void RecordBinder::restore(const Snapshot &snapshot)
 {
-    QWidget *form = m_ui.FrameBase->window();
+    using Kind = MainWindowControls::Kind;
     // Putting values back is no edit: no handler may mark anything.
-    for (auto *label : {m_ui.BaseID, m_ui.BaseType})
-        label->setText(snapshot.texts.value(label->objectName()));
-    for (auto *box : form->findChildren<BoundedLineEdit *>()) {
-        const QSignalBlocker blocker(box);
-        box->setProgramText(snapshot.texts.value(box->objectName()));
+    for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
+        const std::size_t i = indexOf(control.id);
+        QWidget *widget = m_ui.controls[i];
+        if (!widget)
+            continue;
+        const Snapshot::Value &value = snapshot.values[i];
+        const QSignalBlocker blocker(widget);
+        switch (control.kind) {
+        case Kind::NumericBox:
+        case Kind::TextBox:
+            static_cast<BoundedLineEdit *>(widget)->setProgramText(value.text);
+            break;
+        case Kind::DescriptionBox:
+            static_cast<DescriptionEdit *>(widget)->setProgramText(value.text);
+            break;
+        case Kind::CaptionLabel:
+            static_cast<QLabel *>(widget)->setText(value.text);
+            break;
+        case Kind::List: {
+            auto *list = static_cast<TagComboBox *>(widget);
+            list->setCurrentIndex(value.position);
+            list->setTag(value.tag);
+            break;
+        }
+        }
     }
-    {
-        const QSignalBlocker blocker(m_ui.BaseDes);
-        m_ui.BaseDes->setProgramText(snapshot.texts.value(m_ui.BaseDes->objectName()));
-        m_ui.BaseDes->setEnabled(snapshot.enabled.value(m_ui.BaseDes->objectName()));
-    }
-    for (auto *list : form->findChildren<TagComboBox *>()) {
-        const QSignalBlocker blocker(list);
-        const auto [position, tag] = snapshot.lists.value(list->objectName());
-        list->setCurrentIndex(position);
-        list->setTag(tag);
-    }
+    m_ui.BaseDes->setEnabled(snapshot.descriptionEnabled);
     for (std::size_t i = 0; i < m_ui.FrameAdv.size(); ++i)
-        m_ui.FrameAdv[i]->setVisible(snapshot.panelsVisible.value(qsizetype(i)));
+        m_ui.FrameAdv[i]->setVisible(snapshot.panelsVisible[i]);
     m_heldAtShow = snapshot.heldAtShow;
 }

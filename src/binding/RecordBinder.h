@@ -3,11 +3,9 @@
 #include "fields/FieldValues.h"
 #include "record/ItemKind.h"
 
-#include <QHash>
-#include <QList>
-#include <QPair>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 class ChoiceEntries;
@@ -49,13 +47,20 @@ public:
     std::optional<ItemKind> shownKind() const { return itemKindFromCode(m_itemType); }
 
     // Everything that showing a record can change in the window, so that a
-    // failed open can put the window back as the user left it.
+    // failed open can put the window back as the user left it: the values,
+    // not the widgets.
     struct Snapshot
     {
-        QHash<QString, QString> texts;
-        QHash<QString, QPair<int, QString>> lists; // position and Tag
-        QHash<QString, bool> enabled;
-        QList<bool> panelsVisible;
+        struct Value
+        {
+            QString text;      // a box's or caption's text, the description
+            int position = -1; // a list's selection
+            QString tag;       // a list's Tag
+            bool operator==(const Value &) const = default;
+        };
+        std::array<Value, ControlCount> values;
+        bool descriptionEnabled = false;
+        std::array<bool, ItemKindCount> panelsVisible{};
         FieldValues::HeldValues heldAtShow;
     };
     Snapshot capture() const;

@@ -324,10 +324,9 @@ void TstFileFaults::changedAfterChoosing()
     QCOMPARE(editor->state.protoBuffer.bytes(), knifeRecord());
     QCOMPARE(editor->state.edit.ItemType, qint16(5));
     const RecordBinder::Snapshot after = editor->commands->binder().capture();
-    QCOMPARE(after.texts, window.texts);
-    QCOMPARE(after.lists, window.lists);
-    QCOMPARE(after.enabled, window.enabled);
-    QCOMPARE(after.panelsVisible, window.panelsVisible);
+    QVERIFY(after.values == window.values);
+    QCOMPARE(after.descriptionEnabled, window.descriptionEnabled);
+    QVERIFY(after.panelsVisible == window.panelsVisible);
     QVERIFY(editor->state.edit.recordDirty && editor->state.edit.textDirty);
     QVERIFY(!editor->state.edit.loadingRecord);
     const QStringList entries = entriesOf(folder.path());
@@ -512,7 +511,7 @@ void TstFileFaults::unreadableFile(const QString &locked)
     expectMessages({question, cannotLoad(laterPath)}, QStringLiteral("Load Error"));
     QCOMPARE(editor->state.edit.currentPath, knifePath);
     QCOMPARE(editor->state.protoBuffer.bytes(), knifeRecord());
-    QCOMPARE(editor->commands->binder().capture().texts, window.texts);
+    QVERIFY(editor->commands->binder().capture().values == window.values);
     QVERIFY(editor->state.edit.recordDirty);
 
     editor->commands->Save();

@@ -242,7 +242,8 @@ private:
     EditState &edit() const { return editor->state.edit; }
     static bool sameWindow(const RecordBinder::Snapshot &a, const RecordBinder::Snapshot &b)
     {
-        return a.texts == b.texts && a.lists == b.lists && a.enabled == b.enabled && a.panelsVisible == b.panelsVisible;
+        return a.values == b.values && a.descriptionEnabled == b.descriptionEnabled
+            && a.panelsVisible == b.panelsVisible;
     }
     QString relative(const QString &path) const { return QDir(root).relativeFilePath(QDir::cleanPath(path)); }
     bool inRoot(const QString &path) const
