@@ -19,10 +19,7 @@ bool FillChoiceLists(FormMainLayout &ui, const FrameCatalogues &frames, const Me
     ui.BaseInven->setEnabled(true);
     for (ControlId id : ChoiceEntries::fillOrder) {
         const ChoiceEntries::List &list = lists.list(id);
-        if (list.itemData.isEmpty())
-            ui.list(id)->addEntries(list.texts);
-        else
-            ui.list(id)->addEntries(list.texts, list.itemData);
+        ui.setListEntries(id, list.texts, list.itemData);
     }
     ui.BaseGround->setEnabled(false);
     ui.BaseInven->setEnabled(false);

@@ -33,7 +33,7 @@ bool RecordBinder::ShowRecord()
         return false;
     }
 
-    m_ui.FrameAdv[std::size_t(codeOf(*kind))]->setVisible(true);
+    m_ui.panel(*kind)->setVisible(true);
     const FieldValues::ShowResult shown = FieldValues::show(m_buffer, *kind, m_lists);
     // Each value goes into its control at once, in show order: a control's
     // handler runs before the next value is shown.

@@ -48,7 +48,8 @@ public:
 
     // Everything that showing a record can change in the window, so that a
     // failed open can put the window back as the user left it: the values,
-    // not the widgets.
+    // not the widgets. A control of a panel not built yet holds what a new
+    // one does.
     struct Snapshot
     {
         struct Value

@@ -4,6 +4,7 @@
 
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
+#include "ui/MainWindowControls.h"
 #include "ui/OneLineValidator.h"
 #include "ui/TagComboBox.h"
 
@@ -14,26 +15,38 @@
 FormMain::FormMain(QFont::StyleStrategy messageText, QWidget *parent) : QWidget(parent)
 {
     WindowAccessible::install();
+    m_keyFilter =
+        new NumericKeyFilter([this](qint16 key, quint8 flag) { return m_keyRule && m_keyRule(key, flag); }, this);
+    ui.controlsBuilt = [this](std::optional<ItemKind> frame) { connectControls(frame); };
     ui.setupUi(this, messageText);
 
-    auto *keyFilter =
-        new NumericKeyFilter([this](qint16 key, quint8 flag) { return m_keyRule && m_keyRule(key, flag); }, this);
-    for (BoundedLineEdit *box : ui.numericBoxes) {
-        box->installEventFilter(keyFilter);
-        // A paste or a drop would change the value without the key rule.
-        box->setContextMenuPolicy(Qt::NoContextMenu);
-        box->setAcceptDrops(false);
-        // Every change the user makes marks, also those no key filter sees
-        // (Delete, an input method's commit).
-        connect(box, &QLineEdit::textEdited, this, &FormMain::recordEdited);
-    }
-    for (TagComboBox *list : ui.choiceLists)
-        connect(list, &TagComboBox::picked, this, [this, list] { onListPicked(list); });
     // The name is written into one line of pro_item.msg.
     ui.BaseName->setValidator(new OneLineValidator(ui.BaseName));
     connect(ui.BaseName, &QLineEdit::textChanged, this, &FormMain::textChanged);
     connect(ui.BaseDes, &QPlainTextEdit::textChanged, this, &FormMain::textChanged);
     connect(ui.CommandExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void FormMain::connectControls(std::optional<ItemKind> frame)
+{
+    using Kind = MainWindowControls::Kind;
+    for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
+        if (control.panel != frame)
+            continue;
+        if (control.kind == Kind::NumericBox && control.keyFlag != KeyFlag::None) {
+            BoundedLineEdit *box = ui.box(control.id);
+            box->installEventFilter(m_keyFilter);
+            // A paste or a drop would change the value without the key rule.
+            box->setContextMenuPolicy(Qt::NoContextMenu);
+            box->setAcceptDrops(false);
+            // Every change the user makes marks, also those no key filter sees
+            // (Delete, an input method's commit).
+            connect(box, &QLineEdit::textEdited, this, &FormMain::recordEdited);
+        } else if (control.kind == Kind::List) {
+            TagComboBox *list = ui.list(control.id);
+            connect(list, &TagComboBox::picked, this, [this, list] { onListPicked(list); });
+        }
+    }
 }
 
 void FormMain::setSaveButtonsEnabled(bool enabled)
@@ -66,7 +79,7 @@ void FormMain::EnableFrame(ItemKind kind)
         if (i != shown)
             ui.FrameAdv[i]->setVisible(false);
     }
-    ui.FrameAdv[shown]->setVisible(true);
+    ui.panel(kind)->setVisible(true);
 }
 
 void FormMain::onListPicked(TagComboBox *list)

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include <optional>
+
 class TagComboBox;
 
 // The editor's main window: its controls, and the window operations that show
@@ -39,7 +41,10 @@ signals:
     void textChanged();
 
 private:
+    // Gives the controls of a frame, as it is built, their behaviour.
+    void connectControls(std::optional<ItemKind> frame);
     void onListPicked(TagComboBox *list);
 
     NumericKeyFilter::Rule m_keyRule;
+    NumericKeyFilter *m_keyFilter = nullptr;
 };

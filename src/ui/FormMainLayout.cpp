@@ -188,7 +188,6 @@ void FormMainLayout::setupUi(QWidget *form, QFont::StyleStrategy messageText)
         FrameAdv[size_t(panel)]->hide();
     }
 
-    // One grid per frame; the drug panel has a second one below its line.
     auto *baseGrid = makeGrid();
     baseGrid->setContentsMargins(6, 2, 6, 4);
     baseGrid->setVerticalSpacing(5);
@@ -196,59 +195,115 @@ void FormMainLayout::setupUi(QWidget *form, QFont::StyleStrategy messageText)
     baseGrid->setColumnStretch(1, 1);
     baseGrid->setColumnStretch(5, 1);
     FrameBase->setLayout(baseGrid);
-    std::array<QGridLayout *, 7> panelGrids{};
-    QGridLayout *drugLowerGrid = nullptr;
-    for (int panel = 0; panel < int(FrameAdv.size()); ++panel) {
-        QGroupBox *frame = FrameAdv[size_t(panel)];
-        auto *column = new QVBoxLayout(frame);
-        column->setContentsMargins(6, 4, 6, 4);
-        const QString note = MainWindowControls::panelNote(ItemKind(panel));
-        if (!note.isEmpty()) {
-            auto *label = new QLabel(note, frame);
-            label->setObjectName(frame->objectName() + QStringLiteral("Note"));
-            label->setFont(ProgramFont::timesNewRoman(14.25));
-            label->setAlignment(Qt::AlignCenter);
-            label->setWordWrap(true);
-            column->addWidget(label);
-            continue;
-        }
-        panelGrids[size_t(panel)] = makeGrid();
-        column->addLayout(panelGrids[size_t(panel)]);
-        if (ItemKind(panel) == ItemKind::Drug) {
-            auto *line = new QFrame(frame);
-            line->setObjectName(QStringLiteral("DrugLine"));
-            line->setFrameShape(QFrame::HLine);
-            line->setFrameShadow(QFrame::Sunken);
-            column->addSpacing(4);
-            column->addWidget(line);
-            column->addSpacing(4);
-            drugLowerGrid = makeGrid();
-            column->addLayout(drugLowerGrid);
-        }
-        column->addStretch(1);
-    }
+    buildControls(std::nullopt, {baseGrid, nullptr});
 
-    const std::size_t drug = std::size_t(ItemKind::Drug);
-    const QStringList headings = MainWindowControls::drugColumnHeadings();
-    for (int i = 0; i < headings.size(); ++i) {
-        auto *heading = new QLabel(headings.at(i), FrameAdv[drug]);
-        heading->setObjectName(QStringLiteral("DrugHeading%1").arg(i + 1));
-        heading->setAlignment(Qt::AlignCenter);
-        heading->setWordWrap(true);
-        // As narrow as its longest word, so that the stat lists get the room.
-        int widestWord = 0;
-        for (const QString &word : headings.at(i).split(u' '))
-            widestWord = std::max(widestWord, heading->fontMetrics().horizontalAdvance(word));
-        heading->setFixedWidth(widestWord + 8);
-        panelGrids[drug]->addWidget(heading, 0, 2 + i);
+    BaseID = caption(ControlId::BaseID);
+    BaseType = caption(ControlId::BaseType);
+    BaseWeight = box(ControlId::BaseWeight);
+    BaseName = box(ControlId::BaseName);
+    BasePrice = box(ControlId::BasePrice);
+    BaseDes = static_cast<DescriptionEdit *>(controls[indexOf(ControlId::BaseDes)]);
+    BaseInven = list(ControlId::BaseInven);
+    BaseGround = list(ControlId::BaseGround);
+
+    BaseInven->setTag(QStringLiteral("1"));
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{BaseWeight, BaseName, BasePrice, BaseDes, BaseInven, BaseGround})
+        field->setEnabled(false);
+
+    listBuiltControls();
+    if (controlsBuilt)
+        controlsBuilt(std::nullopt);
+}
+
+QGroupBox *FormMainLayout::panel(ItemKind kind)
+{
+    const std::size_t index = std::size_t(codeOf(kind));
+    QGroupBox *frame = FrameAdv[index];
+    if (m_built[index])
+        return frame;
+    m_built[index] = true;
+
+    // One grid per panel; the drug panel has a second one below its line.
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(6, 4, 6, 4);
+    const QString note = MainWindowControls::panelNote(kind);
+    if (!note.isEmpty()) {
+        auto *label = new QLabel(note, frame);
+        label->setObjectName(frame->objectName() + QStringLiteral("Note"));
+        label->setFont(ProgramFont::timesNewRoman(14.25));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        column->addWidget(label);
+        return frame;
+    }
+    std::array<QGridLayout *, 2> grids{makeGrid(), nullptr};
+    column->addLayout(grids[0]);
+    if (kind == ItemKind::Drug) {
+        auto *line = new QFrame(frame);
+        line->setObjectName(QStringLiteral("DrugLine"));
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        column->addSpacing(4);
+        column->addWidget(line);
+        column->addSpacing(4);
+        grids[1] = makeGrid();
+        column->addLayout(grids[1]);
+
+        const QStringList headings = MainWindowControls::drugColumnHeadings();
+        for (int i = 0; i < headings.size(); ++i) {
+            auto *heading = new QLabel(headings.at(i), frame);
+            heading->setObjectName(QStringLiteral("DrugHeading%1").arg(i + 1));
+            heading->setAlignment(Qt::AlignCenter);
+            heading->setWordWrap(true);
+            // As narrow as its longest word, so that the stat lists get the room.
+            int widestWord = 0;
+            for (const QString &word : headings.at(i).split(u' '))
+                widestWord = std::max(widestWord, heading->fontMetrics().horizontalAdvance(word));
+            heading->setFixedWidth(widestWord + 8);
+            grids[0]->addWidget(heading, 0, 2 + i);
+        }
+    }
+    column->addStretch(1);
+    buildControls(kind, grids);
+
+    if (kind == ItemKind::Drug) {
+        // The amounts under the headings have no label of their own: name
+        // each by its row and column for assistive technology.
+        const QStringList headings = MainWindowControls::drugColumnHeadings();
+        for (const Control &control : MainWindowControls::controls()) {
+            if (control.label[0] != '\0' || control.panel != ItemKind::Drug)
+                continue;
+            const auto *rowLabel = frame->findChild<QLabel *>(QStringLiteral("DID%1Label").arg(control.row));
+            QWidget *amount = controls[indexOf(control.id)];
+            amount->setAccessibleName(rowLabel->text() + u' ' + headings.at(control.column - 2));
+        }
     }
 
     for (const Control &control : MainWindowControls::controls()) {
-        const bool base = !control.panel;
-        QGroupBox *frame = base ? FrameBase : FrameAdv[size_t(*control.panel)];
-        QGridLayout *grid = base ? baseGrid : panelGrids[size_t(*control.panel)];
-        if (control.panel == ItemKind::Drug && control.row >= 4)
-            grid = drugLowerGrid;
+        if (control.panel != kind || control.kind != Kind::List)
+            continue;
+        Entries &entries = m_waitingEntries[indexOf(control.id)];
+        setListEntries(control.id, entries.texts, entries.itemData);
+        entries = Entries();
+    }
+    listBuiltControls();
+    if (controlsBuilt)
+        controlsBuilt(kind);
+    return frame;
+}
+
+// The controls of the base frame (nullopt) or of a panel, in the order of the
+// control table, into the frame's grid; the drug panel's rows from 4 go
+// into its second grid.
+void FormMainLayout::buildControls(std::optional<ItemKind> frameKind, const std::array<QGridLayout *, 2> &grids)
+{
+    const bool base = !frameKind;
+    QGroupBox *frame = base ? FrameBase : FrameAdv[size_t(codeOf(*frameKind))];
+    for (const Control &control : MainWindowControls::controls()) {
+        if (control.panel != frameKind)
+            continue;
+        QGridLayout *grid = control.panel == ItemKind::Drug && control.row >= 4 ? grids[1] : grids[0];
 
         QWidget *widget = makeControl(control, frame);
         controls[indexOf(control.id)] = widget;
@@ -280,37 +335,38 @@ void FormMainLayout::setupUi(QWidget *form, QFont::StyleStrategy messageText)
             if (label)
                 label->hide();
         }
-
-        if (control.kind == Kind::NumericBox && control.keyFlag != KeyFlag::None)
-            numericBoxes.append(static_cast<BoundedLineEdit *>(widget));
     }
+}
 
-    // The amounts under the headings have no label of their own: name each by
-    // its row and column for assistive technology.
+void FormMainLayout::listBuiltControls()
+{
+    numericBoxes.clear();
     for (const Control &control : MainWindowControls::controls()) {
-        if (control.label[0] != '\0' || control.panel != ItemKind::Drug)
-            continue;
-        const auto *rowLabel = FrameAdv[drug]->findChild<QLabel *>(QStringLiteral("DID%1Label").arg(control.row));
-        QWidget *amount = controls[indexOf(control.id)];
-        amount->setAccessibleName(rowLabel->text() + u' ' + headings.at(control.column - 2));
+        BoundedLineEdit *numeric =
+            control.kind == Kind::NumericBox && control.keyFlag != KeyFlag::None ? box(control.id) : nullptr;
+        if (numeric)
+            numericBoxes.append(numeric);
     }
+    choiceLists.clear();
+    for (ControlId id : ChoiceEntries::fillOrder) {
+        if (TagComboBox *built = list(id))
+            choiceLists.append(built);
+    }
+}
 
-    BaseID = caption(ControlId::BaseID);
-    BaseType = caption(ControlId::BaseType);
-    BaseWeight = box(ControlId::BaseWeight);
-    BaseName = box(ControlId::BaseName);
-    BasePrice = box(ControlId::BasePrice);
-    BaseDes = static_cast<DescriptionEdit *>(controls[indexOf(ControlId::BaseDes)]);
-    BaseInven = list(ControlId::BaseInven);
-    BaseGround = list(ControlId::BaseGround);
-
-    BaseInven->setTag(QStringLiteral("1"));
-    for (QWidget *field :
-         std::initializer_list<QWidget *>{BaseWeight, BaseName, BasePrice, BaseDes, BaseInven, BaseGround})
-        field->setEnabled(false);
-
-    for (ControlId id : ChoiceEntries::fillOrder)
-        choiceLists.append(list(id));
+void FormMainLayout::setListEntries(ControlId id, const QStringList &texts, const QList<int> &itemData)
+{
+    TagComboBox *built = list(id);
+    if (!built) {
+        m_waitingEntries[indexOf(id)] = {texts, itemData};
+        return;
+    }
+    if (texts.isEmpty())
+        return;
+    if (itemData.isEmpty())
+        built->addEntries(texts);
+    else
+        built->addEntries(texts, itemData);
 }
 
 BoundedLineEdit *FormMainLayout::box(ControlId id) const

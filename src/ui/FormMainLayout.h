@@ -1,15 +1,21 @@
 #pragma once
 
 #include "record/ControlId.h"
+#include "record/ItemKind.h"
 
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
 #include <array>
+#include <functional>
+#include <optional>
 
 class BoundedLineEdit;
 class DescriptionEdit;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -19,11 +25,29 @@ class TagComboBox;
 // The controls of the main window and their places; no behaviour. The
 // controls that show a record are also kept by their ControlId, whose name is
 // their objectName.
+//
+// The seven type panels are empty frames until a panel is first asked for:
+// building their controls took a fifth of start-up, and a run shows few
+// types. A panel is built while hidden, exactly as it would have been at
+// start-up, so that nothing tells the two apart.
 class FormMainLayout
 {
 public:
     // Text from pro_item.msg is drawn with messageText (a QFont::StyleStrategy).
     void setupUi(QWidget *form, QFont::StyleStrategy messageText = QFont::PreferNoShaping);
+
+    // The panel of a type with its controls, built now if it was not.
+    QGroupBox *panel(ItemKind kind);
+    bool isPanelBuilt(ItemKind kind) const { return m_built[std::size_t(codeOf(kind))]; }
+
+    // Called when the controls of a frame have been built: the base frame's
+    // (nullopt) within setupUi, a panel's when it is first asked for. Set it
+    // before setupUi.
+    std::function<void(std::optional<ItemKind> frame)> controlsBuilt;
+
+    // Puts entries into a list, now or, for a list of a panel not built yet,
+    // when the panel is built. itemData is empty or holds one per entry.
+    void setListEntries(ControlId id, const QStringList &texts, const QList<int> &itemData);
 
     QPushButton *CommandLoad = nullptr;
     QPushButton *CommandSave = nullptr;
@@ -45,18 +69,34 @@ public:
 
     QFrame *EtchedLine = nullptr;
     QGroupBox *FrameEmpty = nullptr;
-    std::array<QGroupBox *, 7> FrameAdv{}; // objectNames FrameAdv0 .. FrameAdv6
+    // objectNames FrameAdv0 .. FrameAdv6; build one through panel() before
+    // showing it.
+    std::array<QGroupBox *, 7> FrameAdv{};
 
-    // The 45 numeric text boxes, each with its key flag in the "keyFlag"
+    // The numeric text boxes built so far (45 once every panel is), in the
+    // order of the control table, each with its key flag in the "keyFlag"
     // property (1 minus refused, 2 minus allowed); WReloadAp is not among them.
     QList<BoundedLineEdit *> numericBoxes;
-    // The 13 drop-down lists in the order they are filled.
+    // The drop-down lists built so far (13 once every panel is), in the
+    // order they are filled.
     QList<TagComboBox *> choiceLists;
 
-    // Every control of the record by its id, and typed: null when the
-    // control is of another kind.
+    // Every control of the record by its id, null until its frame is built;
+    // and typed: null when the control is of another kind.
     std::array<QWidget *, ControlCount> controls{};
     BoundedLineEdit *box(ControlId id) const;
     TagComboBox *list(ControlId id) const;
     QLabel *caption(ControlId id) const;
+
+private:
+    void buildControls(std::optional<ItemKind> frame, const std::array<QGridLayout *, 2> &grids);
+    void listBuiltControls();
+
+    struct Entries
+    {
+        QStringList texts;
+        QList<int> itemData;
+    };
+    std::array<Entries, ControlCount> m_waitingEntries;
+    std::array<bool, 7> m_built{};
 };

@@ -543,6 +543,7 @@ void TstInputRules::listSelectedByCodeBeforeAnyRecord()
 {
     EditorHarness editor;
     QVERIFY(editor.start());
+    editor.buildPanels();
     auto *mode = editor.control<TagComboBox>("WMode1");
     QCOMPARE(mode->tag(), QString());
 

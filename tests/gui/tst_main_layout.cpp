@@ -22,12 +22,18 @@
 
 namespace {
 
-// The main window as setupUi leaves it, before anything else touches it.
+// The main window as setupUi leaves it, with every type panel built (as
+// showing a record of its type builds it), before anything else touches it.
 struct Window
 {
     QWidget form;
     FormMainLayout ui;
-    Window() { ui.setupUi(&form); }
+    explicit Window(bool panelsBuilt = true)
+    {
+        ui.setupUi(&form);
+        for (int code = 0; panelsBuilt && code < ItemKindCount; ++code)
+            ui.panel(ItemKind(code));
+    }
 };
 
 // Shows the window with exactly one panel of the panel area visible.
@@ -35,8 +41,12 @@ void showOnly(Window &window, QGroupBox *panel)
 {
     window.form.show();
     window.ui.FrameEmpty->setVisible(panel == window.ui.FrameEmpty);
-    for (QGroupBox *adv : window.ui.FrameAdv)
+    for (int code = 0; code < ItemKindCount; ++code) {
+        QGroupBox *adv = window.ui.FrameAdv[size_t(code)];
+        if (adv == panel)
+            window.ui.panel(ItemKind(code));
         adv->setVisible(adv == panel);
+    }
     if (panel->layout())
         panel->layout()->activate();
     QCoreApplication::processEvents();
@@ -84,6 +94,7 @@ private slots:
     void numericBoxesAndKeyFlags();
     void choiceListsInFillOrder();
     void layoutRowsFitTheirControls();
+    void panelsWaitUntilAskedFor();
 
     void window();
     void commandButtons_data();
@@ -386,6 +397,67 @@ void TstMainLayout::layoutRowsFitTheirControls()
             control.id == ControlId::BaseType || control.id == ControlId::BaseName || control.id == ControlId::BaseDes;
         QVERIFY2(bound.contains(control.id) != text, controlName(control.id));
     }
+}
+
+// A panel's controls exist from the first time it is asked for, once.
+void TstMainLayout::panelsWaitUntilAskedFor()
+{
+    Window window(false);
+    FormMainLayout &ui = window.ui;
+    QStringList built;
+    ui.controlsBuilt = [&built](std::optional<ItemKind> frame) {
+        built.append(frame ? QString::number(codeOf(*frame)) : QStringLiteral("base"));
+    };
+    const auto controlsOf = [&ui](std::optional<ItemKind> frame) {
+        int count = 0;
+        for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
+            if (control.panel == frame && ui.controls[indexOf(control.id)])
+                ++count;
+        }
+        return count;
+    };
+    const auto tableCount = [](std::optional<ItemKind> frame) {
+        const auto rows = MainWindowControls::controls();
+        return int(std::count_if(rows.begin(), rows.end(), [frame](const auto &c) { return c.panel == frame; }));
+    };
+
+    QCOMPARE(controlsOf(std::nullopt), tableCount(std::nullopt));
+    for (int code = 0; code < ItemKindCount; ++code) {
+        QVERIFY(!ui.isPanelBuilt(ItemKind(code)));
+        QCOMPARE(controlsOf(ItemKind(code)), 0);
+        QVERIFY(ui.FrameAdv[size_t(code)]->children().isEmpty());
+    }
+    QCOMPARE(ui.numericBoxes, (QList<BoundedLineEdit *>{ui.BaseWeight, ui.BasePrice}));
+    QCOMPARE(ui.choiceLists, (QList<TagComboBox *>{ui.BaseGround, ui.BaseInven}));
+
+    // Entries given before the panel exists reach its list when it is built.
+    ui.setListEntries(ControlId::WDmgType, {QStringLiteral("one"), QStringLiteral("two")}, {});
+    ui.setListEntries(ControlId::WDefaultAmmo, {QStringLiteral("None"), QStringLiteral("Pellets")}, {-1, 3100});
+
+    QCOMPARE(ui.panel(ItemKind::Weapon), ui.FrameAdv[3]);
+    QCOMPARE(built, QStringList{QStringLiteral("3")});
+    QVERIFY(ui.isPanelBuilt(ItemKind::Weapon));
+    QCOMPARE(controlsOf(ItemKind::Weapon), tableCount(ItemKind::Weapon));
+    QCOMPARE(controlsOf(ItemKind::Armor), 0);
+    QCOMPARE(ui.list(ControlId::WDmgType)->count(), 2);
+    QCOMPARE(ui.list(ControlId::WDmgType)->currentIndex(), -1);
+    QCOMPARE(ui.list(ControlId::WDefaultAmmo)->itemDataAt(1), 3100);
+    QCOMPARE(ui.list(ControlId::WDefaultAmmo)->currentIndex(), -1);
+    QCOMPARE(ui.choiceLists.size(), 2 + 7);
+    QCOMPARE(ui.choiceLists.at(2), ui.list(ControlId::WMode1));
+    QCOMPARE(ui.numericBoxes.size(), 2 + 10);
+
+    // Asked again, it is the same panel with the same controls.
+    QWidget *minDmg = ui.controls[indexOf(ControlId::WMinDmg)];
+    const qsizetype children = ui.FrameAdv[3]->children().size();
+    ui.panel(ItemKind::Weapon);
+    QCOMPARE(ui.controls[indexOf(ControlId::WMinDmg)], minDmg);
+    QCOMPARE(ui.FrameAdv[3]->children().size(), children);
+    QCOMPARE(ui.list(ControlId::WDmgType)->count(), 2);
+    QCOMPARE(built, QStringList{QStringLiteral("3")});
+    // Entries for a built list go in at once.
+    ui.setListEntries(ControlId::WHoldFrame, {QStringLiteral("held")}, {});
+    QCOMPARE(ui.list(ControlId::WHoldFrame)->count(), 1);
 }
 
 void TstMainLayout::window()

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -256,6 +257,63 @@ QByteArray sampleMessages()
     return readFile(QStringLiteral(PW_SAMPLES_DIR "/pro_item.msg"));
 }
 
+// What the user can see and reach of the window: every widget shown, with
+// its place, texts, names and value, and the order Tab visits them in.
+QStringList visibleState(QWidget *form)
+{
+    QStringList lines;
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(form))
+            continue;
+        QString line = widget->objectName() + u' ' + QLatin1String(widget->metaObject()->className()) + u' '
+            + QString::number(widget->mapTo(form, QPoint(0, 0)).x()) + u','
+            + QString::number(widget->mapTo(form, QPoint(0, 0)).y()) + u' ' + QString::number(widget->width()) + u'x'
+            + QString::number(widget->height()) + QStringLiteral(" tip=") + widget->toolTip() + QStringLiteral(" name=")
+            + widget->accessibleName() + (widget->isEnabled() ? u'+' : u'-');
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            line += QStringLiteral(" text=") + label->text()
+                + (label->buddy() ? QStringLiteral(" for ") + label->buddy()->objectName() : QString());
+        if (auto *box = qobject_cast<QLineEdit *>(widget))
+            line +=
+                QStringLiteral(" text=") + box->text() + QStringLiteral(" max=") + QString::number(box->maxLength());
+        if (auto *description = qobject_cast<DescriptionEdit *>(widget))
+            line += QStringLiteral(" text=") + description->text();
+        if (auto *list = qobject_cast<TagComboBox *>(widget))
+            line += QStringLiteral(" at=") + QString::number(list->currentIndex()) + QStringLiteral(" of ")
+                + QString::number(list->count()) + QStringLiteral(" tag=") + list->tag();
+        lines.append(line);
+    }
+    lines.sort();
+    QStringList tabOrder;
+    for (QWidget *widget = form->nextInFocusChain(); widget != form; widget = widget->nextInFocusChain()) {
+        if (widget->isVisibleTo(form) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
+            tabOrder.append(widget->objectName());
+    }
+    lines.append(QStringLiteral("Tab: ") + tabOrder.join(u' '));
+    return lines;
+}
+
+// The window as the user sees it, active.
+QImage screenshot(EditorHarness &h)
+{
+    h.form->activateWindow();
+    if (!QTest::qWaitForWindowActive(h.form.get()))
+        return QImage();
+    return h.form->grab().toImage();
+}
+
+qsizetype differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return -1;
+    qsizetype count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace
 
 class TstRecordBinding : public QObject
@@ -323,6 +381,8 @@ private slots:
     void lossyShowsKeptUntilChanged();
     void textBytesRoundTrip_data();
     void textBytesRoundTrip();
+    void panelBuiltOnFirstShowAsAtStartUp_data();
+    void panelBuiltOnFirstShowAsAtStartUp();
 };
 
 void TstRecordBinding::showsEveryType_data()
@@ -646,12 +706,11 @@ void TstRecordBinding::defaultAmmoChangesBothWays()
 {
     auto h = startedEditor();
     QVERIFY(h);
-    auto *ammo = h->control<TagComboBox>("WDefaultAmmo");
-    QCOMPARE(ammo->count(), 3); // None, Pellet Pack (31), Slug Roll (34)
-
     QByteArray record = weaponRecord();
     putField(record, 0x74, 4, 0xFFFFFFFF);
     QVERIFY(open(*h, record));
+    auto *ammo = h->control<TagComboBox>("WDefaultAmmo");
+    QCOMPARE(ammo->count(), 3); // None, Pellet Pack (31), Slug Roll (34)
     QCOMPARE(ammo->currentIndex(), 0);
     QCOMPARE(ammo->tag(), QStringLiteral("0"));
 
@@ -1233,6 +1292,86 @@ void TstRecordBinding::textBytesRoundTrip()
     QCOMPARE(notices(*h), QStringList());
     QVERIFY(!h->state.edit.textDirty);
     QCOMPARE(h->messageFileBytes().toHex(' '), messages.toHex(' '));
+}
+
+void TstRecordBinding::panelBuiltOnFirstShowAsAtStartUp_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("refused"); // of another type, fails once its panel is shown
+
+    const auto failing = [](QByteArray record) {
+        putField(record, 0x0b, 2, 192); // no such ground frame
+        return record;
+    };
+    QTest::newRow("armor, then a weapon") << armorRecord() << failing(weaponRecord());
+    QTest::newRow("container, then a drug") << baseRecord(0x50, Container) << failing(drugRecord());
+    QTest::newRow("drug, then ammo") << drugRecord() << failing(ammoRecord());
+    QTest::newRow("weapon, then armor") << weaponRecord() << failing(armorRecord());
+    QTest::newRow("ammo, then a key") << ammoRecord() << failing(baseRecord(0x50, Key));
+    QTest::newRow("misc, then a weapon") << baseRecord(0x50, Misc) << failing(weaponRecord());
+    QTest::newRow("key, then a container") << baseRecord(0x50, Key) << failing(baseRecord(0x50, Container));
+}
+
+// A panel built the first time its type is shown looks, reads and behaves as
+// one built before start-up: the same pixels, places, texts, names and Tab
+// order, also after a failed open that built a panel and put the window back.
+void TstRecordBinding::panelBuiltOnFirstShowAsAtStartUp()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, refused);
+    const auto firstKind = ItemKind(first.at(0x23));
+    const auto refusedKind = ItemKind(refused.at(0x23));
+
+    auto lazy = startedEditor();
+    QVERIFY(lazy);
+    auto eager = std::make_unique<EditorHarness>();
+    eager->buildPanels();
+    QVERIFY(eager->start());
+    eager->form->show();
+    for (int code = 0; code < ItemKindCount; ++code)
+        QVERIFY(!lazy->form->ui.isPanelBuilt(ItemKind(code)));
+
+    const auto compare = [&](const char *when) {
+        const QImage lazyShot = screenshot(*lazy);
+        const QImage eagerShot = screenshot(*eager);
+        QVERIFY2(!lazyShot.isNull() && lazyShot == eagerShot,
+                 qPrintable(QStringLiteral("%1: %2 pixels differ")
+                                .arg(QLatin1String(when))
+                                .arg(differingPixels(lazyShot, eagerShot))));
+        QCOMPARE(visibleState(lazy->form.get()), visibleState(eager->form.get()));
+    };
+    compare("at start-up");
+    if (QTest::currentTestFailed())
+        return;
+
+    const auto write = [](EditorHarness &h, const QString &name, const QByteArray &record) {
+        QFile file(QDir(h.folder()).filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(record) == record.size();
+    };
+    for (EditorHarness *h : {lazy.get(), eager.get()}) {
+        QVERIFY(write(*h, QStringLiteral("first.pro"), first));
+        QVERIFY(write(*h, QStringLiteral("refused.pro"), refused));
+        QVERIFY(h->commands->OpenGiven(QDir(h->folder()).filePath(QStringLiteral("first.pro"))));
+    }
+    QVERIFY(lazy->form->ui.isPanelBuilt(firstKind));
+    QVERIFY(!lazy->form->ui.isPanelBuilt(refusedKind));
+    compare("first record shown");
+    if (QTest::currentTestFailed())
+        return;
+
+    for (EditorHarness *h : {lazy.get(), eager.get()}) {
+        typeOver(h->form->ui.BasePrice, QStringLiteral("7"));
+        QVERIFY(!h->commands->OpenGiven(QDir(h->folder()).filePath(QStringLiteral("refused.pro"))));
+        QCOMPARE(notices(*h), QStringList{OpenError});
+    }
+    QVERIFY(lazy->form->ui.isPanelBuilt(refusedKind));
+    QVERIFY(lazy->form->ui.FrameAdv[std::size_t(codeOf(refusedKind))]->isHidden());
+    compare("after the refused record");
+    if (QTest::currentTestFailed())
+        return;
+    // The panel built for the refused record holds nothing of it.
+    lazy->buildPanels();
+    QCOMPARE(windowState(*lazy), windowState(*eager));
 }
 
 QTEST_MAIN(TstRecordBinding)

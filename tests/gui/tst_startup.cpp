@@ -122,6 +122,7 @@ void TstStartup::listsFilled()
 
     EditorHarness editor;
     QVERIFY(editor.start());
+    editor.buildPanels();
     const auto *combo = editor.form->findChild<TagComboBox *>(list);
     QVERIFY(combo);
     QCOMPARE(combo->count(), count);
@@ -135,6 +136,7 @@ void TstStartup::defaultAmmoFromMessages()
 {
     EditorHarness editor;
     QVERIFY(editor.start());
+    editor.buildPanels();
     const auto *ammo = editor.control<TagComboBox>("WDefaultAmmo");
     QVERIFY(ammo);
     QCOMPARE(ammo->count(), 3);
@@ -170,6 +172,7 @@ void TstStartup::missingMessageFile()
     QCOMPARE(message.title, QStringLiteral("Load Error"));
 
     // Start-up stopped at the first step.
+    editor.buildPanels();
     for (const QString &name : listNames)
         QCOMPARE(editor.form->findChild<TagComboBox *>(name)->count(), 0);
     QVERIFY(!editor.form->isVisible());

@@ -43,6 +43,12 @@ bool EditorHarness::show(const QByteArray &record)
     return commands->ShowOpenedRecord();
 }
 
+void EditorHarness::buildPanels()
+{
+    for (int code = 0; code < ItemKindCount; ++code)
+        form->ui.panel(ItemKind(code));
+}
+
 QString EditorHarness::messagePath() const
 {
     return QDir(dir.path()).filePath(QStringLiteral("pro_item.msg"));

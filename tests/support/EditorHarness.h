@@ -33,6 +33,10 @@ public:
     QString messagePath() const;
     QByteArray messageFileBytes() const;
 
+    // Builds every type panel, as the first record of each type does, so
+    // that their controls can be looked at before any is shown.
+    void buildPanels();
+
     template <typename T = QWidget> T *control(const char *name) const
     {
         return form->findChild<T *>(QLatin1StringView(name));
