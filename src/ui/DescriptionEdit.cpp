@@ -44,10 +44,21 @@ QString DescriptionEdit::text() const
 
 void DescriptionEdit::setProgramText(const QString &text)
 {
-    // Through the document: QPlainTextEdit::setPlainText also selects the
-    // whole text to set its format, which lays it out a second time. Setting
-    // the document clears its undo history too; the caret goes to the start.
-    document()->setPlainText(text);
+    // A shown text starts fresh: no undo history, the caret at its start.
+    // The same text again (Reset, a failed open, two items that share a
+    // description) is not laid out again: that was a third of showing a
+    // record.
+    if (text == this->text()) {
+        document()->clearUndoRedoStacks();
+        // Still a change of the text to whoever watches it, as putting the
+        // text in is.
+        emit textChanged();
+    } else {
+        // Through the document: QPlainTextEdit::setPlainText also selects
+        // the whole text to set its format, which lays it out a second
+        // time. Setting the document clears its undo history too.
+        document()->setPlainText(text);
+    }
     QTextCursor start(document());
     setTextCursor(start);
 }

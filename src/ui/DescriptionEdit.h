@@ -16,7 +16,8 @@ public:
 
     int lengthLimit() const { return m_limit; }
 
-    // Puts a text in from the program, whole.
+    // Puts a text in from the program, whole, as fresh text: nothing to
+    // undo, the caret at the start.
     void setProgramText(const QString &text);
     // The text as it stands: toPlainText() would turn no-break spaces into
     // blanks, and the description is written back byte for byte.

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -373,6 +374,7 @@ private slots:
     void nameAndDescription_data();
     void nameAndDescription();
     void shownDescriptionStartsFresh();
+    void sameDescriptionNotLaidOutAgain();
     void resetPutsBackShownValues();
     void resetAfterFailedStoreShowsRecordAsOpened();
     void samplesRoundTrip_data();
@@ -1125,6 +1127,45 @@ void TstRecordBinding::shownDescriptionStartsFresh()
     QCOMPARE(des->text(), QStringLiteral("A sharp blade."));
     QTest::keyClicks(des, QStringLiteral("Old "));
     QCOMPARE(des->text(), QStringLiteral("Old A sharp blade."));
+}
+
+// Showing the description the box holds already changes nothing in its
+// document, so nothing is laid out again; it is still fresh text, and still
+// a change of the text to the change marks.
+void TstRecordBinding::sameDescriptionNotLaidOutAgain()
+{
+    auto h = startedEditor();
+    QVERIFY(h);
+    const QByteArray record = baseRecord(0x50, Misc);
+    QVERIFY(h->show(record));
+    DescriptionEdit *des = h->form->ui.BaseDes;
+    des->setFocus();
+    des->moveCursor(QTextCursor::End);
+    QTest::keyClicks(des, QStringLiteral(" Rusty."));
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(des, Qt::Key_Backspace);
+    QCOMPARE(des->text(), QStringLiteral("A sharp blade."));
+    QVERIFY(des->document()->isUndoAvailable());
+
+    QSignalSpy changes(des->document(), &QTextDocument::contentsChange);
+    QSignalSpy announced(des, &QPlainTextEdit::textChanged);
+    QVERIFY(h->commands->binder().ShowRecord()); // as Reset does
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(announced.count(), 1);
+    QVERIFY(h->state.edit.textDirty);
+    QCOMPARE(des->text(), QStringLiteral("A sharp blade."));
+    QCOMPARE(des->textCursor().position(), 0);
+    QVERIFY(!des->textCursor().hasSelection());
+    QVERIFY(!des->document()->isUndoAvailable());
+    QTest::keyClick(des, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(des->text(), QStringLiteral("A sharp blade."));
+
+    // Another description is put in.
+    QByteArray other = record;
+    putField(other, 0x03, 2, 5);
+    QVERIFY(h->show(other));
+    QVERIFY(changes.count() > 0);
+    QCOMPARE(des->text(), QStringLiteral("A plain knife."));
 }
 
 void TstRecordBinding::resetPutsBackShownValues()
