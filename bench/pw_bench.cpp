@@ -14,9 +14,9 @@
 #include "app/AppState.h"
 #include "app/EditorCommands.h"
 #include "app/Startup.h"
+#include "app/StartupLoads.h"
 #include "chooser/ChooserSession.h"
 #include "messages/MessageFile.h"
-#include "messages/MessageFileLoad.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/FormDlg.h"
@@ -44,8 +44,8 @@
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
-#include <malloc.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -900,8 +900,8 @@ int main(int argc, char *argv[])
     RecordingDialogs editorDialogs;
     FormMain form(ProgramFont::messageTextStrategy(editorState.codePage.name()));
     EditorCommands commands(editorState, form, editorDialogs);
-    MessageFileLoad editorMessages(editorState.messageFilePath(), editorState.codePage);
-    if (!RunStartup(editorState, form, commands, editorDialogs, editorMessages)) {
+    StartupLoads editorLoads(editorState);
+    if (!RunStartup(editorState, form, commands, editorDialogs, editorLoads)) {
         std::cerr << "The editor did not start." << std::endl;
         return 1;
     }
@@ -942,10 +942,9 @@ int main(int argc, char *argv[])
             ->Unit(benchmark::kMillisecond);
     }
 
-    benchmark::RegisterBenchmark("chooser_memory/files:10000",
-                                 [&](benchmark::State &s) {
-                                     ChooserMemory(s, bigState, inputs.itemFolder(10000), inputs.itemFolder(1000));
-                                 })
+    benchmark::RegisterBenchmark(
+        "chooser_memory/files:10000",
+        [&](benchmark::State &s) { ChooserMemory(s, bigState, inputs.itemFolder(10000), inputs.itemFolder(1000)); })
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);

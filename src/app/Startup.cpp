@@ -2,10 +2,10 @@
 
 #include "app/AppState.h"
 #include "app/EditorCommands.h"
+#include "app/StartupLoads.h"
 #include "binding/ChoiceLists.h"
 #include "catalogues/FrameCatalogues.h"
 #include "messages/MessageFile.h"
-#include "messages/MessageFileLoad.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/FormLoad.h"
@@ -13,16 +13,17 @@
 
 #include <QCoreApplication>
 
-bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialogs &dialogs, MessageFileLoad &messages)
+bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialogs &dialogs, StartupLoads &loads)
 {
-    FormLoad splash;
+    FormLoad splash(nullptr, loads.splash.take());
     splash.show();
     // The event loop has not started yet; paint the splash now so it is on
     // screen while the files load.
     splash.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    if (!AcceptMessageFile(messages.path(), messages.take(&state.messageStamp), state.messageLines, dialogs))
+    if (!AcceptMessageFile(loads.messages.path(), loads.messages.take(&state.messageStamp), state.messageLines,
+                           dialogs))
         return false;
     state.frames = BuildFrameCatalogues();
     if (!FillChoiceLists(form.ui, state.frames, state.messageLines, state.lists, dialogs))

@@ -2,7 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/EditorCommands.h"
 #include "app/Startup.h"
-#include "messages/MessageFileLoad.h"
+#include "app/StartupLoads.h"
 #include "ui/Dialogs.h"
 #include "ui/FormMain.h"
 #include "ui/InstantAccessKeys.h"
@@ -46,14 +46,14 @@ int main(int argc, char *argv[])
     state.programFolder = QCoreApplication::applicationDirPath();
     state.messagePath = commandLine.messagePath();
 
-    // pro_item.msg is read while the window is built; the start-up takes the
-    // lines after showing the splash, as if it had read them then.
-    MessageFileLoad messageLoad(state.messageFilePath(), state.codePage);
+    // The splash picture is drawn and pro_item.msg read while the window is
+    // built; start-up takes them when it would have made them.
+    StartupLoads loads(state);
 
     QtDialogs dialogs;
     FormMain form(ProgramFont::messageTextStrategy(state.codePage.name()));
     EditorCommands commands(state, form, dialogs);
-    if (!RunStartup(state, form, commands, dialogs, messageLoad))
+    if (!RunStartup(state, form, commands, dialogs, loads))
         return 1;
 
     dialogs.setParent(&form);

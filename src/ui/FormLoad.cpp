@@ -8,17 +8,18 @@
 #include <QLabel>
 #include <QScreen>
 
-FormLoad::FormLoad(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+FormLoad::FormLoad(QWidget *parent, const QImage &drawn) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FormLoad"));
     setWindowTitle(ProgramInfo::title());
     setFixedSize(455, 237);
 
-    // Larger than the window on every side, so that it fills it.
     picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("picture"));
-    picture->setGeometry(-8, -16, 592, 260);
-    picture->setPixmap(ProgramPicture::splash(picture->size(), devicePixelRatioF()));
+    picture->setGeometry(QRect(QPoint(-8, -16), pictureSize()));
+    const qreal ratio = devicePixelRatioF();
+    const bool fits = !drawn.isNull() && drawn.devicePixelRatio() == ratio && drawn.size() == pictureSize() * ratio;
+    picture->setPixmap(fits ? QPixmap::fromImage(drawn) : ProgramPicture::splash(pictureSize(), ratio));
 
     lblLoading = new QLabel(QStringLiteral("Loading files ... "), this);
     lblLoading->setObjectName(QStringLiteral("lblLoading"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <QWidget>
 
 class QLabel;
@@ -11,7 +13,13 @@ class FormLoad : public QWidget
     Q_OBJECT
 
 public:
-    explicit FormLoad(QWidget *parent = nullptr);
+    // picture: the splash picture drawn beforehand (SplashPictureLoad), used
+    // when it was drawn for this window's size and pixel ratio.
+    explicit FormLoad(QWidget *parent = nullptr, const QImage &picture = QImage());
+
+    // The picture's size: larger than the window on every side, so that it
+    // fills it.
+    static QSize pictureSize() { return QSize(592, 260); }
 
 private:
     QLabel *picture;

@@ -115,8 +115,15 @@ QPixmap ProgramPicture::blank(const QSize &size, qreal ratio)
 
 QPixmap ProgramPicture::splash(const QSize &size, qreal ratio)
 {
-    QPixmap pixmap = blank(size, ratio);
-    QPainter painter(&pixmap);
+    return QPixmap::fromImage(splashImage(size, ratio));
+}
+
+QImage ProgramPicture::splashImage(const QSize &size, qreal ratio)
+{
+    // Opaque, as a pixmap of the screen is: the picture fills every pixel.
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area(QPointF(0, 0), QSizeF(size));
     drawBackground(painter, area, 24);
@@ -138,7 +145,7 @@ QPixmap ProgramPicture::splash(const QSize &size, qreal ratio)
     painter.setPen(QColor(190, 205, 230));
     painter.drawText(QRectF(w * 0.06, h * 0.27, w * 0.7, h * 0.10), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("item prototypes of Vantrel 2"));
-    return pixmap;
+    return image;
 }
 
 QPixmap ProgramPicture::emblem(const QSize &size, qreal ratio)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 
@@ -15,6 +16,8 @@ public:
     // size is in logical pixels; the pixmap holds size x ratio device pixels,
     // so that it is sharp on a screen of that device pixel ratio.
     static QPixmap splash(const QSize &size, qreal ratio = 1.0);
+    // The same picture as an image, which any thread may draw.
+    static QImage splashImage(const QSize &size, qreal ratio = 1.0);
     static QPixmap emblem(const QSize &size, qreal ratio = 1.0);
     // The windows' icon: the emblem at the sizes of the installed icons,
     // each drawn when first asked for.

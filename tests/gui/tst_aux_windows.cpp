@@ -1,6 +1,7 @@
 #include "ui/FormAbout.h"
 #include "ui/FormLoad.h"
 #include "ui/ProgramPicture.h"
+#include "ui/SplashPictureLoad.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -55,6 +56,8 @@ private slots:
     void splashWindow();
     void splashLabel();
     void splashTextFits();
+    void splashDrawnBeforehandLooksTheSame_data();
+    void splashDrawnBeforehandLooksTheSame();
     void picturesFollowPixelRatio_data();
     void picturesFollowPixelRatio();
     void iconIsTheEmblemAtEverySize_data();
@@ -119,6 +122,39 @@ void TstAuxWindows::splashTextFits()
     QVERIFY2(splash.rect().contains(label->geometry()),
              qPrintable(QStringLiteral("label %1 wide at x %2").arg(label->width()).arg(label->x())));
     QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+}
+
+void TstAuxWindows::splashDrawnBeforehandLooksTheSame_data()
+{
+    QTest::addColumn<int>("picture");
+    QTest::newRow("drawn on its thread") << 0;
+    QTest::newRow("none given") << 1;
+    QTest::newRow("drawn for another size") << 2;
+    QTest::newRow("drawn for another pixel ratio") << 3;
+}
+
+// Start-up draws the splash picture on a thread while the main window is
+// built: the window must look as when it draws the picture itself, and one
+// drawn for another size or ratio must not be used.
+void TstAuxWindows::splashDrawnBeforehandLooksTheSame()
+{
+    QFETCH(int, picture);
+    QImage given;
+    switch (picture) {
+    case 0:
+        given = SplashPictureLoad().take();
+        QVERIFY(!given.isNull());
+        break;
+    case 2:
+        given = ProgramPicture::splashImage(QSize(300, 200));
+        break;
+    case 3:
+        given = ProgramPicture::splashImage(FormLoad::pictureSize(), 2.0);
+        break;
+    }
+    FormLoad own;
+    FormLoad drawn(nullptr, given);
+    QCOMPARE(drawn.grab().toImage(), own.grab().toImage());
 }
 
 void TstAuxWindows::picturesFollowPixelRatio_data()

@@ -1,7 +1,7 @@
 #include "EditorHarness.h"
 
 #include "app/Startup.h"
-#include "messages/MessageFileLoad.h"
+#include "app/StartupLoads.h"
 #include "ui/ProgramFont.h"
 
 #include <QDir>
@@ -33,8 +33,8 @@ EditorHarness::EditorHarness(const QByteArray &messages)
 
 bool EditorHarness::start()
 {
-    MessageFileLoad messages(state.messageFilePath(), state.codePage);
-    return RunStartup(state, *form, *commands, dialogs, messages);
+    StartupLoads loads(state);
+    return RunStartup(state, *form, *commands, dialogs, loads);
 }
 
 bool EditorHarness::show(const QByteArray &record)

@@ -18,8 +18,8 @@
 #include "app/AppState.h"
 #include "app/EditorCommands.h"
 #include "app/Startup.h"
+#include "app/StartupLoads.h"
 #include "chooser/ChooserSession.h"
-#include "messages/MessageFileLoad.h"
 #include "ui/FormDlg.h"
 #include "ui/FormMain.h"
 #include "ui/PreviewList.h"
@@ -80,8 +80,8 @@ int main(int argc, char *argv[])
     RecordingDialogs dialogs;
     FormMain form(ProgramFont::messageTextStrategy(state.codePage.name()));
     EditorCommands commands(state, form, dialogs);
-    MessageFileLoad messages(state.messageFilePath(), state.codePage);
-    if (!RunStartup(state, form, commands, dialogs, messages)) {
+    StartupLoads loads(state);
+    if (!RunStartup(state, form, commands, dialogs, loads)) {
         err << "start-up failed: " << dialogs.texts().join(QLatin1String(" / ")) << '\n';
         return 1;
     }
