@@ -45,6 +45,7 @@ int main(int argc, char *argv[])
     AppState state;
     state.programFolder = QCoreApplication::applicationDirPath();
     state.messagePath = commandLine.messagePath();
+    state.dataFolder = commandLine.dataFolder();
 
     // pro_item.msg is read while the window is built; the start-up takes the
     // lines after showing the splash, as if it had read them then.
