@@ -121,10 +121,11 @@ QString CommandLine::versionText()
 QString CommandLine::helpText()
 {
     static constexpr char text[] =
-        R"help(Usage: protowright-cli show [--msg FILE] [--data DIR] [--format text|json] ITEM.pro...
-       protowright-cli diff [--msg FILE] [--data DIR] A.pro B.pro
-       protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] [--data DIR] ITEM.pro...
+        R"help(Usage: protowright-cli show [--msg FILE] [--format text|json] ITEM.pro...
+       protowright-cli diff [--msg FILE] A.pro B.pro
+       protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] ITEM.pro...
        protowright-cli --help | --version
+Each command also takes --data DIR.
 
 Item files (.pro) as text, field by field, with the editor's field names,
 lists and rules.
