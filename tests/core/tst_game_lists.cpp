@@ -112,7 +112,8 @@ private slots:
         bytes[7] = char((itemNumber * 100) & 0xff);
         QCOMPARE(ItemPreview::isItemFile(bytes, highest), passes);
         const MessageLines lines = messageLinesOf({"{60000}{}{Bramble Hook}"});
-        QCOMPARE(ItemPreview::PreviewItemName(QByteArrayView(bytes), lines, highest) == ItemPreview::notItemFile(), !passes);
+        QCOMPARE(ItemPreview::PreviewItemName(QByteArrayView(bytes), lines, highest) == ItemPreview::notItemFile(),
+                 !passes);
     }
 
     // A list value past its list: refused with the built-in lists, shown by
