@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -215,9 +216,17 @@ void TstGameData::chooserRowsUseGameItems()
     QStringList rows;
     modded.editor.dialogs.onModal = [&rows](QDialog &dialog) {
         rows = dynamic_cast<FormDlg &>(dialog).session().rows().texts();
-        dialog.reject();
+        // The OK action makes the same item test.
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("Text1"));
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("OKButton"));
+        name->setText(QStringLiteral("c.pro"));
+        ok->click();
+        name->setText(QStringLiteral("b.pro"));
+        ok->click();
     };
     modded.editor.commands->Open();
+    QCOMPARE(modded.editor.dialogs.texts(), QStringList{QStringLiteral("This is not a VT2 item file!")});
+    QCOMPARE(modded.editor.control<QLabel>("BaseID")->text(), QStringLiteral("600"));
     const QString column = QString(15, u' ');
     QCOMPARE(rows,
              (QStringList{QStringLiteral("a.pro") + column + QStringLiteral("Knife"),
