@@ -163,8 +163,8 @@ void TstGameData::startsWithGameLists()
     QCOMPARE(ground->itemText(250), QStringLiteral("Moss250.FRM  "));
     QCOMPARE(inven->itemText(119), QStringLiteral("Fern119.FRM"));
     // The other lists stay as built in.
-    QCOMPARE(modded.editor.control<TagComboBox>("WHoldFrame")->count(), 11);
-    QCOMPARE(modded.editor.control<TagComboBox>("WDefaultAmmo")->count(), 3);
+    QCOMPARE(modded.editor.state.lists.count(ControlId::WHoldFrame), 11);
+    QCOMPARE(modded.editor.state.lists.count(ControlId::WDefaultAmmo), 3);
 }
 
 void TstGameData::itemTest_data()
@@ -301,12 +301,14 @@ void TstGameData::unlistedValues()
     ModdedEditor modded;
     EditorHarness &editor = modded.editor;
     QVERIFY(editor.start());
-    auto *combo = editor.form->findChild<TagComboBox *>(list);
-    QVERIFY(combo);
-    const int listed = combo->count();
+    const std::optional<ControlId> id = controlByName(list);
+    QVERIFY(id);
+    const int listed = editor.state.lists.count(*id);
 
     QVERIFY(editor.commands->OpenGiven(path));
     QVERIFY(editor.dialogs.messages.isEmpty());
+    auto *combo = editor.form->findChild<TagComboBox *>(list);
+    QVERIFY(combo);
     QCOMPARE(combo->currentText(), shownText);
     QCOMPARE(combo->count(), listed + (extra ? 1 : 0));
     QCOMPARE(combo->tag(), QString::number(combo->currentIndex()));
