@@ -2,7 +2,7 @@
 
 #include "app/EditState.h"
 #include "catalogues/ChoiceEntries.h"
-#include "catalogues/FrameCatalogues.h"
+#include "catalogues/GameData.h"
 #include "chooser/ChooserRows.h"
 #include "core/FileIdentity.h"
 #include "messages/CodePage.h"
@@ -20,6 +20,7 @@ struct AppState
 {
     QString programFolder; // the chooser's first folder, and pro_item.msg's unless messagePath names one
     QString messagePath;   // the pro_item.msg the user named; empty for the one in programFolder
+    QString dataFolder;    // a modded game's data folder to take the lists from; empty for the built-in ones
     CodePage codePage = CodePage::forLocale();
     EditState edit;
     ProtoBuffer protoBuffer;
@@ -29,10 +30,15 @@ struct AppState
     FileIdentity recordFile;
     MessageLines messageLines;
     MessageFileStamp messageStamp; // pro_item.msg as last read or written
-    FrameCatalogues frames;
-    ChoiceEntries lists; // what the drop-down lists hold, filled at start-up
+    GameData game;                 // the frame lists and the item test's item numbers, set at start-up
+    ChoiceEntries lists;           // what the drop-down lists hold, filled at start-up
     ChooserRows chooserRows;
 
     // The pro_item.msg that is read at start-up and written by saves.
-    QString messageFilePath() const { return messagePath.isEmpty() ? MessageFile::pathIn(programFolder) : messagePath; }
+    QString messageFilePath() const
+    {
+        if (!messagePath.isEmpty())
+            return messagePath;
+        return dataFolder.isEmpty() ? MessageFile::pathIn(programFolder) : GameData::messageFileIn(dataFolder);
+    }
 };

@@ -79,6 +79,11 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
         QStringLiteral("The pro_item.msg to read and write, in place of the one in the program's folder."),
         QStringLiteral("FILE"));
     parser.addOption(msg);
+    const QCommandLineOption data(QStringLiteral("data"),
+                                  QStringLiteral("A modded game's data folder: its frame lists, item list and"
+                                                 " text/english/game/pro_item.msg in place of the built-in ones."),
+                                  QStringLiteral("DIR"));
+    parser.addOption(data);
     parser.addPositionalArgument(QStringLiteral("ITEM.pro"), QStringLiteral("An item file to open after start-up."),
                                  QStringLiteral("[ITEM.pro]"));
     // One dash, one option: "-msg" is not "-m -s -g".
@@ -88,7 +93,9 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
     // Qt's usage line names the program by how it was started and hides the
     // options behind "[options]"; the usage says both plainly.
     QString usage = parser.helpText();
-    usage = QStringLiteral("Usage: protowright [--msg FILE] [ITEM.pro]") + usage.mid(usage.indexOf(QLatin1Char('\n')));
+    usage = QStringLiteral("Usage: protowright [--msg FILE] [ITEM.pro]\n"
+                           "       protowright --data DIR [--msg FILE] [ITEM.pro]")
+        + usage.mid(usage.indexOf(QLatin1Char('\n')));
     if (!parser.parse(arguments)) {
         result.m_action = Action::Error;
         result.m_text = parser.errorText() + QLatin1Char('\n') + usage;
@@ -105,10 +112,11 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
         return result;
     }
     const QStringList items = parser.positionalArguments();
-    if (items.size() > 1 || parser.values(msg).size() > 1) {
+    if (items.size() > 1 || parser.values(msg).size() > 1 || parser.values(data).size() > 1) {
         result.m_action = Action::Error;
-        result.m_text = (items.size() > 1 ? QStringLiteral("Too many arguments.\n")
-                                          : QStringLiteral("--msg given more than once.\n"))
+        result.m_text = (items.size() > 1                    ? QStringLiteral("Too many arguments.\n")
+                             : parser.values(msg).size() > 1 ? QStringLiteral("--msg given more than once.\n")
+                                                             : QStringLiteral("--data given more than once.\n"))
             + usage;
         return result;
     }
@@ -120,6 +128,15 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
             return result;
         }
         result.m_messagePath = absolute(value);
+    }
+    if (parser.isSet(data)) {
+        const QString value = parser.value(data);
+        if (value.isEmpty()) {
+            result.m_action = Action::Error;
+            result.m_text = QStringLiteral("--data needs a folder.\n") + usage;
+            return result;
+        }
+        result.m_dataFolder = absolute(value);
     }
     if (!items.isEmpty() && !items.first().isEmpty())
         result.m_itemPath = absolute(items.first());

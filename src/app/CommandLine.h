@@ -5,6 +5,7 @@
 
 // What the program was asked to do on its command line:
 //   protowright [--msg FILE] [ITEM.pro]
+//   protowright --data DIR [--msg FILE] [ITEM.pro]
 // With no argument it starts as it always has.
 class CommandLine
 {
@@ -25,6 +26,9 @@ public:
     Action action() const { return m_action; }
     // The pro_item.msg named with --msg, absolute; empty when none was named.
     const QString &messagePath() const { return m_messagePath; }
+    // The game's data folder named with --data, absolute; empty when none
+    // was named.
+    const QString &dataFolder() const { return m_dataFolder; }
     // The item file to open after start-up, absolute; empty when none was named.
     const QString &itemPath() const { return m_itemPath; }
     // What to print for Help, Version and Error.
@@ -33,6 +37,7 @@ public:
 private:
     Action m_action = Action::Run;
     QString m_messagePath;
+    QString m_dataFolder;
     QString m_itemPath;
     QString m_text;
 };

@@ -41,8 +41,9 @@ void EditorCommands::showChooser(ChooserMode mode)
     EditState &edit = m_state.edit;
     edit.chooserMode = mode;
     edit.previousPath = edit.currentPath;
-    ChooserSession session({mode, edit.currentPath, m_state.programFolder, edit.fileFilterIndex}, m_state.chooserRows,
-                           m_state.messageLines);
+    ChooserSession session(
+        {mode, edit.currentPath, m_state.programFolder, edit.fileFilterIndex, m_state.game.highestItemNumber()},
+        m_state.chooserRows, m_state.messageLines);
     FormDlg chooser(session, m_state.codePage.name(), m_dialogs, &m_form);
     m_dialogs.runModal(chooser);
 
@@ -209,7 +210,7 @@ bool EditorCommands::OpenGiven(const QString &path)
     const QFileInfo info(path);
     const ChooserPath::Result result =
         ChooserPath::check(info.absolutePath(), QDir::toNativeSeparators(info.absoluteFilePath()), ChooserMode::Open,
-                           m_state.messageLines);
+                           m_state.messageLines, m_state.game.highestItemNumber());
     if (result.outcome != ChooserPath::Outcome::Accept) {
         m_dialogs.notice(ChooserPath::message(result.outcome));
         return false;

@@ -4,7 +4,8 @@
 #include "app/EditorCommands.h"
 #include "app/StartupLoads.h"
 #include "binding/ChoiceLists.h"
-#include "catalogues/FrameCatalogues.h"
+#include "catalogues/ChoiceEntries.h"
+#include "catalogues/GameData.h"
 #include "messages/MessageFile.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/Dialogs.h"
@@ -25,9 +26,21 @@ bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialo
     if (!AcceptMessageFile(loads.messages.path(), loads.messages.take(&state.messageStamp), state.messageLines,
                            dialogs))
         return false;
-    state.frames = BuildFrameCatalogues();
-    if (!FillChoiceLists(form.ui, state.frames, state.messageLines, state.lists, dialogs))
+    if (state.dataFolder.isEmpty()) {
+        state.game = GameData::builtIn();
+    } else {
+        // The line on standard error names the list that failed.
+        QString failedFile;
+        std::optional<GameData> game = GameData::load(state.dataFolder, state.codePage, failedFile);
+        if (!game) {
+            dialogs.notice(ChoiceEntries::loadError());
+            return false;
+        }
+        state.game = std::move(*game);
+    }
+    if (!FillChoiceLists(form.ui, state.game.frames(), state.messageLines, state.lists, dialogs))
         return false;
+    state.lists.setShowsUnlistedValues(state.game.showsUnlistedValues());
 
     form.DisableFrame();
     form.ui.BaseDes->setEnabled(false);

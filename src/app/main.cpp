@@ -45,6 +45,7 @@ int main(int argc, char *argv[])
     AppState state;
     state.programFolder = QCoreApplication::applicationDirPath();
     state.messagePath = commandLine.messagePath();
+    state.dataFolder = commandLine.dataFolder();
 
     // The splash picture is drawn and pro_item.msg read while the window is
     // built; start-up takes them when it would have made them.

@@ -24,6 +24,23 @@ RecordBinder::RecordBinder(ProtoBuffer &buffer, const MessageLines &lines, const
 {
 }
 
+void RecordBinder::showExtraEntries()
+{
+    for (ControlId id : ChoiceEntries::fillOrder) {
+        TagComboBox *list = m_ui.list(id);
+        if (!list)
+            continue;
+        const QSignalBlocker blocker(list);
+        while (list->count() > m_lists.count(id))
+            list->removeItem(list->count() - 1);
+        if (m_shownLists) {
+            const QStringList &texts = m_shownLists->list(id).texts;
+            for (qsizetype i = m_lists.count(id); i < texts.size(); ++i)
+                list->addItem(texts.at(i));
+        }
+    }
+}
+
 bool RecordBinder::ShowRecord()
 {
     m_itemType = GetField(m_buffer, ItemTypeLastByte, 1);
@@ -35,6 +52,14 @@ bool RecordBinder::ShowRecord()
 
     m_ui.panel(*kind)->setVisible(true);
     const FieldValues::ShowResult shown = FieldValues::show(m_buffer, *kind, m_lists);
+    // Another record's extra entries go; this one's are added as its values
+    // are shown.
+    if (m_shownLists) {
+        m_shownLists.reset();
+        showExtraEntries();
+    }
+    if (m_lists.showsUnlistedValues())
+        m_shownLists = std::make_shared<const ChoiceEntries>(FieldValues::listsShowing(m_lists, shown));
     // Each value goes into its control at once, in show order: a control's
     // handler runs before the next value is shown.
     for (const FieldValues::Shown &field : shown.values) {
@@ -56,6 +81,10 @@ bool RecordBinder::ShowRecord()
         auto *list = static_cast<TagComboBox *>(control);
         if (!field.selects)
             continue;
+        if (field.extra) {
+            const QSignalBlocker blocker(list);
+            list->addItem(ChoiceEntries::extraEntryText(field.stored));
+        }
         list->setTag(QString::number(field.value));
         if (field.outOfList)
             break;
@@ -99,7 +128,7 @@ bool RecordBinder::StoreRecord(ProtoBuffer &buffer) const
     const std::optional<ItemKind> kind = shownKind();
     if (!kind)
         return true;
-    if (!FieldValues::store(buffer, *kind, held(), m_lists, &m_heldAtShow)) {
+    if (!FieldValues::store(buffer, *kind, held(), m_shownLists ? *m_shownLists : m_lists, &m_heldAtShow)) {
         m_notifier.notice(RecordNotices::unvalidValue());
         return false;
     }
@@ -153,6 +182,7 @@ RecordBinder::Snapshot RecordBinder::capture() const
     for (std::size_t i = 0; i < m_ui.FrameAdv.size(); ++i)
         snapshot.panelsVisible[i] = m_ui.FrameAdv[i]->isVisibleTo(form);
     snapshot.heldAtShow = m_heldAtShow;
+    snapshot.shownLists = m_shownLists;
     return snapshot;
 }
 
@@ -160,6 +190,11 @@ void RecordBinder::restore(const Snapshot &snapshot)
 {
     using Kind = MainWindowControls::Kind;
     // Putting values back is no edit: no handler may mark anything.
+    // The extra entries first, so that their positions can be selected.
+    if (m_shownLists || snapshot.shownLists) {
+        m_shownLists = snapshot.shownLists;
+        showExtraEntries();
+    }
     for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
         const std::size_t i = indexOf(control.id);
         QWidget *widget = m_ui.controls[i];

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class ChoiceEntries;
@@ -63,6 +64,7 @@ public:
         bool descriptionEnabled = false;
         std::array<bool, ItemKindCount> panelsVisible{};
         FieldValues::HeldValues heldAtShow;
+        std::shared_ptr<const ChoiceEntries> shownLists;
     };
     Snapshot capture() const;
     void restore(const Snapshot &snapshot);
@@ -70,6 +72,9 @@ public:
 private:
     bool showNameAndDescription(qint16 itemNumber);
     FieldValues::HeldValues held() const;
+    // Makes the lists' extra entries those of m_shownLists, without raising
+    // a pick.
+    void showExtraEntries();
 
     ProtoBuffer &m_buffer;
     const MessageLines &m_lines;
@@ -79,4 +84,7 @@ private:
     Notifier &m_notifier;
     // What the controls held once the record was shown or last saved.
     FieldValues::HeldValues m_heldAtShow;
+    // The lists as shown for the record: m_lists with an extra entry for
+    // each value no entry holds. Another record drops them.
+    std::shared_ptr<const ChoiceEntries> m_shownLists;
 };

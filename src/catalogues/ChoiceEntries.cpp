@@ -91,3 +91,18 @@ int ChoiceEntries::positionOfData(ControlId id, int value) const
     const auto found = std::find(data.begin(), data.end(), value);
     return found == data.end() ? -1 : int(found - data.begin());
 }
+
+void ChoiceEntries::addExtraEntry(ControlId id, int value)
+{
+    List &list = m_lists[indexOf(id)];
+    list.texts.append(extraEntryText(value));
+    list.extraValue = value;
+}
+
+std::optional<int> ChoiceEntries::extraPosition(ControlId id) const
+{
+    const List &entries = list(id);
+    if (!entries.extraValue)
+        return std::nullopt;
+    return int(entries.texts.size()) - 1;
+}

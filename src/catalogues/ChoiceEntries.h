@@ -21,6 +21,9 @@ public:
     {
         QStringList texts;
         QList<int> itemData; // one per entry; empty for a list matched by position
+        // The value as the record holds it of an extra last entry, added for
+        // a value that no entry of the list holds.
+        std::optional<int> extraValue = std::nullopt;
     };
 
     // The lists in the order they are filled at start-up.
@@ -45,8 +48,20 @@ public:
     // The first position whose item data is value; -1 when none.
     int positionOfData(ControlId id, int value) const;
 
+    // With a game's own lists a record may hold values that no entry holds:
+    // showing it then adds an extra entry for the value instead of failing.
+    bool showsUnlistedValues() const { return m_showsUnlisted; }
+    void setShowsUnlistedValues(bool shows) { m_showsUnlisted = shows; }
+    // Adds the extra last entry of a list matched by position, standing for
+    // value as the record holds it; its text is the value in brackets.
+    void addExtraEntry(ControlId id, int value);
+    static QString extraEntryText(int value) { return QStringLiteral("[%1]").arg(value); }
+    // The extra entry's position; nullopt when the list has none.
+    std::optional<int> extraPosition(ControlId id) const;
+
 private:
     static ChoiceEntries fill(const FrameCatalogues &frames, const QList<AmmoEntry> &ammo);
 
     std::array<List, ControlCount> m_lists;
+    bool m_showsUnlisted = false;
 };

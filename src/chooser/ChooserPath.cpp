@@ -60,7 +60,7 @@ bool isFolder(const QByteArray &path)
 } // namespace
 
 ChooserPath::Result ChooserPath::check(const QString &folder, const QString &typed, ChooserMode mode,
-                                       const MessageLines &lines)
+                                       const MessageLines &lines, int highestItemNumber)
 {
     const QString path = requestedPath(folder, typed);
     // The system refuses a name with a NUL in it.
@@ -107,7 +107,8 @@ ChooserPath::Result ChooserPath::check(const QString &folder, const QString &typ
     const qsizetype got = ItemPreview::readFirstBytes(path, firstBytes);
     if (got < 0)
         return {Outcome::WrongFileName, path};
-    if (ItemPreview::PreviewItemName(QByteArrayView(firstBytes, got), lines) == ItemPreview::notItemFile())
+    if (ItemPreview::PreviewItemName(QByteArrayView(firstBytes, got), lines, highestItemNumber)
+        == ItemPreview::notItemFile())
         return {Outcome::NotItemFile, path};
     return {Outcome::Accept, path};
 }

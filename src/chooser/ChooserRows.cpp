@@ -12,7 +12,7 @@
 #include <optional>
 
 ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, ListedNames names,
-                               const MessageLines &lines)
+                               const MessageLines &lines, int highestItemNumber)
 {
     ChooserRows built;
     built.m_folder = folder;
@@ -40,7 +40,8 @@ ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, Li
 #endif
         Row row{quint32(built.m_itemNames.size()), 0, Preview::Unreadable};
         if (got >= 0) {
-            const std::optional<QByteArrayView> name = ItemPreview::itemNameBytes(QByteArrayView(bytes, got), lines);
+            const std::optional<QByteArrayView> name =
+                ItemPreview::itemNameBytes(QByteArrayView(bytes, got), lines, highestItemNumber);
             row.preview = name ? Preview::Item : Preview::NotItem;
             if (name) {
                 // A message line is far shorter than this; the cut only keeps the size in its field.

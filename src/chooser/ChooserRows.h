@@ -3,6 +3,7 @@
 #include "chooser/ListedNames.h"
 #include "messages/CodePage.h"
 #include "messages/MessageLines.h"
+#include "preview/ItemPreview.h"
 
 #include <QByteArray>
 #include <QList>
@@ -20,9 +21,10 @@ public:
     ChooserRows() = default;
 
     // The preview rows of the named files of folder, in the order of names
-    // (sorted here unless sorted already).
+    // (sorted here unless sorted already); the item test takes item numbers
+    // up to highestItemNumber.
     static ChooserRows build(const QString &folder, const QString &pattern, ListedNames names,
-                             const MessageLines &lines);
+                             const MessageLines &lines, int highestItemNumber = ItemPreview::BaseHighestItemNumber);
 
     bool isBuilt() const { return m_built; } // false until the first listing of the run
     const QString &folder() const { return m_folder; }

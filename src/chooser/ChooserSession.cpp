@@ -50,7 +50,7 @@ QString nearestExistingFolder(const QString &path)
 
 ChooserSession::ChooserSession(const Opening &opening, ChooserRows &cache, const MessageLines &lines, DriveList drives)
     : m_mode(opening.mode), m_programFolder(opening.programFolder), m_cache(cache), m_lines(lines),
-      m_drives(std::move(drives))
+      m_highestItemNumber(opening.highestItemNumber), m_drives(std::move(drives))
 {
     // No row is built until the folder is restored: with a known path the
     // rows of the last listing may stand for it, and reading every file of
@@ -139,7 +139,7 @@ void ChooserSession::rebuildRows()
 {
     if (m_suppressRefresh)
         return;
-    m_cache = ChooserRows::build(m_folder, m_pattern, m_files, m_lines);
+    m_cache = ChooserRows::build(m_folder, m_pattern, m_files, m_lines, m_highestItemNumber);
     // The rows keep the names sorted: File1 is in their order.
     m_files = m_cache.names();
     m_rows = m_cache;
@@ -152,7 +152,7 @@ QString ChooserSession::fileOfRow(int row) const
 
 ChooserPath::Result ChooserSession::ok(const QString &typed)
 {
-    const ChooserPath::Result result = ChooserPath::check(m_folder, typed, m_mode, m_lines);
+    const ChooserPath::Result result = ChooserPath::check(m_folder, typed, m_mode, m_lines, m_highestItemNumber);
     if (result.outcome == ChooserPath::Outcome::Accept)
         accept(result.path);
     return result;

@@ -25,6 +25,7 @@ public:
         QString currentPath;    // the record's file; empty before the first open of the run
         QString programFolder;  // where the first opening of a run starts; empty: the executable's folder
         qint16 filterIndex = 0; // 0 item files, any other value all files
+        int highestItemNumber = ItemPreview::BaseHighestItemNumber; // the item test's
     };
 
     // What an action changed, for the window to show again.
@@ -89,6 +90,7 @@ private:
     QString m_programFolder;
     ChooserRows &m_cache;
     const MessageLines &m_lines;
+    int m_highestItemNumber;
     DriveList m_drives;
 
     bool m_suppressRefresh = false;

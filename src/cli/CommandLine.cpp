@@ -70,6 +70,12 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
                 return std::nullopt;
             }
             line.messageFile = *msg;
+        } else if (const std::optional<QString> data = optionValue(arguments, i, u"--data")) {
+            if (data->isEmpty()) {
+                error = QStringLiteral("--data needs a folder");
+                return std::nullopt;
+            }
+            line.dataFolder = *data;
         } else if (const std::optional<QString> format = optionValue(arguments, i, u"--format");
                    format && *command == Command::Show) {
             if (*format == u"text") {
@@ -114,10 +120,12 @@ QString CommandLine::versionText()
 
 QString CommandLine::helpText()
 {
-    static constexpr char text[] = R"help(Usage: protowright-cli show [--msg FILE] [--format text|json] ITEM.pro...
+    static constexpr char text[] =
+        R"help(Usage: protowright-cli show [--msg FILE] [--format text|json] ITEM.pro...
        protowright-cli diff [--msg FILE] A.pro B.pro
        protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] ITEM.pro...
        protowright-cli --help | --version
+Each command also takes --data DIR.
 
 Item files (.pro) as text, field by field, with the editor's field names,
 lists and rules.
@@ -145,6 +153,13 @@ Options:
                    description (BaseDes; none when it has no description
                    line), and its ammunition names fill WDefaultAmmo.
                    Without it WDefaultAmmo holds "None" alone.
+  --data DIR       A modded game's data folder, as protowright --data takes
+                   it: frame names from DIR/art/items/items.lst and
+                   DIR/art/inven/inven.lst, item numbers up to the count of
+                   DIR/proto/items/items.lst, and, unless --msg names
+                   another, DIR/text/english/game/pro_item.msg. A list value
+                   that no entry holds is shown as its number alone, and set
+                   keeps it.
   --format FORMAT  text (the default) or json: one JSON object per line
                    and file.
   --dry-run        set prints the changes and writes nothing.

@@ -19,6 +19,7 @@ struct CommandLine
 
     Command command = Command::Help;
     QString messageFile; // empty without --msg
+    QString dataFolder;  // empty without --data
     Format format = Format::Text;
     bool dryRun = false;
     QString assignments; // set's FIELD=VALUE[,…]

@@ -13,7 +13,7 @@ namespace {
 std::optional<ItemView> viewOf(const QString &file, const ShowContext &context, ErrorNotifier &notifier)
 {
     notifier.setFile(file);
-    const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier);
+    const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context.highestItemNumber());
     if (!item)
         return std::nullopt;
     std::optional<ItemView> view = ItemView::of(item->buffer, item->kind, context);
@@ -28,8 +28,7 @@ int DiffCommand::run(const CommandLine &line)
 {
     constexpr int Trouble = 2;
     ErrorNotifier notifier;
-    notifier.setFile(line.messageFile);
-    const std::optional<ShowContext> context = ShowContext::load(line.messageFile, notifier);
+    const std::optional<ShowContext> context = ShowContext::load(line.messageFile, line.dataFolder, notifier);
     if (!context)
         return Trouble;
     // Both files are tried, so that both say what is wrong with them.

@@ -14,7 +14,7 @@ constexpr qsizetype ItemTestBytes = 8;
 
 } // namespace
 
-std::optional<ItemLoader::Item> ItemLoader::load(const QString &path, Notifier &notifier)
+std::optional<ItemLoader::Item> ItemLoader::load(const QString &path, Notifier &notifier, int highestItemNumber)
 {
     // A file too big to open is not read whole; the item test comes first,
     // as in the window, where the chooser makes it before Open measures.
@@ -22,8 +22,9 @@ std::optional<ItemLoader::Item> ItemLoader::load(const QString &path, Notifier &
     if (info.isFile() && info.size() > MaxRecordSize) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
-            notifier.notice(ItemPreview::isItemFile(file.read(ItemTestBytes)) ? RecordNotices::tooBig()
-                                                                              : RecordNotices::notItemFile());
+            notifier.notice(ItemPreview::isItemFile(file.read(ItemTestBytes), highestItemNumber)
+                                ? RecordNotices::tooBig()
+                                : RecordNotices::notItemFile());
             return std::nullopt;
         }
         // One that cannot be opened fails to load below.
@@ -32,7 +33,7 @@ std::optional<ItemLoader::Item> ItemLoader::load(const QString &path, Notifier &
     ProtoBuffer buffer;
     if (!ReadProtoFile(path, buffer, notifier))
         return std::nullopt;
-    if (!ItemPreview::isItemFile(buffer.bytes())) {
+    if (!ItemPreview::isItemFile(buffer.bytes(), highestItemNumber)) {
         notifier.notice(RecordNotices::notItemFile());
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Notifier.h"
+#include "preview/ItemPreview.h"
 #include "record/ItemKind.h"
 #include "record/ProtoBuffer.h"
 
@@ -21,5 +22,6 @@ public:
     };
 
     // nullopt after the notice of the first test the file fails.
-    static std::optional<Item> load(const QString &path, Notifier &notifier);
+    static std::optional<Item> load(const QString &path, Notifier &notifier,
+                                    int highestItemNumber = ItemPreview::BaseHighestItemNumber);
 };

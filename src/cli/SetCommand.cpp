@@ -32,8 +32,7 @@ int SetCommand::run(const CommandLine &line)
         return CommandLine::UsageError;
     }
     ErrorNotifier notifier;
-    notifier.setFile(line.messageFile);
-    const std::optional<ShowContext> context = ShowContext::load(line.messageFile, notifier);
+    const std::optional<ShowContext> context = ShowContext::load(line.messageFile, line.dataFolder, notifier);
     if (!context)
         return CommandLine::UsageError;
 
@@ -51,7 +50,7 @@ int SetCommand::run(const CommandLine &line)
 bool SetCommand::setFile(const QString &file, const Assignments &assignments, const ShowContext &context, bool dryRun,
                          ErrorNotifier &notifier)
 {
-    const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier);
+    const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context.highestItemNumber());
     if (!item)
         return false;
     const ChoiceEntries &lists = context.lists();

@@ -18,8 +18,7 @@ constexpr qsizetype OutputChunk = 64 * 1024;
 int ShowCommand::run(const CommandLine &line)
 {
     ErrorNotifier notifier;
-    notifier.setFile(line.messageFile);
-    const std::optional<ShowContext> context = ShowContext::load(line.messageFile, notifier);
+    const std::optional<ShowContext> context = ShowContext::load(line.messageFile, line.dataFolder, notifier);
     if (!context)
         return CommandLine::UsageError;
 
@@ -31,7 +30,7 @@ int ShowCommand::run(const CommandLine &line)
     out.reserve(OutputChunk + 4096);
     for (const QString &file : line.files) {
         notifier.setFile(file);
-        const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier);
+        const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context->highestItemNumber());
         std::optional<ItemView> view;
         if (item) {
             view = ItemView::of(item->buffer, item->kind, *context);

@@ -9,30 +9,65 @@
 std::optional<ShowContext> ShowContext::load(const QString &messageFile, Notifier &notifier)
 {
     ShowContext context;
-    const FrameCatalogues frames = BuildFrameCatalogues();
-    if (messageFile.isEmpty()) {
-        context.setLists(ChoiceEntries::buildWithoutMessages(frames));
-        return context;
-    }
-    // Read with the window's rules and code page.
-    if (!ReadMessageFile(QFileInfo(messageFile).absoluteFilePath(), CodePage::forLocale(), context.m_lines, notifier))
+    if (!messageFile.isEmpty() && !context.readMessages(messageFile, notifier))
         return std::nullopt;
-    std::optional<ChoiceEntries> lists = ChoiceEntries::build(frames, context.m_lines);
-    if (!lists) {
-        notifier.notice(ChoiceEntries::loadError());
+    context.m_game = GameData::builtIn();
+    if (!context.fillLists(notifier))
         return std::nullopt;
-    }
-    context.setLists(std::move(*lists));
-    context.m_hasLines = true;
     return context;
 }
 
-void ShowContext::setLists(ChoiceEntries lists)
+std::optional<ShowContext> ShowContext::load(const QString &messageFile, const QString &dataFolder,
+                                             ErrorNotifier &notifier)
 {
-    m_lists = std::move(lists);
+    if (dataFolder.isEmpty()) {
+        notifier.setFile(messageFile);
+        return load(messageFile, notifier);
+    }
+    // As in the window: the message file first, then the lists.
+    ShowContext context;
+    const QString messages = messageFile.isEmpty() ? GameData::messageFileIn(dataFolder) : messageFile;
+    notifier.setFile(messages);
+    if (!context.readMessages(messages, notifier))
+        return std::nullopt;
+    QString failedFile;
+    std::optional<GameData> game = GameData::load(dataFolder, CodePage::forLocale(), failedFile);
+    if (!game) {
+        notifier.setFile(failedFile);
+        notifier.notice(ChoiceEntries::loadError());
+        return std::nullopt;
+    }
+    context.m_game = std::move(*game);
+    notifier.setFile(messages);
+    if (!context.fillLists(notifier))
+        return std::nullopt;
+    return context;
+}
+
+bool ShowContext::readMessages(const QString &messageFile, Notifier &notifier)
+{
+    // Read with the window's rules and code page.
+    if (!ReadMessageFile(QFileInfo(messageFile).absoluteFilePath(), CodePage::forLocale(), m_lines, notifier))
+        return false;
+    m_hasLines = true;
+    return true;
+}
+
+bool ShowContext::fillLists(Notifier &notifier)
+{
+    const FrameCatalogues &frames = m_game.frames();
+    std::optional<ChoiceEntries> lists =
+        m_hasLines ? ChoiceEntries::build(frames, m_lines) : ChoiceEntries::buildWithoutMessages(frames);
+    if (!lists) {
+        notifier.notice(ChoiceEntries::loadError());
+        return false;
+    }
+    lists->setShowsUnlistedValues(m_game.showsUnlistedValues());
+    m_lists = std::move(*lists);
     for (ControlId list : ChoiceEntries::fillOrder) {
         QList<QByteArray> &texts = m_entryTexts[indexOf(list)];
         for (const QString &text : m_lists.list(list).texts)
             texts.append(text.toUtf8());
     }
+    return true;
 }

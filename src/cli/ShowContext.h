@@ -1,6 +1,8 @@
 #pragma once
 
 #include "catalogues/ChoiceEntries.h"
+#include "catalogues/GameData.h"
+#include "cli/ErrorNotifier.h"
 #include "core/Notifier.h"
 #include "messages/MessageLines.h"
 
@@ -22,6 +24,14 @@ public:
     // is not named pro_item.msg, cannot be read or its lines break the lists'
     // rules.
     static std::optional<ShowContext> load(const QString &messageFile, Notifier &notifier);
+    // The same with a game's data folder (none when empty): its lists, and
+    // its pro_item.msg unless messageFile names another. The notices name
+    // the file they concern.
+    static std::optional<ShowContext> load(const QString &messageFile, const QString &dataFolder,
+                                           ErrorNotifier &notifier);
+
+    // The item test's highest item number.
+    int highestItemNumber() const { return m_game.highestItemNumber(); }
 
     const ChoiceEntries &lists() const { return m_lists; }
     // An entry's text in UTF-8, as the output writes it.
@@ -30,10 +40,13 @@ public:
     const MessageLines *lines() const { return m_hasLines ? &m_lines : nullptr; }
 
 private:
-    void setLists(ChoiceEntries lists);
+    bool readMessages(const QString &messageFile, Notifier &notifier);
+    // The lists from m_game and, when read, the message lines.
+    bool fillLists(Notifier &notifier);
 
     ChoiceEntries m_lists;
     std::array<QList<QByteArray>, ControlCount> m_entryTexts;
     MessageLines m_lines;
     bool m_hasLines = false;
+    GameData m_game;
 };

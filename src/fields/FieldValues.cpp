@@ -69,6 +69,14 @@ bool showRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries
     case Encoding::StatWithMin: {
         const int position = positionShowing(row, row.control, value, lists);
         const bool listed = position >= -1 && position < entriesShowing(row, row.control, value, lists);
+        if (!listed && lists.showsUnlistedValues()) {
+            values.push_back({.control = row.control,
+                              .value = lists.count(row.control),
+                              .isPosition = true,
+                              .extra = true,
+                              .stored = value});
+            return true;
+        }
         values.push_back({.control = row.control,
                           .value = position,
                           .isPosition = true,
@@ -113,9 +121,12 @@ qint16 storedValue(const FieldRow &row, const FieldValues::HeldValues &held, con
         return *value;
     }
     case Encoding::Position:
-        return qint16(first.position);
     case Encoding::Stat:
     case Encoding::StatWithMin:
+        if (const std::optional<int> extra = lists.extraPosition(row.control); extra && first.position == *extra)
+            return qint16(*lists.list(row.control).extraValue);
+        if (row.encoding == Encoding::Position)
+            return qint16(first.position);
         if (row.encoding == Encoding::StatWithMin && first.position == minStatPosition)
             return minStatValue;
         return qint16(first.position - 1);
@@ -152,6 +163,16 @@ std::optional<int> FieldValues::entryFor(const FieldRow &row, ControlId control,
     if (position < 0 || position >= entriesShowing(row, control, stored, lists))
         return std::nullopt;
     return position;
+}
+
+ChoiceEntries FieldValues::listsShowing(const ChoiceEntries &lists, const ShowResult &shown)
+{
+    ChoiceEntries showing = lists;
+    for (const Shown &field : shown.values) {
+        if (field.extra)
+            showing.addExtraEntry(field.control, field.stored);
+    }
+    return showing;
 }
 
 FieldValues::HeldValues FieldValues::heldAfterShow(const ShowResult &shown)

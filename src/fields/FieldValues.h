@@ -30,6 +30,9 @@ public:
         // A position the list has no entry for: showing fails here, after
         // the list's Tag has been set to it.
         bool outOfList = false;
+        // With lists that show unlisted values: a value no entry holds, shown
+        // by an extra entry at the list's end (value is its position).
+        bool extra = false;
         // The value as the record holds it: the number; for a list the
         // position, the stat, the item data or the attack mode's code.
         int stored = 0;
@@ -47,6 +50,9 @@ public:
     // The values of the record's fields in show order, up to the first one
     // that cannot be shown.
     static ShowResult show(const ProtoBuffer &buffer, ItemKind kind, const ChoiceEntries &lists);
+
+    // lists with the extra entries that showing added for unlisted values.
+    static ChoiceEntries listsShowing(const ChoiceEntries &lists, const ShowResult &shown);
 
     // The text a box or caption shows for a number.
     static QString boxText(const Shown &field) { return QString::number(field.value); }

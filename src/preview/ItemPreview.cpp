@@ -18,9 +18,6 @@
 
 namespace {
 
-// Item numbers the game accepts: 1 to 531.
-constexpr int HighestItemNumber = 531;
-
 // Bytes past the end of a short file count as 0.
 int byteAt(QByteArrayView bytes, qsizetype index)
 {
@@ -78,17 +75,18 @@ QString ItemPreview::paddedName(const QString &name, int width, qsizetype room)
     return padded;
 }
 
-bool ItemPreview::isItemFile(QByteArrayView firstBytes)
+bool ItemPreview::isItemFile(QByteArrayView firstBytes, int highestItemNumber)
 {
     // Both numbers are unsigned: text ids from 32800 on stay positive.
     const int itemNumber = byteAt(firstBytes, 2) * 256 + byteAt(firstBytes, 3);
     const int textId = byteAt(firstBytes, 6) * 256 + byteAt(firstBytes, 7);
-    return itemNumber >= 1 && itemNumber <= HighestItemNumber && textId == 100 * itemNumber;
+    return itemNumber >= 1 && itemNumber <= highestItemNumber && textId == 100 * itemNumber;
 }
 
-std::optional<QByteArrayView> ItemPreview::itemNameBytes(QByteArrayView firstBytes, const MessageLines &lines)
+std::optional<QByteArrayView> ItemPreview::itemNameBytes(QByteArrayView firstBytes, const MessageLines &lines,
+                                                         int highestItemNumber)
 {
-    if (!isItemFile(firstBytes))
+    if (!isItemFile(firstBytes, highestItemNumber))
         return std::nullopt;
     const int textId = byteAt(firstBytes, 6) * 256 + byteAt(firstBytes, 7);
 
@@ -102,49 +100,51 @@ std::optional<QByteArrayView> ItemPreview::itemNameBytes(QByteArrayView firstByt
     return key.textIn(lines.bytes(index)).value_or(QByteArrayView());
 }
 
-QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines)
+QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines, int highestItemNumber)
 {
-    const std::optional<QByteArrayView> name = itemNameBytes(firstBytes, lines);
+    const std::optional<QByteArrayView> name = itemNameBytes(firstBytes, lines, highestItemNumber);
     // Only the name is decoded.
     return name ? lines.codePage().decode(*name) : notItemFile();
 }
 
-std::optional<QString> ItemPreview::PreviewItemName(const QString &path, const MessageLines &lines)
+std::optional<QString> ItemPreview::PreviewItemName(const QString &path, const MessageLines &lines,
+                                                    int highestItemNumber)
 {
     char bytes[FirstByteCount] = {};
     const qsizetype got = readFirstBytes(path, bytes);
     if (got < 0)
         return std::nullopt;
-    return PreviewItemName(QByteArrayView(bytes, got), lines);
+    return PreviewItemName(QByteArrayView(bytes, got), lines, highestItemNumber);
 }
 
-QString ItemPreview::Row(const QString &fileName, const QString &path, const MessageLines &lines)
+QString ItemPreview::Row(const QString &fileName, const QString &path, const MessageLines &lines, int highestItemNumber)
 {
-    return rowText(fileName, PreviewItemName(path, lines));
+    return rowText(fileName, PreviewItemName(path, lines, highestItemNumber));
 }
 
-QStringList ItemPreview::Rows(const QString &folder, const QStringList &fileNames, const MessageLines &lines)
+QStringList ItemPreview::Rows(const QString &folder, const QStringList &fileNames, const MessageLines &lines,
+                              int highestItemNumber)
 {
     QStringList rows;
     rows.reserve(fileNames.size());
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
 #ifdef Q_OS_WIN
     for (const QString &name : fileNames)
-        rows.append(Row(name, prefix + name, lines));
+        rows.append(Row(name, prefix + name, lines, highestItemNumber));
 #else
     // Each file is opened by its name in the folder opened once: opening it
     // by its whole path would look up every folder of the path again.
     const int folderFd = ::open(FileNameBytes::encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (const QString &name : fileNames) {
         if (folderFd < 0) {
-            rows.append(Row(name, prefix + name, lines));
+            rows.append(Row(name, prefix + name, lines, highestItemNumber));
             continue;
         }
         char bytes[FirstByteCount] = {};
         const qsizetype got = readFirstBytesAt(folderFd, FileNameBytes::encodePath(name).constData(), bytes);
         std::optional<QString> preview;
         if (got >= 0)
-            preview = PreviewItemName(QByteArrayView(bytes, got), lines);
+            preview = PreviewItemName(QByteArrayView(bytes, got), lines, highestItemNumber);
         rows.append(rowText(name, preview));
     }
     if (folderFd >= 0)

@@ -15,6 +15,9 @@ public:
     static constexpr int NameColumnWidth = 20;
     // The bytes of a file that the preview reads.
     static constexpr int FirstByteCount = 8;
+    // The highest item number of the built-in lists; a game's own item list
+    // may give another (highestItemNumber below).
+    static constexpr int BaseHighestItemNumber = 531;
 
     // What the preview says of a file that fails the item test.
     static QString notItemFile() { return QStringLiteral("not .pro file type"); }
@@ -23,16 +26,18 @@ public:
     static QString PadFileName(const QString &name, int width);
 
     // The item test on a file's first bytes (missing bytes count as 0): an
-    // item number of 1 to 531 and a text id of 100 times it.
-    static bool isItemFile(QByteArrayView firstBytes);
+    // item number of 1 to highestItemNumber and a text id of 100 times it.
+    static bool isItemFile(QByteArrayView firstBytes, int highestItemNumber = BaseHighestItemNumber);
 
     // From a file's first bytes (missing bytes count as 0): the item's name,
     // empty text when no message line carries its text id, or notItemFile().
-    static QString PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines);
+    static QString PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines,
+                                   int highestItemNumber = BaseHighestItemNumber);
     // The same undecoded: nullopt when the file fails the item test, else the
     // bytes of the item's name in the lines (valid until they change), empty
     // when no line carries its text id.
-    static std::optional<QByteArrayView> itemNameBytes(QByteArrayView firstBytes, const MessageLines &lines);
+    static std::optional<QByteArrayView> itemNameBytes(QByteArrayView firstBytes, const MessageLines &lines,
+                                                       int highestItemNumber = BaseHighestItemNumber);
 
     // Reads up to FirstByteCount bytes of the file at path into bytes; -1 when
     // it cannot be opened or read, or is no regular file. It never waits for
@@ -44,13 +49,16 @@ public:
 #endif
 
     // The same for a file; nullopt when the file cannot be opened or read.
-    static std::optional<QString> PreviewItemName(const QString &path, const MessageLines &lines);
+    static std::optional<QString> PreviewItemName(const QString &path, const MessageLines &lines,
+                                                  int highestItemNumber = BaseHighestItemNumber);
 
     // The row text: PadFileName(fileName, 20) + the preview of the file.
     // A file that cannot be read gives the name column and unreadableText().
-    static QString Row(const QString &fileName, const QString &path, const MessageLines &lines);
+    static QString Row(const QString &fileName, const QString &path, const MessageLines &lines,
+                       int highestItemNumber = BaseHighestItemNumber);
     // The rows of files of one folder, in the order given.
-    static QStringList Rows(const QString &folder, const QStringList &fileNames, const MessageLines &lines);
+    static QStringList Rows(const QString &folder, const QStringList &fileNames, const MessageLines &lines,
+                            int highestItemNumber = BaseHighestItemNumber);
     static QString unreadableText()
     {
         return QStringLiteral("(can not read file)");

@@ -150,6 +150,35 @@ QString assignmentsOf(const QByteArray &jsonLine)
     return assignments.join(u',');
 }
 
+// A modded game's data folder in dir: a ground frame list longer than the
+// built-in one, an inventory list shorter, 600 item files and pro_item.msg
+// (the samples' with a name for item 600); and in it modded.pro, a copy of
+// a sample weapon as item 600 with values past the lists.
+bool makeGame(const QTemporaryDir &dir)
+{
+    const auto write = [&dir](const char *relative, const QByteArray &bytes) {
+        const QString path = dir.filePath(QLatin1String(relative));
+        return QDir().mkpath(QFileInfo(path).absolutePath()) && writeBytes(path, bytes);
+    };
+    const auto frames = [](const char *stem, int count) {
+        QByteArray bytes = "reserved.frm\r\n";
+        for (int frame = 1; frame < count; ++frame)
+            bytes += stem + QByteArray::number(frame) + (frame % 10 == 0 ? ".FRM  \r\n" : ".FRM\r\n");
+        return bytes;
+    };
+    QByteArray items;
+    for (int item = 1; item <= 600; ++item)
+        items += "item" + QByteArray::number(item) + ".pro\r\n";
+    QByteArray weapon = readBytes(QDir(SamplesDir).filePath(QStringLiteral("rattler_smg.pro")));
+    if (weapon.size() < 0x7a)
+        return false;
+    weapon = withChanges(weapon, QStringLiteral("02:0258 06:EA60 0A:00FA 3C:0D 48:07"));
+    return write("art/items/items.lst", frames("Moss", 300)) && write("art/inven/inven.lst", frames("Fern", 120))
+        && write("proto/items/items.lst", items)
+        && write("text/english/game/pro_item.msg",
+                 readBytes(QDir(SamplesDir).filePath(Messages)) + "{60000}{}{Bramble Hook}\r\n")
+        && write("modded.pro", weapon);
+}
 } // namespace
 
 class TstCli : public QObject
@@ -921,6 +950,79 @@ private slots:
         QVERIFY2(log.out.contains(sword) && log.out.contains(rattler), log.out.constData());
     }
 
+    // With --data: the game's frame names, its item numbers and its
+    // pro_item.msg; values no list holds are shown by their numbers.
+    void showWithGameData()
+    {
+        QTemporaryDir game;
+        QVERIFY(makeGame(game));
+        const QString sample = QStringLiteral("modded_weapon.pro");
+        const Run run = cli(
+            {QStringLiteral("show"), QStringLiteral("--data"), game.path(), QStringLiteral("modded.pro")}, game.path());
+        if (updatingGolden()) {
+            QVERIFY(writeBytes(goldenPath(sample, QStringLiteral("text")), run.out));
+            QSKIP("golden file written");
+        }
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, golden(sample, QStringLiteral("text")));
+
+        const Run builtIn =
+            cli({QStringLiteral("show"), QStringLiteral("--msg"),
+                 game.filePath(QStringLiteral("text/english/game/pro_item.msg")), QStringLiteral("modded.pro")},
+                game.path());
+        QCOMPARE(builtIn.exitCode, 1);
+        QCOMPARE(builtIn.out, QByteArray());
+        QCOMPARE(builtIn.err, QByteArray("modded.pro: This is not a VT2 item file!\n"));
+    }
+
+    void setWithGameData_data()
+    {
+        QTest::addColumn<QString>("assignments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("bytes");
+        QTest::newRow("another field") << "BasePrice=9" << 0 << "30:00000009";
+        QTest::newRow("the hold animation it holds") << "WHoldFrame=13" << 0 << "";
+        QTest::newRow("a listed hold animation") << "WHoldFrame=2" << 0 << "3C:02";
+        QTest::newRow("the damage type it holds") << "WDmgType=7" << 0 << "";
+        QTest::newRow("another unlisted damage type") << "WDmgType=8" << 1 << "";
+        QTest::newRow("the game's last ground frame") << "BaseGround=299" << 0 << "0A:012B";
+        QTest::newRow("past the game's ground frames") << "BaseGround=300" << 1 << "";
+    }
+
+    void setWithGameData()
+    {
+        QFETCH(QString, assignments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, bytes);
+        QTemporaryDir game;
+        QVERIFY(makeGame(game));
+        const QString path = game.filePath(QStringLiteral("modded.pro"));
+        const QByteArray before = readBytes(path);
+        const Run run = cli(
+            {QStringLiteral("set"), assignments, QStringLiteral("--data"), game.path(), QStringLiteral("modded.pro")},
+            game.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.err,
+                 exitCode == 0 ? QByteArray() : "modded.pro: " + assignments.toUtf8() + ": Error, unvalid value!\n");
+        QCOMPARE(readBytes(path), withChanges(before, bytes));
+    }
+
+    // A list that cannot be read ends the command before any item file.
+    void gameDataMissingList()
+    {
+        QTemporaryDir game;
+        QVERIFY(makeGame(game));
+        QVERIFY(QFile::remove(game.filePath(QStringLiteral("art/inven/inven.lst"))));
+        const QString list = QDir::toNativeSeparators(game.filePath(QStringLiteral("art/inven/inven.lst")));
+        const Run run = cli(
+            {QStringLiteral("show"), QStringLiteral("--data"), game.path(), QStringLiteral("modded.pro")}, game.path());
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, list.toUtf8() + ": Load error\n");
+        QCOMPARE(run.reasons, "protowright: can not load " + list.toUtf8() + ": open: No such file or directory\n");
+    }
+
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -961,6 +1063,9 @@ private slots:
         QTest::newRow("msg without file")
             << QStringList{QStringLiteral("show"), QStringLiteral("SWORD.PRO"), QStringLiteral("--msg")} << 2
             << QByteArray() << "protowright-cli: --msg needs a file\n" + tryHelp;
+        QTest::newRow("data without folder")
+            << QStringList{QStringLiteral("show"), QStringLiteral("SWORD.PRO"), QStringLiteral("--data")} << 2
+            << QByteArray() << "protowright-cli: --data needs a folder\n" + tryHelp;
         QTest::newRow("a file after --") << QStringList{QStringLiteral("show"), QStringLiteral("--"),
                                                         QStringLiteral("--msg")}
                                          << 1 << QByteArray() << QByteArray("--msg: Can not load --msg !\n");

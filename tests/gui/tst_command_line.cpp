@@ -70,6 +70,8 @@ class TstCommandLine : public QObject
 private slots:
     void parse_data();
     void parse();
+    void parseDataFolder_data();
+    void parseDataFolder();
 
     void openGiven_data();
     void openGiven();
@@ -139,6 +141,46 @@ void TstCommandLine::parse()
     QCOMPARE(line.itemPath(), absolute(itemPath));
     if (line.action() == CommandLine::Action::Error || line.action() == CommandLine::Action::Help)
         QVERIFY2(line.text().contains(QStringLiteral("Usage: protowright [--msg FILE] [ITEM.pro]\n")),
+                 qPrintable(line.text()));
+}
+
+void TstCommandLine::parseDataFolder_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<QString>("dataFolder"); // relative to the current folder
+    QTest::addColumn<QString>("messagePath");
+    QTest::addColumn<QString>("itemPath");
+    QTest::newRow("none") << QStringList{"a.pro"} << true << QString() << QString() << "a.pro";
+    QTest::newRow("data") << QStringList{"--data", "game/data"} << true << "game/data" << QString() << QString();
+    QTest::newRow("data with =, msg and item") << QStringList{"--data=g", "--msg", "x.msg", "a.pro"} << true << "g"
+                                               << "x.msg"
+                                               << "a.pro";
+    QTest::newRow("item before data") << QStringList{"a.pro", "--data", "g"} << true << "g" << QString() << "a.pro";
+    QTest::newRow("data without value") << QStringList{"--data"} << false << QString() << QString() << QString();
+    QTest::newRow("data empty") << QStringList{"--data="} << false << QString() << QString() << QString();
+    QTest::newRow("data twice") << QStringList{"--data", "a", "--data", "b"} << false << QString() << QString()
+                                << QString();
+}
+
+void TstCommandLine::parseDataFolder()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, runs);
+    QFETCH(QString, dataFolder);
+    QFETCH(QString, messagePath);
+    QFETCH(QString, itemPath);
+
+    const CommandLine line = CommandLine::parse(QStringList{QStringLiteral("protowright")} + arguments);
+    const auto absolute = [](const QString &path) {
+        return path.isEmpty() ? QString() : native(QDir::current().absoluteFilePath(path));
+    };
+    QCOMPARE(line.action(), runs ? CommandLine::Action::Run : CommandLine::Action::Error);
+    QCOMPARE(line.dataFolder(), absolute(dataFolder));
+    QCOMPARE(line.messagePath(), absolute(messagePath));
+    QCOMPARE(line.itemPath(), absolute(itemPath));
+    if (!runs)
+        QVERIFY2(line.text().contains(QStringLiteral("protowright --data DIR [--msg FILE] [ITEM.pro]\n")),
                  qPrintable(line.text()));
 }
 
