@@ -36,7 +36,9 @@ ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, Li
 #ifdef Q_OS_WIN
         const qsizetype got = ItemPreview::readFirstBytes(prefix + listed.name(k), bytes);
 #else
-        const qsizetype got = folderFd < 0 ? -1 : ItemPreview::readFirstBytesAt(folderFd, listed.nameData(k), bytes);
+        const qsizetype got = folderFd < 0
+            ? -1
+            : ItemPreview::readFirstBytesAt(folderFd, listed.nameData(k), bytes, listed.isListedRegular(k));
 #endif
         Row row{quint32(built.m_itemNames.size()), 0, Preview::Unreadable};
         if (got >= 0) {

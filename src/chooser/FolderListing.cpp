@@ -56,27 +56,48 @@ FolderListing FolderListing::read(const QString &folder, const QString &pattern,
 #else
 namespace {
 
-// Whether a name ends in suffix without regard to letter case; ASCII names
-// without making text of them (this runs for every file of the folder).
-bool matches(QByteArrayView name, const QString &suffix)
+// Whether a name ends in a suffix without regard to letter case. This runs
+// for every file of the folder: an ASCII suffix is compared with the name's
+// last bytes when they are ASCII, which gives what comparing the texts gives
+// (an ASCII byte is a character of its own in any name), without making text.
+class SuffixMatch
 {
-    if (suffix.isEmpty())
-        return true;
-    const qsizetype length = suffix.size();
-    if (name.size() < length)
-        return false;
-    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return quint8(c) < 0x80; });
-    if (!ascii)
-        return FileNameBytes::decodePath(name).endsWith(suffix, Qt::CaseInsensitive);
-    const char *tail = name.data() + name.size() - length;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t wanted = suffix.at(i).toLower().unicode();
-        const char16_t got = char16_t(tail[i] >= 'A' && tail[i] <= 'Z' ? tail[i] - 'A' + 'a' : tail[i]);
-        if (got != wanted)
-            return false;
+public:
+    explicit SuffixMatch(const QString &suffix) : m_suffix(suffix)
+    {
+        m_ascii = std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (m_ascii)
+            m_lowered = suffix.toLower().toLatin1();
     }
-    return true;
-}
+
+    bool operator()(QByteArrayView name) const
+    {
+        if (m_suffix.isEmpty())
+            return true;
+        if (m_ascii) {
+            if (name.size() < m_lowered.size())
+                return false;
+            const char *tail = name.data() + name.size() - m_lowered.size();
+            bool tailAscii = true;
+            for (qsizetype i = 0; i < m_lowered.size() && tailAscii; ++i)
+                tailAscii = quint8(tail[i]) < 0x80;
+            if (tailAscii) {
+                for (qsizetype i = 0; i < m_lowered.size(); ++i) {
+                    const char got = tail[i] >= 'A' && tail[i] <= 'Z' ? char(tail[i] - 'A' + 'a') : tail[i];
+                    if (got != m_lowered.at(i))
+                        return false;
+                }
+                return true;
+            }
+        }
+        return FileNameBytes::decodePath(name).endsWith(m_suffix, Qt::CaseInsensitive);
+    }
+
+private:
+    QString m_suffix;
+    QByteArray m_lowered; // the suffix lower-cased, when ASCII
+    bool m_ascii = false;
+};
 
 } // namespace
 
@@ -92,7 +113,7 @@ FolderListing FolderListing::read(const QString &folder, const QString &pattern,
     if (!dir)
         return listing;
     // "*.*" means every file, also one without a dot in its name.
-    const QString suffix = pattern == allPattern() ? QString() : pattern.mid(1);
+    const SuffixMatch matches(pattern == allPattern() ? QString() : pattern.mid(1));
     const int folderFd = ::dirfd(dir);
     while (const dirent *entry = ::readdir(dir)) {
         const char *bytes = entry->d_name;
@@ -113,8 +134,9 @@ FolderListing FolderListing::read(const QString &folder, const QString &pattern,
             listing.m_subfolders.append(FileNameBytes::decodePath(bytes));
         } else if (isFile && bytes[0] != '.') {
             const QByteArrayView name(bytes);
-            if (matches(name, suffix))
-                listing.m_names.append(name);
+            // A link is opened through to what it names, and its type asked again then.
+            if (matches(name))
+                listing.m_names.append(name, entry->d_type == DT_REG);
         }
     }
     ::closedir(dir);

@@ -16,10 +16,10 @@ ListedNames ListedNames::of(const QStringList &names)
     return listed;
 }
 
-void ListedNames::append(QByteArrayView bytes)
+void ListedNames::append(QByteArrayView bytes, bool regular)
 {
     const qsizetype start = m_bytes.size();
-    m_starts.append(quint32(start));
+    m_starts.append(quint32(start) | (regular ? RegularFlag : 0u));
     // One copy with its NUL; resize keeps growing the room geometrically.
     if (m_bytes.capacity() < start + bytes.size() + 1)
         m_bytes.reserve(std::max<qsizetype>(2 * m_bytes.capacity(), start + bytes.size() + 1));
@@ -41,8 +41,8 @@ void ListedNames::squeeze()
 QByteArrayView ListedNames::bytes(qsizetype k) const
 {
     const qsizetype index = indexOf(k);
-    const qsizetype start = m_starts.at(index);
-    const qsizetype end = index + 1 < m_starts.size() ? qsizetype(m_starts.at(index + 1)) : m_bytes.size();
+    const qsizetype start = startOf(index);
+    const qsizetype end = index + 1 < m_starts.size() ? startOf(index + 1) : m_bytes.size();
     return QByteArrayView(m_bytes.constData() + start, end - start - 1);
 }
 
@@ -82,8 +82,8 @@ void ListedNames::sortByName()
         std::vector<Keyed> keyed;
         keyed.reserve(order.size());
         const auto view = [this](const QByteArray &all, quint32 index) {
-            const qsizetype start = m_starts.at(index);
-            const qsizetype end = index + 1 < quint32(m_starts.size()) ? qsizetype(m_starts.at(index + 1)) : all.size();
+            const qsizetype start = startOf(index);
+            const qsizetype end = index + 1 < quint32(m_starts.size()) ? startOf(index + 1) : all.size();
             return QByteArrayView(all.constData() + start, end - start - 1);
         };
         for (const quint32 index : order) {

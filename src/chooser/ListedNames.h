@@ -18,8 +18,10 @@ public:
     // The names given, in that order (for tests and callers that have text).
     static ListedNames of(const QStringList &names);
 
-    // Adds a name as the system gave it (no NUL in it).
-    void append(QByteArrayView bytes);
+    // Adds a name as the system gave it (no NUL in it). regular: the folder
+    // said the entry is a regular file itself (not a link), so that reading
+    // it need not ask the system its type again.
+    void append(QByteArrayView bytes, bool regular = false);
     // Gives back the room that appending left over.
     void squeeze();
 
@@ -28,7 +30,9 @@ public:
 
     // Entry k of the list: in list order once sorted, else as appended.
     QByteArrayView bytes(qsizetype k) const;
-    const char *nameData(qsizetype k) const { return m_bytes.constData() + m_starts.at(indexOf(k)); }
+    const char *nameData(qsizetype k) const { return m_bytes.constData() + startOf(indexOf(k)); }
+    // Whether the folder listed entry k as a regular file itself.
+    bool isListedRegular(qsizetype k) const { return (m_starts.at(indexOf(k)) & RegularFlag) != 0; }
     // The name as text, carrying bytes that are not UTF-8 (FileNameBytes).
     QString name(qsizetype k) const;
     QStringList toStringList() const;
@@ -45,10 +49,12 @@ public:
     bool sameAsListed(const ListedNames &other) const { return m_bytes == other.m_bytes; }
 
 private:
+    static constexpr quint32 RegularFlag = 0x80000000u; // in m_starts
     qsizetype indexOf(qsizetype k) const { return m_sorted ? qsizetype(m_order.at(k)) : k; }
+    qsizetype startOf(qsizetype index) const { return qsizetype(m_starts.at(index) & ~RegularFlag); }
 
     QByteArray m_bytes;      // every name and a NUL after it, as appended
-    QList<quint32> m_starts; // where each name begins in m_bytes, as appended
+    QList<quint32> m_starts; // where each name begins in m_bytes, as appended, and RegularFlag
     QList<quint32> m_order;  // entry k of the sorted list is name m_order[k]
     bool m_sorted = false;
 };

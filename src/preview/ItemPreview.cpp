@@ -27,13 +27,16 @@ int byteAt(QByteArrayView bytes, qsizetype index)
 } // namespace
 
 #ifndef Q_OS_WIN
-qsizetype ItemPreview::readFirstBytesAt(int folderFd, const char *name, char *bytes)
+qsizetype ItemPreview::readFirstBytesAt(int folderFd, const char *name, char *bytes, bool listedRegular)
 {
     // QFile checks the type of a file twice (two stat calls) on every open,
     // which costs as much as the open itself, and a listing previews every
     // file of the folder: this makes one open, one fstat, one read and one
-    // close.
-    const int fd = RegularFile::openForReading(folderFd, name);
+    // close, and no fstat for an entry the listing gave as a regular file.
+    // Should the name have become a FIFO or a device since, the open and the
+    // read still do not wait (O_NONBLOCK).
+    const int fd = listedRegular ? ::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)
+                                 : RegularFile::openForReading(folderFd, name);
     if (fd < 0)
         return -1;
     const qint64 got = RegularFile::readFully(fd, bytes, FirstByteCount);

@@ -44,8 +44,10 @@ public:
     // a FIFO or a device.
     static qsizetype readFirstBytes(const QString &path, char *bytes);
 #ifndef Q_OS_WIN
-    // The same for name (its bytes) inside the open folder folderFd.
-    static qsizetype readFirstBytesAt(int folderFd, const char *name, char *bytes);
+    // The same for name (its bytes) inside the open folder folderFd. listedRegular:
+    // the folder's listing said the entry is a regular file itself (no link),
+    // so its type is not asked again.
+    static qsizetype readFirstBytesAt(int folderFd, const char *name, char *bytes, bool listedRegular = false);
 #endif
 
     // The same for a file; nullopt when the file cannot be opened or read.
