@@ -6,13 +6,50 @@
 #include "ui/ProgramFont.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+
+namespace {
+
+// The style's drive and folder icons, read from their pictures once per run
+// (and again only when the style changes), not at every opening.
+struct StandardIcons
+{
+    QPointer<QStyle> style;
+    QIcon drive;
+    QIcon openFolder;
+    QIcon closedFolder;
+};
+
+StandardIcons *standardIconCache = nullptr;
+
+const StandardIcons &standardIcons(QStyle *style)
+{
+    if (!standardIconCache) {
+        standardIconCache = new StandardIcons;
+        // Pictures may not outlive the application.
+        qAddPostRoutine([] {
+            delete standardIconCache;
+            standardIconCache = nullptr;
+        });
+    }
+    if (standardIconCache->style != style) {
+        standardIconCache->style = style;
+        standardIconCache->drive = style->standardIcon(QStyle::SP_DriveHDIcon);
+        standardIconCache->openFolder = style->standardIcon(QStyle::SP_DirOpenIcon);
+        standardIconCache->closedFolder = style->standardIcon(QStyle::SP_DirClosedIcon);
+    }
+    return *standardIconCache;
+}
+
+} // namespace
 
 FormDlg::FormDlg(ChooserSession &session, const QString &codePageName, Dialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_session(session), m_dialogs(dialogs)
@@ -64,7 +101,7 @@ void FormDlg::fillDrives()
 {
     const QSignalBlocker blocker(m_ui.Drive1);
     m_ui.Drive1->clear();
-    const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    const QIcon icon = standardIcons(style()).drive;
     for (const QString &root : m_session.drives().roots())
         m_ui.Drive1->addItem(icon, FileNameBytes::displayText(QDir::toNativeSeparators(root)));
     m_ui.Drive1->setCurrentIndex(-1);
@@ -87,8 +124,8 @@ void FormDlg::fillDirList()
     const FolderChain &chain = m_session.folderChain();
     const QSignalBlocker blocker(m_ui.Dir1);
     m_ui.Dir1->clear();
-    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon openIcon = standardIcons(style()).openFolder;
+    const QIcon closedIcon = standardIcons(style()).closedFolder;
     for (const FolderChain::Entry &entry : chain.entries()) {
         auto *item = new QListWidgetItem(entry.inChain ? openIcon : closedIcon,
                                          QString(2 * entry.level, QLatin1Char(' ')) + entry.text, m_ui.Dir1);

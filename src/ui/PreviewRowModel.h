@@ -18,6 +18,9 @@ public:
     void setRows(const ChooserRows &rows);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    // The list view asks for every row's index when it lays out the rows:
+    // this answers without the two virtual calls of the base's bounds check.
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = QModelIndex()) const override;
     // The row's text, and for Qt::AccessibleTextRole the name and item name
     // without the blanks of the name column.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
