@@ -16,6 +16,11 @@
 #include <cstdio>
 #include <utility>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace ChooserFixture;
 
 namespace {
@@ -136,6 +141,47 @@ private slots:
         }
         // QTemporaryDir cannot remove a name that is not UTF-8.
         QCOMPARE(std::remove((QFile::encodeName(dir.path()) + '/' + latin1).constData()), 0);
+#endif
+    }
+
+    // The listing tells the entry's type: a regular file is read without
+    // asking it again, a link is followed to what it names and read only
+    // when that is a regular file; links to anything else are not listed.
+    void linksAreFollowed()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("links are not made here on Windows");
+#else
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.path();
+        QVERIFY(writeNamed(folder, "plain.pro", itemBytes(5)));
+        QVERIFY(writeNamed(folder, "target.dat", itemBytes(6)));
+        QVERIFY(writeNamed(folder, "text.pro", QByteArray("text")));
+        QVERIFY(writeNamed(folder, "near.pr\xC3\xB6", itemBytes(5))); // "near.prö" does not match
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("sub")));
+        QVERIFY(::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo.pro")).constData(), 0644) == 0);
+        const auto link = [&](const char *target, const char *name) {
+            return ::symlink(target, (QFile::encodeName(folder) + '/' + name).constData()) == 0;
+        };
+        QVERIFY(link("target.dat", "linked.pro"));
+        QVERIFY(link("text.pro", "linked-text.PRO"));
+        QVERIFY(link("sub", "folder.pro"));
+        QVERIFY(link("gone", "dangling.pro"));
+        QVERIFY(link("fifo.pro", "pipe.pro"));
+
+        const FolderListing listing = FolderListing::read(folder, FolderListing::itemPattern());
+        QStringList subfolders = listing.subfolders();
+        QVERIFY(subfolders.contains(QStringLiteral("folder.pro")));
+        const ChooserRows built =
+            ChooserRows::build(folder, FolderListing::itemPattern(), listing.names(), messageLines());
+        QCOMPARE(built.texts(),
+                 (QStringList{row("linked-text.PRO", "not .pro file type"), row("linked.pro", "Sword"),
+                              row("plain.pro", "Knife"), row("text.pro", "not .pro file type")}));
+        const ListedNames &names = built.names();
+        QCOMPARE((QList<bool>{names.isListedRegular(0), names.isListedRegular(1), names.isListedRegular(2),
+                              names.isListedRegular(3)}),
+                 (QList<bool>{false, false, true, true}));
 #endif
     }
 
