@@ -1127,9 +1127,10 @@ int main(int argc, char *argv[])
     if (have("open_and_show/weapon:8000")) {
         const std::string name = "open_and_show/weapon:8000";
         const double ratio = seconds(name) / counter(name, "floor_s");
+        // Its target is the measure with the snapshot and the paint.
         table.addRow(QStringLiteral("Open and show, 8000-byte weapon record (floor: QFile read)"),
-                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
-                     QStringLiteral("<= 3.00"), within(ratio, 0, 3));
+                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio), QStringLiteral("-"),
+                     Met::NoTarget);
         const double controls = counter(name, "controls_s");
         table.addRow(
             QStringLiteral("Open and show: the shown values put into the controls, nothing else (floor: QFile read)"),
@@ -1161,8 +1162,8 @@ int main(int argc, char *argv[])
         const double durable = counter(name, "durable_floor_s");
         const double plain = counter(name, "floor_s");
         table.addRow(QStringLiteral("Store and save, 8000-byte weapon record (floor: QFile write, fsync, rename)"),
-                     duration(save), duration(durable), ratioText(save / durable), QStringLiteral("<= 3.00"),
-                     within(save / durable, 0, 3));
+                     duration(save), duration(durable), ratioText(save / durable), QStringLiteral("<= 1.10"),
+                     within(save / durable, 0, 1.1));
         table.addRow(QStringLiteral("Store and save, 8000-byte weapon record (floor: plain QFile write)"),
                      duration(save), duration(plain), ratioText(save / plain), QStringLiteral("-"), Met::NoTarget);
     }
