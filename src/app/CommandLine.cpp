@@ -120,24 +120,22 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
             + usage;
         return result;
     }
-    if (parser.isSet(msg)) {
-        const QString value = parser.value(msg);
+    // An option that names a path: made absolute, and never empty.
+    const auto takePath = [&](const QCommandLineOption &option, const QString &missing, QString &into) {
+        if (!parser.isSet(option))
+            return true;
+        const QString value = parser.value(option);
         if (value.isEmpty()) {
             result.m_action = Action::Error;
-            result.m_text = QStringLiteral("--msg needs a file name.\n") + usage;
-            return result;
+            result.m_text = missing + usage;
+            return false;
         }
-        result.m_messagePath = absolute(value);
-    }
-    if (parser.isSet(data)) {
-        const QString value = parser.value(data);
-        if (value.isEmpty()) {
-            result.m_action = Action::Error;
-            result.m_text = QStringLiteral("--data needs a folder.\n") + usage;
-            return result;
-        }
-        result.m_dataFolder = absolute(value);
-    }
+        into = absolute(value);
+        return true;
+    };
+    if (!takePath(msg, QStringLiteral("--msg needs a file name.\n"), result.m_messagePath)
+        || !takePath(data, QStringLiteral("--data needs a folder.\n"), result.m_dataFolder))
+        return result;
     if (!items.isEmpty() && !items.first().isEmpty())
         result.m_itemPath = absolute(items.first());
     return result;
