@@ -72,6 +72,9 @@ struct Fixture
         started = harness.start();
         // The message file has been read; leave nothing behind in /tmp.
         harness.dir.remove();
+        // Every type panel's controls, so that every value shown can be
+        // checked against its list; panels are otherwise made when first shown.
+        harness.buildPanels();
         empty = harness.commands->binder().capture();
         // A weapon with an entry picked in every list, so that a list whose
         // value matches no entry keeps a selection to store.
