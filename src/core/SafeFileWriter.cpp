@@ -445,21 +445,24 @@ bool replaceFile(const QString &path, const QByteArray &content, FileIdentity *w
     const struct stat *const keep = exists ? &old : nullptr;
     LostList lost;
     QByteArray temporary;
+    // The filled file, named temporary beside the target, takes its place.
+    const auto putInPlace = [&](int fd) {
+        const FileIdentity identity = FileIdentity::ofOpenFile(fd, path);
+        if (!moveOver(fd, temporary, *target, failure))
+            return false;
+        reportLost(path, lost);
+        if (written)
+            *written = identityInPlace(identity, path);
+        return true;
+    };
 #ifdef O_TMPFILE
     if (const int fd = createUnnamed(*target, mode); fd >= 0) {
         if (!fill(fd, content, *target, keep, lost, failure)) {
             ::close(fd);
             return false;
         }
-        if (nameBeside(fd, *target, temporary)) {
-            const FileIdentity identity = FileIdentity::ofOpenFile(fd, path);
-            if (!moveOver(fd, temporary, *target, failure))
-                return false;
-            reportLost(path, lost);
-            if (written)
-                *written = identityInPlace(identity, path);
-            return true;
-        }
+        if (nameBeside(fd, *target, temporary))
+            return putInPlace(fd);
         // Without /proc (or with it closed to a process that changed its
         // user) the unnamed file cannot be named; write a named one.
         ::close(fd);
@@ -474,13 +477,7 @@ bool replaceFile(const QString &path, const QByteArray &content, FileIdentity *w
         ::unlink(temporary.constData());
         return false;
     }
-    const FileIdentity identity = FileIdentity::ofOpenFile(fd, path);
-    if (!moveOver(fd, temporary, *target, failure))
-        return false;
-    reportLost(path, lost);
-    if (written)
-        *written = identityInPlace(identity, path);
-    return true;
+    return putInPlace(fd);
 }
 
 } // namespace

@@ -22,8 +22,7 @@ public:
     // The file as it was when size bytes of it hashing to contentHash were
     // read or written.
     MessageFileStamp(const FileIdentity &file, qint64 size, std::size_t contentHash)
-        : m_valid(file.isValid()), m_device(file.device()), m_inode(file.inode()), m_size(size),
-          m_modifiedNs(file.modifiedNs()), m_statusChangedNs(file.statusChangedNs()), m_contentHash(contentHash)
+        : m_file(file), m_size(size), m_contentHash(contentHash)
     {
     }
 
@@ -34,25 +33,22 @@ public:
     // Whether the file is the stamped one without a look at its bytes.
     bool matchesWithoutReading(const FileIdentity &file) const
     {
-        return m_valid && file.isValid() && file.device() == m_device && file.inode() == m_inode
-            && file.size() == m_size && file.modifiedNs() == m_modifiedNs
-            && file.statusChangedNs() == m_statusChangedNs;
+        // Not FileIdentity's equality: the path may have become a link to the
+        // same file, and a new status change time is a change here.
+        return m_file.isValid() && file.isValid() && file.device() == m_file.device() && file.inode() == m_file.inode()
+            && file.size() == m_size && file.modifiedNs() == m_file.modifiedNs()
+            && file.statusChangedNs() == m_file.statusChangedNs();
     }
 
-    bool isValid() const { return m_valid; }
+    bool isValid() const { return m_file.isValid(); }
+    // The size of the bytes read or written.
     qint64 size() const { return m_size; }
     // Nanoseconds since 1970.
-    qint64 modifiedNs() const { return m_modifiedNs; }
+    qint64 modifiedNs() const { return m_file.modifiedNs(); }
     std::size_t contentHash() const { return m_contentHash; }
 
-    friend bool operator==(const MessageFileStamp &, const MessageFileStamp &) = default;
-
 private:
-    bool m_valid = false;
-    quint64 m_device = 0;
-    quint64 m_inode = 0;
+    FileIdentity m_file;
     qint64 m_size = 0;
-    qint64 m_modifiedNs = 0;
-    qint64 m_statusChangedNs = 0;
     std::size_t m_contentHash = 0;
 };
