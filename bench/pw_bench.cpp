@@ -191,8 +191,10 @@ void Rebuild(benchmark::State &state, AppState &big, AppState &small, const QStr
 
 // Reopening the chooser after an accepted path, until it is on screen: the
 // rows come from the cache, and no file of the folder may be opened.
-// Floor: listing the folder.
-void Reopen(benchmark::State &state, const AppState &source, const QString &folder)
+// Floor: listing the folder. changeFirst: a hidden file is made and removed
+// in the folder before each reopening (not timed), so that the folder must
+// be listed again to tell that its files are the same.
+void Reopen(benchmark::State &state, const AppState &source, const QString &folder, bool changeFirst = false)
 {
     AppState app = source;
     app.programFolder = folder;
@@ -219,6 +221,12 @@ void Reopen(benchmark::State &state, const AppState &source, const QString &fold
     std::optional<ChooserSession> session;
     std::optional<FormDlg> chooser;
     for (auto _ : state) {
+        if (changeFirst) {
+            QFile touched(folder + QStringLiteral("/.touched"));
+            listed = touched.open(QIODevice::WriteOnly) && listed;
+            touched.close();
+            listed = touched.remove() && listed;
+        }
         if (floorFirst)
             floorSeconds += secondsOf([&] { listed = readFolderPlainly(plainFolder, false) && listed; });
         counter.take();
@@ -940,6 +948,11 @@ int main(int argc, char *argv[])
                                      [&, folder](benchmark::State &s) { Reopen(s, bigState, folder); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+        if (files == 10000)
+            benchmark::RegisterBenchmark(("reopen_after_change/files:" + n).c_str(),
+                                         [&, folder](benchmark::State &s) { Reopen(s, bigState, folder, true); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
     }
 
     benchmark::RegisterBenchmark(
@@ -1060,6 +1073,15 @@ int main(int argc, char *argv[])
             QStringLiteral("Chooser reopen with cached rows, %1 files (floor: listing the folder)").arg(number(files)),
             duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
             targeted ? QStringLiteral("<= 2.00") : QStringLiteral("-"), targeted ? within(ratio, 0, 2) : Met::NoTarget);
+    }
+    if (have("reopen_after_change/files:10000")) {
+        // Information: the folder was touched, so it is listed again.
+        const std::string name = "reopen_after_change/files:10000";
+        const double ratio = seconds(name) / counter(name, "floor_s");
+        table.addRow(QStringLiteral("Chooser reopen with cached rows after a change in the folder, 10,000 files "
+                                    "(floor: listing the folder)"),
+                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
+                     QStringLiteral("-"), Met::NoTarget);
     }
     if (have("chooser_memory/files:10000")) {
         const std::string name = "chooser_memory/files:10000";

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, ListedNames names,
                                const MessageLines &lines, int highestItemNumber)
@@ -113,4 +114,15 @@ bool ChooserRows::fits(const QString &listedFolder, const QString &listedPattern
     ListedNames sorted = listedNames;
     sorted.sortByName();
     return m_names == sorted;
+}
+
+void ChooserRows::keepListing(const QStringList &subfolders, std::shared_ptr<FolderWatch> watch)
+{
+    m_subfolders = subfolders;
+    m_watch = std::move(watch);
+}
+
+bool ChooserRows::listsUnchanged(const QString &folder, const QString &pattern) const
+{
+    return m_built && m_watch && m_folder == folder && m_pattern == pattern && m_watch->unchanged();
 }

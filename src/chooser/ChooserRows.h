@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chooser/FolderWatch.h"
 #include "chooser/ListedNames.h"
 #include "messages/CodePage.h"
 #include "messages/MessageLines.h"
@@ -9,6 +10,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // The preview rows of a listing, with what they were built from, so that a
 // reopening can tell whether they still describe the folder it shows. Kept
@@ -47,6 +50,15 @@ public:
     // wrong file.
     bool fits(const QString &listedFolder, const QString &listedPattern, const ListedNames &listedNames) const;
 
+    // What the listing of these rows gave besides the files: the folder's
+    // subfolders, and the watch started before it was read.
+    void keepListing(const QStringList &subfolders, std::shared_ptr<FolderWatch> watch);
+    const QStringList &subfolders() const { return m_subfolders; }
+    // True when these rows were built for folder and pattern and the watch
+    // says that nothing in the folder has changed since: listing it again
+    // would give the very names they were built from.
+    bool listsUnchanged(const QString &folder, const QString &pattern) const;
+
 private:
     enum class Preview : quint8 { Item, NotItem, Unreadable };
     struct Row
@@ -64,6 +76,8 @@ private:
     ListedNames m_names;
     QByteArray m_itemNames; // the item names of the rows, one after the other
     QList<Row> m_rows;
+    QStringList m_subfolders;
+    std::shared_ptr<FolderWatch> m_watch; // shared by the copies of these rows
     CodePage m_codePage = CodePage::windows1252(); // of m_itemNames
     bool m_built = false;
 };

@@ -59,11 +59,24 @@ ChooserSession::ChooserSession(const Opening &opening, ChooserRows &cache, const
     chooseFilter(opening.filterIndex == 0 ? 0 : 1);
 
     if (!opening.currentPath.isEmpty()) {
-        openFolder(startFolder(opening.currentPath));
+        const QString folder = cleanFolder(startFolder(opening.currentPath));
+        if (m_cache.listsUnchanged(folder, m_pattern)) {
+            // Nothing in the folder changed since the cached rows were built:
+            // a listing would give the very names and subfolders they keep.
+            m_folder = folder;
+            m_listedSubfolders = m_cache.subfolders();
+            m_chain = FolderChain(m_folder, m_drives.rootOf(m_folder), m_listedSubfolders);
+            m_files = m_cache.names();
+            m_rows = m_cache;
+            m_suppressRefresh = false;
+            return;
+        }
+        openFolder(folder);
         m_suppressRefresh = false;
         // The cached rows stand for File1 only when they were built from the
         // very names it lists now; a row pick copies the entry of its row.
         if (m_cache.fits(m_folder, m_pattern, m_files)) {
+            m_cache.keepListing(m_listedSubfolders, m_listedWatch);
             m_files = m_cache.names();
             m_rows = m_cache;
         } else {
@@ -102,7 +115,9 @@ ChooserSession::Changes ChooserSession::openFolder(const QString &folder)
     // One pass over the folder gives both the folder list and File1.
     const FolderListing listing = FolderListing::read(m_folder, m_pattern);
     m_files = listing.names();
-    m_chain = FolderChain(m_folder, m_drives.rootOf(m_folder), listing.subfolders());
+    m_listedSubfolders = listing.subfolders();
+    m_listedWatch = listing.watch();
+    m_chain = FolderChain(m_folder, m_drives.rootOf(m_folder), m_listedSubfolders);
     rebuildRows();
     return FolderChanged | RowsChanged;
 }
@@ -132,7 +147,12 @@ ChooserSession::Changes ChooserSession::chooseFilter(int index)
 
 void ChooserSession::listFiles()
 {
-    m_files = FolderListing::read(m_folder, m_pattern, false).names();
+    // The subfolders too, for the rows that the next opening may reuse; the
+    // folder list shown stays as it is.
+    const FolderListing listing = FolderListing::read(m_folder, m_pattern);
+    m_files = listing.names();
+    m_listedSubfolders = listing.subfolders();
+    m_listedWatch = listing.watch();
 }
 
 void ChooserSession::rebuildRows()
@@ -140,6 +160,7 @@ void ChooserSession::rebuildRows()
     if (m_suppressRefresh)
         return;
     m_cache = ChooserRows::build(m_folder, m_pattern, m_files, m_lines, m_highestItemNumber);
+    m_cache.keepListing(m_listedSubfolders, m_listedWatch);
     // The rows keep the names sorted: File1 is in their order.
     m_files = m_cache.names();
     m_rows = m_cache;

@@ -100,6 +100,9 @@ private:
     ListedNames m_files; // File1
     ChooserRows m_rows;  // FileList
     FolderChain m_chain;
+    // What the last listing gave besides File1, for the rows built from it.
+    QStringList m_listedSubfolders;
+    std::shared_ptr<FolderWatch> m_listedWatch;
 
     Ending m_ending = Ending::Closed;
     QString m_acceptedPath;

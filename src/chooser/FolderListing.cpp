@@ -109,9 +109,12 @@ FolderListing FolderListing::read(const QString &folder, const QString &pattern,
     FolderListing listing;
     if (folder.isEmpty())
         return listing;
+    listing.m_watch = FolderWatch::start(folder);
     DIR *dir = ::opendir(FileNameBytes::encodePath(folder).constData());
-    if (!dir)
+    if (!dir) {
+        listing.m_watch.reset();
         return listing;
+    }
     // "*.*" means every file, also one without a dot in its name.
     const SuffixMatch matches(pattern == allPattern() ? QString() : pattern.mid(1));
     const int folderFd = ::dirfd(dir);
@@ -123,6 +126,7 @@ FolderListing FolderListing::read(const QString &folder, const QString &pattern,
         bool isFile = entry->d_type == DT_REG;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             // What the name leads to: a dangling link or a loop lists nothing.
+            listing.m_watch.reset();
             struct stat status
             { };
             if (::fstatat(folderFd, bytes, &status, 0) != 0)

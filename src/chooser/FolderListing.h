@@ -1,9 +1,12 @@
 #pragma once
 
+#include "chooser/FolderWatch.h"
 #include "chooser/ListedNames.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // One folder as the chooser lists it: the ordinary, visible files (regular
 // files after following links) whose names match the pattern, and the
@@ -28,6 +31,11 @@ public:
     // The files by name.
     QStringList files() const;
     const QStringList &subfolders() const { return m_subfolders; }
+    // Started before the folder was read, so that it reports any change
+    // since; null where none can be trusted (FolderWatch), and when an entry
+    // is a link, since what a link leads to changes without a word from the
+    // folder.
+    const std::shared_ptr<FolderWatch> &watch() const { return m_watch; }
 
 private:
     // By name without regard to case; names that differ only in case in a
@@ -36,4 +44,5 @@ private:
 
     ListedNames m_names;
     QStringList m_subfolders;
+    std::shared_ptr<FolderWatch> m_watch;
 };

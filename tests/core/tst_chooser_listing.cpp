@@ -7,6 +7,7 @@
 #include "chooser/FolderListing.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,6 +138,57 @@ private slots:
         QCOMPARE(chain.entries().first().path, QDir::rootPath());
         QCOMPARE(chain.entries().last().path, shown);
         QCOMPARE(chain.currentIndex(), int(chain.entries().size()) - 1);
+    }
+
+    // The watch speaks of the folder's entries, not of what its files hold,
+    // and of the folder that the path leads to now.
+    void watchOfAFolder_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("unchanged");
+        QTest::newRow("nothing") << "" << true;
+        QTest::newRow("a file's bytes rewritten in place") << "write" << true;
+        QTest::newRow("a file added") << "add" << false;
+        QTest::newRow("the link on the path leads elsewhere") << "relink" << false;
+    }
+
+    void watchOfAFolder()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, unchanged);
+        QVERIFY(makeItemFolder(at(QStringLiteral("one"))));
+        QVERIFY(QDir().mkpath(at(QStringLiteral("two"))));
+        const QString link = at(QStringLiteral("shown"));
+        QVERIFY(QFile::link(at(QStringLiteral("one")), link));
+        const FolderListing listing = FolderListing::read(link, FolderListing::itemPattern());
+        if (!listing.watch())
+            QSKIP("this file system is not watched");
+        QVERIFY(listing.watch()->unchanged());
+
+        if (change == QLatin1String("write")) {
+            QFile file(at(QStringLiteral("one/A.pro")));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(itemBytes(8)), qint64(8));
+        } else if (change == QLatin1String("add")) {
+            QVERIFY(writeFile(at(QStringLiteral("one/d.pro")), itemBytes(5)));
+        } else if (change == QLatin1String("relink")) {
+            QVERIFY(QFile::remove(link));
+            QVERIFY(QFile::link(at(QStringLiteral("two")), link));
+        }
+        QCOMPARE(listing.watch()->unchanged(), unchanged);
+        // Once changed, it stays so.
+        QCOMPARE(listing.watch()->unchanged(), unchanged);
+    }
+
+    // What a link in the folder leads to may change without a word from the
+    // folder: such a listing has no watch.
+    void noWatchOverLinks()
+    {
+        QVERIFY(makeItemFolder(root()));
+        if (!FolderListing::read(root(), FolderListing::itemPattern()).watch())
+            QSKIP("this file system is not watched");
+        QVERIFY(QFile::link(at(QStringLiteral("A.pro")), at(QStringLiteral("z.pro"))));
+        QVERIFY(!FolderListing::read(root(), FolderListing::itemPattern()).watch());
     }
 
     void driveOfAFolder_data()

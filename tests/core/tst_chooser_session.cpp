@@ -117,6 +117,96 @@ private slots:
         QCOMPARE(second->fileOfRow(1), QStringLiteral("b.PRO"));
     }
 
+    // A reopening must show the folder as it is now, whatever changed in it
+    // since the cached rows were built: the files, the subfolders, and fresh
+    // rows whenever the files differ. A.pro is given new bytes after the
+    // first opening, so that fresh rows tell themselves from cached ones.
+    void reopeningShowsTheFolderAsItIsNow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("subfolders");
+        QTest::addColumn<bool>("cachedRows");
+        const QStringList files{"A.pro", "b.PRO"};
+        const QStringList subfolders{"sub.pro"};
+        QTest::newRow("nothing") << "" << files << subfolders << true;
+        QTest::newRow("file added") << "add" << QStringList{"A.pro", "b.PRO", "d.pro"} << subfolders << false;
+        QTest::newRow("file removed") << "remove" << QStringList{"A.pro"} << subfolders << false;
+        QTest::newRow("file renamed") << "rename" << QStringList{"A.pro", "e.pro"} << subfolders << false;
+        QTest::newRow("file moved in") << "move in" << QStringList{"A.pro", "b.PRO", "m.pro"} << subfolders << false;
+        QTest::newRow("file moved out") << "move out" << QStringList{"A.pro"} << subfolders << false;
+        QTest::newRow("hidden file added") << "hidden" << files << subfolders << true;
+        QTest::newRow("subfolder added") << "mkdir" << files << QStringList{"new", "sub.pro"} << true;
+        QTest::newRow("subfolder removed") << "rmdir" << files << QStringList() << true;
+        QTest::newRow("folder put in its place") << "replace" << QStringList{"A.pro"} << QStringList() << false;
+        QTest::newRow("target of a listed link removed") << "unlink target" << files << subfolders << false;
+    }
+
+    void reopeningShowsTheFolderAsItIsNow()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, subfolders);
+        QFETCH(bool, cachedRows);
+        QVERIFY(makeItemFolder(root()));
+        QTemporaryDir elsewhere(QDir::tempPath() + QStringLiteral("/chooser-elsewhere-XXXXXX"));
+        QVERIFY(elsewhere.isValid());
+        const QString target = elsewhere.path() + QStringLiteral("/target.pro");
+        if (change == QLatin1String("unlink target")) {
+            QVERIFY(writeFile(target, itemBytes(6)));
+            QVERIFY(QFile::link(target, at(QStringLiteral("z.pro"))));
+        }
+        const QString current = native(at(QStringLiteral("A.pro")));
+        open(current).reset();
+        QVERIFY(m_cache.isBuilt());
+        QVERIFY(writeFile(at(QStringLiteral("A.pro")), itemBytes(8)));
+
+        QDir folder(root());
+        if (change == QLatin1String("add")) {
+            QVERIFY(writeFile(at(QStringLiteral("d.pro")), itemBytes(5)));
+        } else if (change == QLatin1String("remove")) {
+            QVERIFY(folder.remove(QStringLiteral("b.PRO")));
+        } else if (change == QLatin1String("rename")) {
+            QVERIFY(folder.rename(QStringLiteral("b.PRO"), QStringLiteral("e.pro")));
+        } else if (change == QLatin1String("move in")) {
+            QVERIFY(writeFile(elsewhere.path() + QStringLiteral("/m.pro"), itemBytes(5)));
+            QVERIFY(QFile::rename(elsewhere.path() + QStringLiteral("/m.pro"), at(QStringLiteral("m.pro"))));
+        } else if (change == QLatin1String("move out")) {
+            QVERIFY(QFile::rename(at(QStringLiteral("b.PRO")), elsewhere.path() + QStringLiteral("/b.PRO")));
+        } else if (change == QLatin1String("hidden")) {
+            QVERIFY(writeFile(at(QStringLiteral(".more.pro")), itemBytes(5)));
+        } else if (change == QLatin1String("mkdir")) {
+            QVERIFY(folder.mkdir(QStringLiteral("new")));
+        } else if (change == QLatin1String("rmdir")) {
+            QVERIFY(folder.rmdir(QStringLiteral("sub.pro")));
+        } else if (change == QLatin1String("replace")) {
+            const QString moved = elsewhere.path() + QStringLiteral("/moved");
+            QVERIFY(QDir().rename(root(), moved));
+            QVERIFY(QDir().mkpath(root()));
+            QVERIFY(writeFile(at(QStringLiteral("A.pro")), itemBytes(8)));
+        } else if (change == QLatin1String("unlink target")) {
+            QVERIFY(QFile::remove(target));
+        }
+
+        const auto session = open(current);
+        QCOMPARE(session->folder(), root());
+        QCOMPARE(session->fileNames(), files);
+        QStringList shownSubfolders;
+        for (const FolderChain::Entry &entry : session->folderChain().entries())
+            if (!entry.inChain)
+                shownSubfolders.append(entry.text);
+        QCOMPARE(shownSubfolders, subfolders);
+        QCOMPARE(session->rows().size(), files.size());
+        const QString firstRow = row(QStringLiteral("A.pro"), cachedRows ? QStringLiteral("Knife") : QStringLiteral("Spear"));
+        QCOMPARE(session->rows().text(0), firstRow);
+        QCOMPARE(m_cache.fileNames(), files);
+
+        // And once more with nothing changed in between: the same again.
+        const auto again = open(current);
+        QCOMPARE(again->fileNames(), files);
+        QCOMPARE(again->rows().texts(), session->rows().texts());
+    }
+
     void cachedRowsUsedOnlyWhenTheyFit_data()
     {
         QTest::addColumn<QStringList>("cacheNames");
