@@ -122,9 +122,6 @@ QWidget *makeControl(const Control &control, QWidget *frame)
     }
     case Kind::List: {
         auto *list = new TagComboBox(frame);
-        // The lists are filled after the window is laid out; their width
-        // must not follow their longest entry.
-        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         list->setMinimumContentsLength(3);
         widget = list;
         break;

@@ -1,6 +1,12 @@
 #include "ui/TagComboBox.h"
 
+#include <QFontMetricsF>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+#include <cmath>
 
 TagComboBox::TagComboBox(QWidget *parent) : QComboBox(parent)
 {
@@ -29,4 +35,21 @@ void TagComboBox::addEntries(const QStringList &texts, const QList<int> &itemDat
 int TagComboBox::itemDataAt(int position) const
 {
     return itemData(position, Qt::UserRole).toInt();
+}
+
+QSize TagComboBox::sizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QSize icon = iconSize();
+    QSize size(minimumContentsLength() * metrics.horizontalAdvance(u'X') + icon.width() + 4,
+               std::max(int(std::ceil(QFontMetricsF(metrics).height())), 14) + 2);
+    size.setHeight(std::max(size.height(), icon.height() + 2));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, this);
+}
+
+QSize TagComboBox::minimumSizeHint() const
+{
+    return sizeHint();
 }

@@ -23,6 +23,14 @@ public:
     // The item data of the entry at position, as a 32-bit signed integer.
     int itemDataAt(int position) const;
 
+    // Sized as QComboBox sizes a list that adjusts to its minimum contents
+    // length with room for an icon, whatever its entries: the lists are
+    // filled after the window is laid out, and their width must not follow
+    // their longest entry. Asking QComboBox for that adjustment builds the
+    // list's drop-down at once, which start-up would pay for every list.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // Raised when the user picks an entry, even the same one, and when code
     // selects another position.

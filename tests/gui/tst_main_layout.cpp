@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -93,6 +94,7 @@ private slots:
     void controlTableHoldsTheDesignedControls();
     void numericBoxesAndKeyFlags();
     void choiceListsInFillOrder();
+    void listsSizedAsTheirMinimumLength();
     void layoutRowsFitTheirControls();
     void panelsWaitUntilAskedFor();
 
@@ -345,6 +347,30 @@ void TstMainLayout::choiceListsInFillOrder()
     for (ControlId id : ChoiceEntries::fillOrder)
         fillOrder.append(QString::fromLatin1(controlName(id)));
     QCOMPARE(fillOrder, expected);
+}
+
+// A list is sized as Qt sizes a list that adjusts to three letters and an
+// icon, before it is filled and after; a long entry does not widen it.
+void TstMainLayout::listsSizedAsTheirMinimumLength()
+{
+    const QString longEntry = QStringLiteral("An entry much wider than three letters could ever be");
+    for (TagComboBox *list : m_window->ui.choiceLists) {
+        QComboBox reference(list->parentWidget());
+        reference.setFont(list->font());
+        reference.setMinimumContentsLength(list->minimumContentsLength());
+        reference.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        QCOMPARE(list->minimumContentsLength(), 3);
+        QCOMPARE(list->sizeHint(), reference.sizeHint());
+        QCOMPARE(list->minimumSizeHint(), reference.minimumSizeHint());
+
+        TagComboBox filled(list->parentWidget());
+        filled.setFont(list->font());
+        filled.setMinimumContentsLength(3);
+        filled.addEntries({longEntry, QStringLiteral("x")});
+        reference.addItems({longEntry, QStringLiteral("x")});
+        QCOMPARE(filled.sizeHint(), reference.sizeHint());
+        QCOMPARE(filled.sizeHint(), list->sizeHint());
+    }
 }
 
 // The record layout and the control table meet by ControlId: each row's
