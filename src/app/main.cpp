@@ -16,6 +16,10 @@
 
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char *argv[])
 {
     // Read before the application exists: --help and --version must work
@@ -36,6 +40,11 @@ int main(int argc, char *argv[])
         return CommandLine::usageExitCode;
     }
 
+#ifdef __GLIBC__
+    // The start-up's loads run on threads: in one heap, what they free
+    // serves the window, instead of staying in heaps of their own.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     QApplication app(argc, argv);
     app.installEventFilter(new InstantAccessKeys(&app));
     // The desktop entry lets a Wayland shell match the window to its icon.

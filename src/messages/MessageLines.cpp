@@ -7,6 +7,9 @@
 std::optional<MessageLines> MessageLines::fromBytes(const QByteArray &bytes, const CodePage &codePage)
 {
     MessageLines lines;
+    // Unreachable through the load, whose files are far smaller.
+    if (bytes.size() > MaxBytes)
+        return std::nullopt;
     lines.m_codePage = codePage;
     // The lines point into the bytes as read; no copy is made of them.
     lines.m_bytes = bytes;
@@ -25,7 +28,7 @@ std::optional<MessageLines> MessageLines::fromBytes(const QByteArray &bytes, con
             break;
         if (lines.count() == MaxLines)
             return std::nullopt;
-        lines.m_lines.append(Span{start - data, lineEnd - start});
+        lines.m_lines.append(Span{quint32(start - data), quint32(lineEnd - start)});
         start = lineEnd + 1;
         if (*lineEnd == '\r' && start < end && *start == '\n')
             ++start;
@@ -33,8 +36,9 @@ std::optional<MessageLines> MessageLines::fromBytes(const QByteArray &bytes, con
     if (start < end) {
         if (lines.count() == MaxLines)
             return std::nullopt;
-        lines.m_lines.append(Span{start - data, end - start});
+        lines.m_lines.append(Span{quint32(start - data), quint32(end - start)});
     }
+    lines.m_lines.squeeze();
     return lines;
 }
 
@@ -56,10 +60,25 @@ void MessageLines::replace(int index, const QString &text)
 {
     indexLine(index, false);
     const QByteArray raw = m_codePage.encode(text);
+    if (m_bytes.size() + raw.size() > MaxBytes)
+        compactBytes();
     // The old bytes stay where they are, unused: a save replaces two lines.
-    m_lines[index] = Span{m_bytes.size(), raw.size()};
+    m_lines[index] = Span{quint32(m_bytes.size()), quint32(raw.size())};
     m_bytes.append(raw);
     indexLine(index, true);
+}
+
+void MessageLines::compactBytes()
+{
+    QByteArray kept;
+    for (const Span &line : std::as_const(m_lines))
+        kept.append(m_bytes.constData() + line.start, line.size);
+    quint32 start = 0;
+    for (Span &line : m_lines) {
+        line.start = start;
+        start += line.size;
+    }
+    m_bytes = kept;
 }
 
 bool MessageLines::indexedKeysOf(int index, std::vector<IndexEntry> &keys) const

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -68,11 +69,17 @@ public:
     qsizetype scannedLineCount() const;
 
 private:
+    // Eight bytes a line: a file of the most lines keeps a quarter of a
+    // megabyte of them for the whole run.
     struct Span
     {
-        qsizetype start;
-        qsizetype size;
+        quint32 start;
+        quint32 size;
     };
+    static constexpr qsizetype MaxBytes = std::numeric_limits<quint32>::max();
+    // Keeps only the bytes of the lines as they are now, when the bytes of
+    // replaced lines would take the spans past MaxBytes.
+    void compactBytes();
 
     struct IndexEntry
     {
