@@ -31,9 +31,10 @@ public:
 private:
     FolderWatch(int fd, QByteArray path, quint64 device, quint64 inode);
 
-    int m_fd;
-    QByteArray m_path; // as handed to the system
-    quint64 m_device;
-    quint64 m_inode;
-    mutable bool m_changed = false;
+    // Used on Linux only; elsewhere no watch is made.
+    [[maybe_unused]] int m_fd;
+    [[maybe_unused]] QByteArray m_path; // as handed to the system
+    [[maybe_unused]] quint64 m_device;
+    [[maybe_unused]] quint64 m_inode;
+    [[maybe_unused]] mutable bool m_changed = false;
 };
