@@ -13,7 +13,6 @@
 #include <QRadialGradient>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -63,11 +62,23 @@ void ProgramPicture::drawCrate(QPainter &painter, const QRectF &area)
     const qreal inner = w * 0.19;
     QPainterPath cog;
     const int teeth = 10;
+    // The corners by turning one direction a twentieth of a turn at a time,
+    // and 0.12 radians either way of it: the maths library's sine would
+    // touch tables of it that take a quarter of a megabyte of memory at
+    // start-up, for forty points.
+    const auto turned = [](QPointF d, qreal cosine, qreal sine) {
+        return QPointF(d.x() * cosine - d.y() * sine, d.y() * cosine + d.x() * sine);
+    };
+    constexpr qreal stepCos = 0.9510565162951535; // cos(pi / 10)
+    constexpr qreal stepSin = 0.3090169943749474;
+    constexpr qreal sideCos = 0.9928086358538663; // cos(0.12)
+    constexpr qreal sideSin = 0.11971220728891936;
+    QPointF direction(1, 0);
     for (int i = 0; i < teeth * 2; ++i) {
-        const qreal angle = i * 3.14159265358979 / teeth;
         const qreal r = (i % 2 == 0) ? outer : inner;
-        const QPointF a = hub + QPointF(r * std::cos(angle - 0.12), r * std::sin(angle - 0.12));
-        const QPointF b = hub + QPointF(r * std::cos(angle + 0.12), r * std::sin(angle + 0.12));
+        const QPointF a = hub + r * turned(direction, sideCos, -sideSin);
+        const QPointF b = hub + r * turned(direction, sideCos, sideSin);
+        direction = turned(direction, stepCos, stepSin);
         if (i == 0)
             cog.moveTo(a);
         else
