@@ -4,6 +4,7 @@
 #include "ui/DescriptionEdit.h"
 #include "ui/EtchedFrameStyle.h"
 #include "ui/MainWindowControls.h"
+#include "ui/NewControlsFont.h"
 #include "ui/ProgramFont.h"
 #include "ui/ProgramInfo.h"
 #include "ui/TagComboBox.h"
@@ -147,6 +148,7 @@ void FormMainLayout::setupUi(QWidget *form, QFont::StyleStrategy messageText)
     QFont formFont = ProgramFont::timesNewRoman(10.5);
     formFont.setStyleStrategy(messageText);
     form->setFont(formFont);
+    const NewControlsFont controlsFont(formFont);
 
     for (const CommandButton &command : commandButtons) {
         auto *button = new QPushButton(QLatin1String(command.caption), form);
@@ -220,6 +222,7 @@ QGroupBox *FormMainLayout::panel(ItemKind kind)
     if (m_built[index])
         return frame;
     m_built[index] = true;
+    const NewControlsFont controlsFont(frame->font());
 
     // One grid per panel; the drug panel has a second one below its line.
     auto *column = new QVBoxLayout(frame);

@@ -14,6 +14,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -97,6 +98,7 @@ private slots:
     void listsSizedAsTheirMinimumLength();
     void layoutRowsFitTheirControls();
     void panelsWaitUntilAskedFor();
+    void applicationFontKept();
 
     void window();
     void commandButtons_data();
@@ -347,6 +349,21 @@ void TstMainLayout::choiceListsInFillOrder()
     for (ControlId id : ChoiceEntries::fillOrder)
         fillOrder.append(QString::fromLatin1(controlName(id)));
     QCOMPARE(fillOrder, expected);
+}
+
+// The window's font stands in for the application's only while controls are
+// made: afterwards the application's is what it was, for message boxes and
+// for anything made outside the windows.
+void TstMainLayout::applicationFontKept()
+{
+    const QFont before = QApplication::font();
+    Window window(false);
+    QCOMPARE(QApplication::font(), before);
+    window.ui.panel(ItemKind::Weapon);
+    QCOMPARE(QApplication::font(), before);
+    QVERIFY(window.form.font() != before);
+    const QLineEdit outside;
+    QCOMPARE(outside.font(), before);
 }
 
 // A list is sized as Qt sizes a list that adjusts to three letters and an
