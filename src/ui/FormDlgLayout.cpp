@@ -1,6 +1,5 @@
 #include "ui/FormDlgLayout.h"
 
-#include "ui/NewControlsFont.h"
 #include "ui/PreviewList.h"
 #include "ui/ProgramFont.h"
 
@@ -37,7 +36,6 @@ void FormDlgLayout::setupUi(QDialog *form, QFont::StyleStrategy messageText)
     QFont font = ProgramFont::timesNewRoman(10.5);
     font.setStyleStrategy(messageText);
     form->setFont(font);
-    const NewControlsFont controlsFont(font);
     form->setFixedSize(534, 345);
 
     // Created in tab order.

@@ -8,7 +8,8 @@
 // its own, more than the rest of the window's line edits cost. While a
 // window's controls are made, the window's own font stands in for the
 // application's; the application's comes back afterwards, so message boxes
-// and tooltips keep the system's font.
+// and tooltips keep the system's font. Setting the application's font costs
+// a little every time, so this is for controls made once in a run.
 class NewControlsFont
 {
 public:
