@@ -112,11 +112,7 @@ ChooserSession::Changes ChooserSession::openFolder(const QString &folder)
     if (clean == m_folder)
         return {};
     m_folder = clean;
-    // One pass over the folder gives both the folder list and File1.
-    const FolderListing listing = FolderListing::read(m_folder, m_pattern);
-    m_files = listing.names();
-    m_listedSubfolders = listing.subfolders();
-    m_listedWatch = listing.watch();
+    listFiles();
     m_chain = FolderChain(m_folder, m_drives.rootOf(m_folder), m_listedSubfolders);
     rebuildRows();
     return FolderChanged | RowsChanged;
@@ -145,10 +141,11 @@ ChooserSession::Changes ChooserSession::chooseFilter(int index)
     return RowsChanged;
 }
 
+// One pass over the folder gives File1 and the subfolders; a filter choice
+// keeps the folder list shown, and the subfolders go with the rows that the
+// next opening may reuse.
 void ChooserSession::listFiles()
 {
-    // The subfolders too, for the rows that the next opening may reuse; the
-    // folder list shown stays as it is.
     const FolderListing listing = FolderListing::read(m_folder, m_pattern);
     m_files = listing.names();
     m_listedSubfolders = listing.subfolders();

@@ -29,14 +29,12 @@ const QString &FolderListing::allPattern()
 #ifdef Q_OS_WIN
 // One QDirIterator pass: QDir's name filters and sorting cost several times
 // the listing itself in a folder of thousands of files.
-FolderListing FolderListing::read(const QString &folder, const QString &pattern, bool withSubfolders)
+FolderListing FolderListing::read(const QString &folder, const QString &pattern)
 {
     FolderListing listing;
     if (folder.isEmpty())
         return listing;
-    QDir::Filters filters = QDir::Files;
-    if (withSubfolders)
-        filters |= QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden;
+    const QDir::Filters filters = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden;
     // "*.*" means every file, also one without a dot in its name.
     const QString suffix = pattern == allPattern() ? QString() : pattern.mid(1);
     QDirIterator it(folder, filters);
@@ -104,7 +102,7 @@ private:
 // readdir keeps each name's bytes, which QDirIterator does not for a name
 // that is not valid UTF-8, and it gives the entry's type without a stat: only
 // links (and file systems that do not tell the type) cost one.
-FolderListing FolderListing::read(const QString &folder, const QString &pattern, bool withSubfolders)
+FolderListing FolderListing::read(const QString &folder, const QString &pattern)
 {
     FolderListing listing;
     if (folder.isEmpty())
@@ -134,7 +132,7 @@ FolderListing FolderListing::read(const QString &folder, const QString &pattern,
             isDir = S_ISDIR(status.st_mode);
             isFile = S_ISREG(status.st_mode);
         }
-        if (isDir && withSubfolders) {
+        if (isDir) {
             listing.m_subfolders.append(FileNameBytes::decodePath(bytes));
         } else if (isFile && bytes[0] != '.') {
             const QByteArrayView name(bytes);

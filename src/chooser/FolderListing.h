@@ -21,9 +21,8 @@ public:
 
     // pattern is "*.*" (every file, also one without a dot) or "*" followed
     // by a suffix, matched without regard to letter case. A folder that
-    // cannot be read lists nothing. The subfolders are left out unless asked
-    // for: a filter choice needs the files alone.
-    static FolderListing read(const QString &folder, const QString &pattern, bool withSubfolders = true);
+    // cannot be read lists nothing.
+    static FolderListing read(const QString &folder, const QString &pattern);
 
     // The files as the folder gave them, not yet sorted: a reopening that
     // finds the folder as it was need not sort them again.

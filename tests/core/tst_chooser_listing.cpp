@@ -55,7 +55,6 @@ private slots:
 
         const FolderListing listing = FolderListing::read(root(), pattern);
         QCOMPARE(listing.files(), files);
-        QCOMPARE(FolderListing::read(root(), pattern, false).files(), files);
     }
 
     void orderIgnoresLetterCaseButIsFixed()
@@ -77,8 +76,6 @@ private slots:
         const FolderListing listing = FolderListing::read(root(), FolderListing::allPattern());
         QCOMPARE(listing.subfolders(), (QStringList{".hid", "alpha", "sub.pro", "Zeta"}));
         QVERIFY(!listing.files().contains(QStringLiteral("sub.pro")));
-        // A filter choice lists the files alone.
-        QVERIFY(FolderListing::read(root(), FolderListing::allPattern(), false).subfolders().isEmpty());
     }
 
     void folderThatCannotBeReadListsNothing_data()
