@@ -60,25 +60,35 @@ void MessageLines::replace(int index, const QString &text)
 {
     indexLine(index, false);
     const QByteArray raw = m_codePage.encode(text);
+    // The old bytes stay where they are, unused, until they outweigh the
+    // lines in use: a save replaces two lines, and copying the file's bytes
+    // at every save would cost more than keeping them.
+    m_unusedBytes += m_lines.at(index).size;
     if (m_bytes.size() + raw.size() > MaxBytes)
         compactBytes();
-    // The old bytes stay where they are, unused: a save replaces two lines.
     m_lines[index] = Span{quint32(m_bytes.size()), quint32(raw.size())};
     m_bytes.append(raw);
+    if (2 * m_unusedBytes > m_bytes.size())
+        compactBytes();
     indexLine(index, true);
 }
 
 void MessageLines::compactBytes()
 {
     QByteArray kept;
-    for (const Span &line : std::as_const(m_lines))
-        kept.append(m_bytes.constData() + line.start, line.size);
-    quint32 start = 0;
+    kept.reserve(m_bytes.size() - m_unusedBytes);
     for (Span &line : m_lines) {
+        const quint32 start = quint32(kept.size());
+        kept.append(m_bytes.constData() + line.start, line.size);
         line.start = start;
-        start += line.size;
     }
     m_bytes = kept;
+    m_unusedBytes = 0;
+}
+
+qsizetype MessageLines::heldByteCount() const
+{
+    return m_bytes.size();
 }
 
 bool MessageLines::indexedKeysOf(int index, std::vector<IndexEntry> &keys) const

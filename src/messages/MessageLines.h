@@ -67,6 +67,9 @@ public:
     // lines looked through at every lookup.
     qsizetype indexEntryCount() const;
     qsizetype scannedLineCount() const;
+    // The bytes kept for the lines: the file's as read and those of
+    // replaced lines, the unused among them at most as many as the used.
+    qsizetype heldByteCount() const;
 
 private:
     // Eight bytes a line: a file of the most lines keeps a quarter of a
@@ -77,8 +80,7 @@ private:
         quint32 size;
     };
     static constexpr qsizetype MaxBytes = std::numeric_limits<quint32>::max();
-    // Keeps only the bytes of the lines as they are now, when the bytes of
-    // replaced lines would take the spans past MaxBytes.
+    // Keeps only the bytes of the lines as they are now.
     void compactBytes();
 
     struct IndexEntry
@@ -105,6 +107,7 @@ private:
     // The file as read, and after it the bytes of replaced lines.
     QByteArray m_bytes;
     QList<Span> m_lines;
+    qsizetype m_unusedBytes = 0; // in m_bytes, of lines since replaced
     // Sorted by key, then line.
     mutable std::vector<IndexEntry> m_index;
     // The lines of more keys than are indexed, in ascending order.

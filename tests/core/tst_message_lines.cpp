@@ -18,6 +18,7 @@ private slots:
     void lineLimit();
     void replaceEncodesInCodePage_data();
     void replaceEncodesInCodePage();
+    void manyReplacementsKeepLinesAndBoundMemory();
     void indexMatchesScan_data();
     void indexMatchesScan();
     void replacedBeforeFirstLookup_data();
@@ -249,6 +250,37 @@ void TstMessageLines::replaceEncodesInCodePage()
     // The text is what a new read of the file would give.
     QCOMPARE(lines->text(0), shown);
     QCOMPARE(lines->toBytes(), raw + "\r\n");
+}
+
+// Save after save replaces lines; the bytes of the replaced ones are let go
+// once they outweigh the lines in use, and every line still reads as
+// written, byte for byte, through each of those moves.
+void TstMessageLines::manyReplacementsKeepLinesAndBoundMemory()
+{
+    auto lines = MessageLines::fromBytes(QByteArray("{100}{}{Knife}\r\n{200}{}{Sword}\n{300}{}{Spear}"),
+                                         CodePage::named(QStringLiteral("windows-1252")));
+    QVERIFY(lines);
+    QStringList expected{"{100}{}{Knife}", "{200}{}{Sword}", "{300}{}{Spear}"};
+    for (int i = 0; i < 60; ++i) {
+        const int line = (i * 2) % 3;
+        const QString text = QStringLiteral("{%1}{}{").arg((line + 1) * 100) + QString(1 + (i * 7) % 40, QChar(0xE9))
+                           + QStringLiteral("}");
+        lines->replace(line, text);
+        expected[line] = text;
+        QCOMPARE(lines->count(), 3);
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(lines->text(k), expected.at(k));
+        QCOMPARE(lines->firstLineWithKey(MessageKey::ofNumber((line + 1) * 100)), line);
+        qsizetype used = 0;
+        for (int k = 0; k < 3; ++k)
+            used += lines->bytes(k).size() + 2;
+        QVERIFY2(lines->heldByteCount() <= 2 * used,
+                 qPrintable(QStringLiteral("after %1 replacements: %2 bytes held for %3 in use")
+                                .arg(i + 1)
+                                .arg(lines->heldByteCount())
+                                .arg(used)));
+    }
+    QCOMPARE(lines->toBytes(), expected.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
 }
 
 void TstMessageLines::indexMatchesScan_data()
