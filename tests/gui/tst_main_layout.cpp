@@ -2,6 +2,7 @@
 #include "record/RecordLayout.h"
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
+#include "ui/EtchedFrameStyle.h"
 #include "ui/FormMainLayout.h"
 #include "ui/MainWindowControls.h"
 #include "ui/TagComboBox.h"
@@ -15,11 +16,16 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
+#include <QStyleOption>
 #include <QTest>
 
+#include <qdrawutil.h>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -105,6 +111,8 @@ private slots:
     void commandButtons();
     void framesAndLine_data();
     void framesAndLine();
+    void etchedFramePixels_data();
+    void etchedFramePixels();
     void fonts_data();
     void fonts();
     void stateWithoutRecord();
@@ -584,6 +592,54 @@ void TstMainLayout::framesAndLine()
         QCOMPARE(line->frameShape(), QFrame::HLine);
         QCOMPARE(line->frameShadow(), QFrame::Sunken);
         QCOMPARE(line->lineWidth(), 1);
+    }
+}
+
+void TstMainLayout::etchedFramePixels_data()
+{
+    QTest::addColumn<qreal>("pixelRatio");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("plain") << 1.0 << 1.0;
+    QTest::newRow("pixel ratio 2") << 2.0 << 1.0;
+    QTest::newRow("pixel ratio 1.5") << 1.5 << 1.0;
+    QTest::newRow("scaled painter") << 1.0 << 2.0;
+}
+
+// The group boxes' frame is the sunken shade rectangle, pixel for pixel, at
+// the frames' size and at every small size, however the painter is set up.
+void TstMainLayout::etchedFramePixels()
+{
+    QFETCH(qreal, pixelRatio);
+    QFETCH(qreal, scale);
+    QPalette palette;
+    palette.setColor(QPalette::Dark, QColor(10, 20, 30));
+    palette.setColor(QPalette::Light, QColor(240, 230, 220));
+
+    const auto paint = [&](const std::function<void(QPainter &)> &draw) {
+        QImage image(QSize(460, 170) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(pixelRatio);
+        image.fill(QColor(128, 0, 128));
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        draw(painter);
+        return image;
+    };
+    const QImage untouched = paint([](QPainter &) {});
+    QList<QRect> rects = {QRect(16, 8, 433, 157)};
+    for (int width = 1; width <= 9; ++width) {
+        for (int height = 1; height <= 9; ++height)
+            rects.append(QRect(3, 2, width, height));
+    }
+    for (const QRect &rect : std::as_const(rects)) {
+        QStyleOptionFrame option;
+        option.rect = rect;
+        option.palette = palette;
+        const QImage shade = paint([&](QPainter &p) { qDrawShadeRect(&p, rect, palette, true, 1, 0); });
+        const QImage frame = paint([&](QPainter &p) {
+            EtchedFrameStyle::instance()->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &p);
+        });
+        QVERIFY2(frame == shade, qPrintable(QStringLiteral("%1 x %2").arg(rect.width()).arg(rect.height())));
+        QVERIFY(shade != untouched);
     }
 }
 
