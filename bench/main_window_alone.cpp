@@ -2,6 +2,7 @@
 // it, without the splash, the message file or the lists' entries.
 #include "app/AppState.h"
 #include "app/EditorCommands.h"
+#include "app/FontSystemWarmUp.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/FormMain.h"
@@ -11,7 +12,11 @@
 
 int main(int argc, char *argv[])
 {
+    // As the program starts: the font system is set up while the
+    // application connects to the display.
+    FontSystemWarmUp fontSystem;
     QApplication app(argc, argv);
+    fontSystem.wait();
     AppState state;
     QtDialogs dialogs;
     FormMain form(ProgramFont::messageTextStrategy(state.codePage.name()));

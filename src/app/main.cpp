@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 #include "app/CommandLine.h"
 #include "app/EditorCommands.h"
+#include "app/FontSystemWarmUp.h"
 #include "app/Startup.h"
 #include "app/StartupLoads.h"
 #include "ui/Dialogs.h"
@@ -45,7 +46,9 @@ int main(int argc, char *argv[])
     // serves the window, instead of staying in heaps of their own.
     mallopt(M_ARENA_MAX, 1);
 #endif
+    FontSystemWarmUp fontSystem;
     QApplication app(argc, argv);
+    fontSystem.wait();
     app.installEventFilter(new InstantAccessKeys(&app));
     // The desktop entry lets a Wayland shell match the window to its icon.
     QGuiApplication::setDesktopFileName(ProgramInfo::appId());
