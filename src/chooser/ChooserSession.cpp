@@ -64,24 +64,22 @@ ChooserSession::ChooserSession(const Opening &opening, ChooserRows &cache, const
             // Nothing in the folder changed since the cached rows were built:
             // a listing would give the very names and subfolders they keep.
             m_folder = folder;
-            m_listedSubfolders = m_cache.subfolders();
-            m_chain = FolderChain(m_folder, m_drives.rootOf(m_folder), m_listedSubfolders);
-            m_files = m_cache.names();
-            m_rows = m_cache;
-            m_suppressRefresh = false;
-            return;
-        }
-        openFolder(folder);
-        m_suppressRefresh = false;
-        // The cached rows stand for File1 only when they were built from the
-        // very names it lists now; a row pick copies the entry of its row.
-        if (m_cache.fits(m_folder, m_pattern, m_files)) {
-            m_cache.keepListing(m_listedSubfolders, m_listedWatch);
-            m_files = m_cache.names();
-            m_rows = m_cache;
+            m_chain = FolderChain(m_folder, m_drives.rootOf(m_folder), m_cache.subfolders());
         } else {
-            rebuildRows();
+            openFolder(folder);
+            // The cached rows stand for File1 only when they were built from
+            // the very names it lists now; a row pick copies the entry of its
+            // row.
+            if (m_cache.fits(m_folder, m_pattern, m_files)) {
+                m_cache.keepListing(m_listedSubfolders, m_listedWatch);
+            } else {
+                m_suppressRefresh = false;
+                rebuildRows();
+            }
         }
+        m_suppressRefresh = false;
+        m_files = m_cache.names();
+        m_rows = m_cache;
     } else {
         m_suppressRefresh = false;
         openFolder(programFolder());
