@@ -125,7 +125,7 @@ WindowValues windowValues()
     return values;
 }
 
-TagComboBox *list(ControlId id)
+TagComboBox *list(FieldId id)
 {
     TagComboBox *found = fixture->harness.form->ui.list(id);
     FUZZ_CHECK(found != nullptr);
@@ -188,16 +188,16 @@ std::optional<QString> expectedShowMessage(const QByteArray &record)
         case Encoding::ItemData:
             break;
         case Encoding::Position:
-            if (v < -1 || v >= list(row->control)->count())
+            if (v < -1 || v >= list(row->field)->count())
                 return openError;
             break;
         case Encoding::Stat:
-            if (v + 1 < -1 || v + 1 >= list(row->control)->count())
+            if (v + 1 < -1 || v + 1 >= list(row->field)->count())
                 return openError;
             break;
         case Encoding::StatWithMin:
             // The last entry stands for -2 alone; stat 38 has no entry.
-            if (v != -2 && (v + 1 < -1 || v + 1 >= list(row->control)->count() - 1))
+            if (v != -2 && (v + 1 < -1 || v + 1 >= list(row->field)->count() - 1))
                 return openError;
             break;
         case Encoding::AttackModes:

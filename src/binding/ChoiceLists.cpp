@@ -17,7 +17,7 @@ bool FillChoiceLists(FormMainLayout &ui, const FrameCatalogues &frames, const Me
 
     ui.BaseGround->setEnabled(true);
     ui.BaseInven->setEnabled(true);
-    for (ControlId id : ChoiceEntries::fillOrder) {
+    for (FieldId id : ChoiceEntries::fillOrder) {
         const ChoiceEntries::List &list = lists.list(id);
         ui.setListEntries(id, list.texts, list.itemData);
     }

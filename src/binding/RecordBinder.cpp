@@ -26,7 +26,7 @@ RecordBinder::RecordBinder(ProtoBuffer &buffer, const MessageLines &lines, const
 
 void RecordBinder::showExtraEntries()
 {
-    for (ControlId id : ChoiceEntries::fillOrder) {
+    for (FieldId id : ChoiceEntries::fillOrder) {
         TagComboBox *list = m_ui.list(id);
         if (!list)
             continue;
@@ -112,7 +112,7 @@ bool RecordBinder::showNameAndDescription(qint16 itemNumber)
 FieldValues::HeldValues RecordBinder::held() const
 {
     FieldValues::HeldValues values;
-    for (std::size_t i = 0; i < ControlCount; ++i) {
+    for (std::size_t i = 0; i < FieldCount; ++i) {
         QWidget *control = m_ui.controls[i];
         if (auto *box = qobject_cast<BoundedLineEdit *>(control))
             values[i].text = box->text();

@@ -60,7 +60,7 @@ public:
             QString tag;       // a list's Tag
             bool operator==(const Value &) const = default;
         };
-        std::array<Value, ControlCount> values;
+        std::array<Value, FieldCount> values;
         bool descriptionEnabled = false;
         std::array<bool, ItemKindCount> panelsVisible{};
         FieldValues::HeldValues heldAtShow;

@@ -37,7 +37,7 @@ ChoiceEntries::List framesList(const QStringList &names)
 
 } // namespace
 
-bool ChoiceEntries::isList(ControlId id)
+bool ChoiceEntries::isList(FieldId id)
 {
     return std::find(fillOrder.begin(), fillOrder.end(), id) != fillOrder.end();
 }
@@ -58,48 +58,48 @@ ChoiceEntries ChoiceEntries::buildWithoutMessages(const FrameCatalogues &frames)
 ChoiceEntries ChoiceEntries::fill(const FrameCatalogues &frames, const QList<AmmoEntry> &ammo)
 {
     ChoiceEntries entries;
-    auto set = [&entries](ControlId id, List list) { entries.m_lists[indexOf(id)] = std::move(list); };
-    set(ControlId::BaseGround, framesList(frames.ground));
-    set(ControlId::BaseInven, framesList(frames.inven));
-    set(ControlId::WMode1, dataList(attackModes));
-    set(ControlId::WMode2, dataList(attackModes));
-    set(ControlId::WDmgType, plainList(damageTypes));
-    set(ControlId::WAmmoType, plainList(calibres));
-    set(ControlId::WFireEffect, dataList(firingEffects));
-    set(ControlId::WHoldFrame, plainList(holdAnimations));
+    auto set = [&entries](FieldId id, List list) { entries.m_lists[indexOf(id)] = std::move(list); };
+    set(FieldId::GroundFrame, framesList(frames.ground));
+    set(FieldId::InventoryFrame, framesList(frames.inven));
+    set(FieldId::AttackMode1, dataList(attackModes));
+    set(FieldId::AttackMode2, dataList(attackModes));
+    set(FieldId::DamageType, plainList(damageTypes));
+    set(FieldId::WeaponCaliber, plainList(calibres));
+    set(FieldId::FiringAnimation, dataList(firingEffects));
+    set(FieldId::HoldAnimation, plainList(holdAnimations));
 
     List ammoList;
     for (const AmmoEntry &entry : ammo) {
         ammoList.texts.append(entry.text);
         ammoList.itemData.append(entry.itemData);
     }
-    set(ControlId::WDefaultAmmo, std::move(ammoList));
+    set(FieldId::DefaultAmmo, std::move(ammoList));
 
     const List stats = plainList(drugStats);
     List firstStats = stats;
     firstStats.texts.append(textOf(minStatEntry));
-    set(ControlId::DID1, std::move(firstStats));
-    set(ControlId::DID2, stats);
-    set(ControlId::DID3, stats);
-    set(ControlId::AmAmmoType, plainList(calibres));
+    set(FieldId::Stat1, std::move(firstStats));
+    set(FieldId::Stat2, stats);
+    set(FieldId::Stat3, stats);
+    set(FieldId::AmmoCaliber, plainList(calibres));
     return entries;
 }
 
-int ChoiceEntries::positionOfData(ControlId id, int value) const
+int ChoiceEntries::positionOfData(FieldId id, int value) const
 {
     const QList<int> &data = list(id).itemData;
     const auto found = std::find(data.begin(), data.end(), value);
     return found == data.end() ? -1 : int(found - data.begin());
 }
 
-void ChoiceEntries::addExtraEntry(ControlId id, int value)
+void ChoiceEntries::addExtraEntry(FieldId id, int value)
 {
     List &list = m_lists[indexOf(id)];
     list.texts.append(extraEntryText(value));
     list.extraValue = value;
 }
 
-std::optional<int> ChoiceEntries::extraPosition(ControlId id) const
+std::optional<int> ChoiceEntries::extraPosition(FieldId id) const
 {
     const List &entries = list(id);
     if (!entries.extraValue)

@@ -3,7 +3,7 @@
 #include "catalogues/DefaultAmmo.h"
 #include "catalogues/FrameCatalogues.h"
 #include "messages/MessageLines.h"
-#include "record/ControlId.h"
+#include "record/FieldId.h"
 
 #include <QList>
 #include <QStringList>
@@ -27,13 +27,13 @@ public:
     };
 
     // The lists in the order they are filled at start-up.
-    static constexpr std::array<ControlId, 13> fillOrder = {
-        ControlId::BaseGround,   ControlId::BaseInven, ControlId::WMode1,      ControlId::WMode2,
-        ControlId::WDmgType,     ControlId::WAmmoType, ControlId::WFireEffect, ControlId::WHoldFrame,
-        ControlId::WDefaultAmmo, ControlId::DID1,      ControlId::DID2,        ControlId::DID3,
-        ControlId::AmAmmoType,
+    static constexpr std::array<FieldId, 13> fillOrder = {
+        FieldId::GroundFrame,   FieldId::InventoryFrame, FieldId::AttackMode1,      FieldId::AttackMode2,
+        FieldId::DamageType,     FieldId::WeaponCaliber, FieldId::FiringAnimation, FieldId::HoldAnimation,
+        FieldId::DefaultAmmo, FieldId::Stat1,      FieldId::Stat2,        FieldId::Stat3,
+        FieldId::AmmoCaliber,
     };
-    static bool isList(ControlId id);
+    static bool isList(FieldId id);
 
     // nullopt when the message lines break the default ammunition's rules;
     // the program then says loadError().
@@ -43,10 +43,10 @@ public:
     static QString loadError() { return QStringLiteral("Load error"); }
 
     // The entries of a list; empty for a control that is no list.
-    const List &list(ControlId id) const { return m_lists[indexOf(id)]; }
-    int count(ControlId id) const { return int(list(id).texts.size()); }
+    const List &list(FieldId id) const { return m_lists[indexOf(id)]; }
+    int count(FieldId id) const { return int(list(id).texts.size()); }
     // The first position whose item data is value; -1 when none.
-    int positionOfData(ControlId id, int value) const;
+    int positionOfData(FieldId id, int value) const;
 
     // With a game's own lists a record may hold values that no entry holds:
     // showing it then adds an extra entry for the value instead of failing.
@@ -54,14 +54,14 @@ public:
     void setShowsUnlistedValues(bool shows) { m_showsUnlisted = shows; }
     // Adds the extra last entry of a list matched by position, standing for
     // value as the record holds it; its text is the value in brackets.
-    void addExtraEntry(ControlId id, int value);
+    void addExtraEntry(FieldId id, int value);
     static QString extraEntryText(int value) { return QStringLiteral("[%1]").arg(value); }
     // The extra entry's position; nullopt when the list has none.
-    std::optional<int> extraPosition(ControlId id) const;
+    std::optional<int> extraPosition(FieldId id) const;
 
 private:
     static ChoiceEntries fill(const FrameCatalogues &frames, const QList<AmmoEntry> &ammo);
 
-    std::array<List, ControlCount> m_lists;
+    std::array<List, FieldCount> m_lists;
     bool m_showsUnlisted = false;
 };

@@ -6,7 +6,7 @@
 
 QString Assignments::Assignment::text() const
 {
-    return QLatin1StringView(controlName(control)) + u'=' + value;
+    return QLatin1StringView(designName(control)) + u'=' + value;
 }
 
 std::optional<Assignments> Assignments::parse(const QString &text, QString &error)
@@ -19,20 +19,20 @@ std::optional<Assignments> Assignments::parse(const QString &text, QString &erro
             return std::nullopt;
         }
         const QString name = item.left(equals);
-        const std::optional<ControlId> control = controlByName(name);
+        const std::optional<FieldId> control = fieldByDesignName(name);
         if (!control) {
             error = QStringLiteral("unknown field: ") + name;
             return std::nullopt;
         }
         switch (*control) {
-        case ControlId::BaseName:
-        case ControlId::BaseDes:
+        case FieldId::Name:
+        case FieldId::Description:
             error = name
                 + QStringLiteral(" cannot be set: names and descriptions live in pro_item.msg;"
                                  " change them in the editor");
             return std::nullopt;
-        case ControlId::BaseID:
-        case ControlId::BaseType:
+        case FieldId::ItemNumber:
+        case FieldId::ItemType:
             error = name + QStringLiteral(" cannot be set: the editor never stores it");
             return std::nullopt;
         default:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record/ControlId.h"
+#include "record/FieldId.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ class Assignments
 public:
     struct Assignment
     {
-        ControlId control;
+        FieldId control;
         QString value; // as given; the store decides whether it is good
         QString text() const;
     };

@@ -57,7 +57,7 @@ std::optional<ItemView> ItemView::of(const ProtoBuffer &buffer, ItemKind kind, c
     view.m_kind = kind;
     view.m_fields.reserve(shown.values.size());
     for (const FieldValues::Shown &value : shown.values) {
-        if (value.control == ControlId::BaseID) {
+        if (value.control == FieldId::ItemNumber) {
             view.m_itemNumber = value.stored;
             if (const MessageLines *lines = context.lines()) {
                 view.m_texts = LookupItemTexts(*lines, qint16(value.stored));
@@ -86,16 +86,16 @@ std::vector<ItemView::Line> ItemView::lines() const
 {
     std::vector<Line> lines;
     lines.reserve(m_fields.size() + 4);
-    lines.push_back({controlName(ControlId::BaseID), QByteArray::number(m_itemNumber)});
-    lines.push_back({controlName(ControlId::BaseType), typeText(m_kind)});
+    lines.push_back({designName(FieldId::ItemNumber), QByteArray::number(m_itemNumber)});
+    lines.push_back({designName(FieldId::ItemType), typeText(m_kind)});
     if (m_texts) {
-        lines.push_back({controlName(ControlId::BaseName), quoted(m_texts->name)});
-        lines.push_back({controlName(ControlId::BaseDes), descriptionText(*m_texts)});
+        lines.push_back({designName(FieldId::Name), quoted(m_texts->name)});
+        lines.push_back({designName(FieldId::Description), descriptionText(*m_texts)});
     }
     for (const Field &field : m_fields) {
         QByteArray value;
         appendValue(value, field);
-        lines.push_back({controlName(field.control), std::move(value)});
+        lines.push_back({designName(field.control), std::move(value)});
     }
     return lines;
 }
@@ -104,21 +104,21 @@ void ItemView::appendText(QByteArray &out) const
 {
     // The same lines as lines(), written straight into the output: a show
     // of many files writes thousands of them.
-    const auto name = [&out](ControlId control) {
-        out += controlName(control);
+    const auto name = [&out](FieldId control) {
+        out += designName(control);
         out += " = ";
     };
-    name(ControlId::BaseID);
+    name(FieldId::ItemNumber);
     appendNumber(out, m_itemNumber);
     out += '\n';
-    name(ControlId::BaseType);
+    name(FieldId::ItemType);
     out += typeText(m_kind);
     out += '\n';
     if (m_texts) {
-        name(ControlId::BaseName);
+        name(FieldId::Name);
         out += quoted(m_texts->name);
         out += '\n';
-        name(ControlId::BaseDes);
+        name(FieldId::Description);
         out += descriptionText(*m_texts);
         out += '\n';
     }

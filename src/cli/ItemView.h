@@ -2,7 +2,7 @@
 
 #include "cli/ShowContext.h"
 #include "messages/ItemTexts.h"
-#include "record/ControlId.h"
+#include "record/FieldId.h"
 #include "record/ItemKind.h"
 #include "record/ProtoBuffer.h"
 
@@ -21,7 +21,7 @@ class ItemView
 public:
     struct Field
     {
-        ControlId control;
+        FieldId control;
         int stored; // the value as the record holds it
         bool isList;
         int entry; // the position of the list's entry that holds it; -1: none

@@ -64,7 +64,7 @@ void JsonFormat::append(QByteArray &out, const QString &file, const ItemView &vi
             out += ',';
         first = false;
         out += '"';
-        out += controlName(field.control);
+        out += designName(field.control);
         out += "\":{\"value\":" + QByteArray::number(field.stored);
         if (field.isList) {
             out += ",\"entry\":";

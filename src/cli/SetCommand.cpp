@@ -12,7 +12,7 @@
 namespace {
 
 // The value a control shows for the record as the record holds it.
-std::optional<int> storedValueOf(const FieldValues::ShowResult &shown, ControlId control)
+std::optional<int> storedValueOf(const FieldValues::ShowResult &shown, FieldId control)
 {
     for (const FieldValues::Shown &value : shown.values) {
         if (value.control == control)
@@ -67,9 +67,9 @@ bool SetCommand::setFile(const QString &file, const Assignments &assignments, co
     // entry that stands for the value. Setting a list to the value it holds
     // already leaves it as shown, even where no entry stands for the value.
     const FieldValues::HeldValues atShow = FieldValues::heldAfterShow(shown);
-    std::vector<std::pair<ControlId, FieldValues::Held>> edits;
+    std::vector<std::pair<FieldId, FieldValues::Held>> edits;
     for (const Assignments::Assignment &assignment : assignments.items()) {
-        const ControlId control = assignment.control;
+        const FieldId control = assignment.control;
         const FieldRow *row = RecordLayout::rowOf(item->kind, control);
         if (!row) {
             notifier.notice(assignment.text() + QStringLiteral(": a ") + QLatin1StringView(itemKindName(item->kind))

@@ -64,7 +64,7 @@ bool ShowContext::fillLists(Notifier &notifier)
     }
     lists->setShowsUnlistedValues(m_game.showsUnlistedValues());
     m_lists = std::move(*lists);
-    for (ControlId list : ChoiceEntries::fillOrder) {
+    for (FieldId list : ChoiceEntries::fillOrder) {
         QList<QByteArray> &texts = m_entryTexts[indexOf(list)];
         for (const QString &text : m_lists.list(list).texts)
             texts.append(text.toUtf8());

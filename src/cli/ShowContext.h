@@ -35,7 +35,7 @@ public:
 
     const ChoiceEntries &lists() const { return m_lists; }
     // An entry's text in UTF-8, as the output writes it.
-    const QByteArray &entryText(ControlId list, int position) const { return m_entryTexts[indexOf(list)].at(position); }
+    const QByteArray &entryText(FieldId list, int position) const { return m_entryTexts[indexOf(list)].at(position); }
     // nullptr without a message file.
     const MessageLines *lines() const { return m_hasLines ? &m_lines : nullptr; }
 
@@ -45,7 +45,7 @@ private:
     bool fillLists(Notifier &notifier);
 
     ChoiceEntries m_lists;
-    std::array<QList<QByteArray>, ControlCount> m_entryTexts;
+    std::array<QList<QByteArray>, FieldCount> m_entryTexts;
     MessageLines m_lines;
     bool m_hasLines = false;
     GameData m_game;

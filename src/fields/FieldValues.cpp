@@ -23,7 +23,7 @@ std::optional<int> decimalDigit(int half)
 
 // The list position that shows a value as the record holds it; it may lie
 // outside the list.
-int positionShowing(const FieldRow &row, ControlId control, int value, const ChoiceEntries &lists)
+int positionShowing(const FieldRow &row, FieldId control, int value, const ChoiceEntries &lists)
 {
     switch (row.encoding) {
     case Encoding::Position:
@@ -47,7 +47,7 @@ int positionShowing(const FieldRow &row, ControlId control, int value, const Cho
 // The entries that may show a value: DID1's last entry stands for -2 only,
 // so a stat of 38 has no entry there, as in the other stat lists, rather
 // than being shown (and saved) as -2.
-int entriesShowing(const FieldRow &row, ControlId control, int value, const ChoiceEntries &lists)
+int entriesShowing(const FieldRow &row, FieldId control, int value, const ChoiceEntries &lists)
 {
     if (row.encoding == Encoding::StatWithMin && value != minStatValue)
         return minStatPosition;
@@ -62,22 +62,22 @@ bool showRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries
     switch (row.encoding) {
     case Encoding::Caption:
     case Encoding::Number:
-        values.push_back({.control = row.control, .value = value, .isPosition = false, .stored = value});
+        values.push_back({.control = row.field, .value = value, .isPosition = false, .stored = value});
         return true;
     case Encoding::Position:
     case Encoding::Stat:
     case Encoding::StatWithMin: {
-        const int position = positionShowing(row, row.control, value, lists);
-        const bool listed = position >= -1 && position < entriesShowing(row, row.control, value, lists);
+        const int position = positionShowing(row, row.field, value, lists);
+        const bool listed = position >= -1 && position < entriesShowing(row, row.field, value, lists);
         if (!listed && lists.showsUnlistedValues()) {
-            values.push_back({.control = row.control,
-                              .value = lists.count(row.control),
+            values.push_back({.control = row.field,
+                              .value = lists.count(row.field),
                               .isPosition = true,
                               .extra = true,
                               .stored = value});
             return true;
         }
-        values.push_back({.control = row.control,
+        values.push_back({.control = row.field,
                           .value = position,
                           .isPosition = true,
                           .selects = true,
@@ -86,14 +86,14 @@ bool showRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries
         return listed;
     }
     case Encoding::ItemData: {
-        const int position = positionShowing(row, row.control, value, lists);
+        const int position = positionShowing(row, row.field, value, lists);
         values.push_back(
-            {.control = row.control, .value = position, .isPosition = true, .selects = position >= 0, .stored = value});
+            {.control = row.field, .value = position, .isPosition = true, .selects = position >= 0, .stored = value});
         return true;
     }
     case Encoding::AttackModes: {
         const int byte = quint8(value);
-        const std::pair<ControlId, int> halves[] = {{row.control, byte & 0x0f}, {*row.control2, byte >> 4}};
+        const std::pair<FieldId, int> halves[] = {{row.field, byte & 0x0f}, {*row.field2, byte >> 4}};
         for (const auto &[control, half] : halves) {
             const std::optional<int> code = decimalDigit(half);
             if (!code)
@@ -110,7 +110,7 @@ bool showRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries
 
 qint16 storedValue(const FieldRow &row, const FieldValues::HeldValues &held, const ChoiceEntries &lists)
 {
-    const FieldValues::Held &first = held[indexOf(row.control)];
+    const FieldValues::Held &first = held[indexOf(row.field)];
     switch (row.encoding) {
     case Encoding::Caption:
         break;
@@ -123,26 +123,26 @@ qint16 storedValue(const FieldRow &row, const FieldValues::HeldValues &held, con
     case Encoding::Position:
     case Encoding::Stat:
     case Encoding::StatWithMin:
-        if (const std::optional<int> extra = lists.extraPosition(row.control); extra && first.position == *extra)
-            return qint16(*lists.list(row.control).extraValue);
+        if (const std::optional<int> extra = lists.extraPosition(row.field); extra && first.position == *extra)
+            return qint16(*lists.list(row.field).extraValue);
         if (row.encoding == Encoding::Position)
             return qint16(first.position);
         if (row.encoding == Encoding::StatWithMin && first.position == minStatPosition)
             return minStatValue;
         return qint16(first.position - 1);
     case Encoding::ItemData:
-        if (first.position < 0 || first.position >= lists.count(row.control))
+        if (first.position < 0 || first.position >= lists.count(row.field))
             throw Unstorable();
-        return qint16(lists.list(row.control).itemData.at(first.position));
+        return qint16(lists.list(row.field).itemData.at(first.position));
     case Encoding::AttackModes: {
-        const FieldValues::Held &second = held[indexOf(*row.control2)];
-        if (first.position < 0 || first.position >= lists.count(row.control) || second.position < 0
-            || second.position >= lists.count(*row.control2))
+        const FieldValues::Held &second = held[indexOf(*row.field2)];
+        if (first.position < 0 || first.position >= lists.count(row.field) || second.position < 0
+            || second.position >= lists.count(*row.field2))
             throw Unstorable();
         // Each list's code is one hex digit of the byte, written as its
         // decimal text: the second mode is the high half.
-        const QString hex = QString::number(lists.list(*row.control2).itemData.at(second.position))
-            + QString::number(lists.list(row.control).itemData.at(first.position));
+        const QString hex = QString::number(lists.list(*row.field2).itemData.at(second.position))
+            + QString::number(lists.list(row.field).itemData.at(first.position));
         bool ok = false;
         const int value = hex.toInt(&ok, 16);
         if (!ok || value < 0 || value > 255)
@@ -155,7 +155,7 @@ qint16 storedValue(const FieldRow &row, const FieldValues::HeldValues &held, con
 
 } // namespace
 
-std::optional<int> FieldValues::entryFor(const FieldRow &row, ControlId control, int stored, const ChoiceEntries &lists)
+std::optional<int> FieldValues::entryFor(const FieldRow &row, FieldId control, int stored, const ChoiceEntries &lists)
 {
     if (row.encoding == Encoding::Caption || row.encoding == Encoding::Number)
         return std::nullopt;
@@ -214,7 +214,7 @@ bool FieldValues::store(ProtoBuffer &buffer, ItemKind kind, const HeldValues &he
     const auto untouched = [&](const FieldRow &row) {
         if (!unchanged)
             return false;
-        for (const std::optional<ControlId> id : {std::optional(row.control), row.control2}) {
+        for (const std::optional<FieldId> id : {std::optional(row.field), row.field2}) {
             if (id && !sameValue(held[indexOf(*id)], (*unchanged)[indexOf(*id)]))
                 return false;
         }

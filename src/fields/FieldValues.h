@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogues/ChoiceEntries.h"
-#include "record/ControlId.h"
+#include "record/FieldId.h"
 #include "record/ItemKind.h"
 #include "record/ProtoBuffer.h"
 #include "record/RecordLayout.h"
@@ -22,7 +22,7 @@ public:
     // One control's value for a shown record.
     struct Shown
     {
-        ControlId control;
+        FieldId control;
         int value;       // the number, or the list position (-1: none)
         bool isPosition; // a list's position rather than a number
         // A list whose item data no entry holds keeps its selection and Tag.
@@ -60,7 +60,7 @@ public:
     // The position of the entry of control's list that stands for a value as
     // the record holds it (for the attack modes, one half's code), in the
     // field of row; nullopt when no entry does.
-    static std::optional<int> entryFor(const FieldRow &row, ControlId control, int stored, const ChoiceEntries &lists);
+    static std::optional<int> entryFor(const FieldRow &row, FieldId control, int stored, const ChoiceEntries &lists);
 
     // What a control holds: a box's text, or a list's position.
     struct Held
@@ -68,7 +68,7 @@ public:
         QString text;
         int position = -1;
     };
-    using HeldValues = std::array<Held, ControlCount>;
+    using HeldValues = std::array<Held, FieldCount>;
 
     // What the controls hold once the values have been shown into controls
     // that showed nothing before: a box its value's text, a list the

@@ -5,21 +5,21 @@
 
 namespace {
 
-using C = ControlId;
+using C = FieldId;
+using enum Encoding;
 
-// Each table lists its block's fields by byte. The last two columns give the
+// Each table lists its block's fields by byte. The two steps give the
 // order in which showing reads them and storing writes them. The orders
 // matter: a show or store that fails stops at its field, and the fields
 // before it stay done. A step of 0 goes with a width of 0 (never moved).
 
 // clang-format off
 constexpr std::array<FieldRow, 5> commonRows = {{
-    // offset lastByte show store control        encoding            show store
-    {"3",  0x03, 2, 0, C::BaseID,     Encoding::Caption,  1, 0},
-    {"b",  0x0b, 2, 2, C::BaseGround, Encoding::Position, 4, 3},
-    {"2f", 0x2f, 2, 4, C::BaseWeight, Encoding::Number,   2, 1},
-    {"33", 0x33, 4, 4, C::BasePrice,  Encoding::Number,   3, 2},
-    {"37", 0x37, 2, 2, C::BaseInven,  Encoding::Position, 5, 4},
+    {.field = C::ItemNumber, .lastByte = 0x03, .showWidth = 2, .storeWidth = 0, .encoding = Caption, .showStep = 1, .storeStep = 0},
+    {.field = C::GroundFrame, .lastByte = 0x0b, .showWidth = 2, .storeWidth = 2, .encoding = Position, .showStep = 4, .storeStep = 3},
+    {.field = C::Weight, .lastByte = 0x2f, .showWidth = 2, .storeWidth = 4, .encoding = Number, .showStep = 2, .storeStep = 1},
+    {.field = C::Price, .lastByte = 0x33, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 3, .storeStep = 2},
+    {.field = C::InventoryFrame, .lastByte = 0x37, .showWidth = 2, .storeWidth = 2, .encoding = Position, .showStep = 5, .storeStep = 4},
 }};
 // clang-format on
 
@@ -27,43 +27,43 @@ constexpr std::array<FieldRow, 5> commonRows = {{
 // of 0 or more clears the two bytes before them.
 // clang-format off
 constexpr std::array<FieldRow, 15> armorRows = {{
-    {"3c", 0x3c, 2, 4, C::ArAC,      Encoding::Number,  1,  1},
-    {"40", 0x40, 4, 4, C::ArDR,      Encoding::Number,  3,  3},
-    {"44", 0x44, 4, 4, C::ArDRLaser, Encoding::Number,  5,  5},
-    {"48", 0x48, 4, 4, C::ArDRFire,  Encoding::Number,  7, 15},
-    {"4c", 0x4c, 4, 4, C::ArDRPla,   Encoding::Number, 13, 11},
-    {"50", 0x50, 4, 4, C::ArDREle,   Encoding::Number, 15, 13},
-    {"54", 0x54, 4, 4, C::ArDREMP,   Encoding::Number,  9,  7},
-    {"58", 0x58, 4, 4, C::ArDRExp,   Encoding::Number, 11,  9},
-    {"5c", 0x5c, 4, 4, C::ArDT,      Encoding::Number,  2,  2},
-    {"60", 0x60, 4, 4, C::ArDTLaser, Encoding::Number,  4,  4},
-    {"64", 0x64, 4, 4, C::ArDTFire,  Encoding::Number,  6, 14},
-    {"68", 0x68, 4, 4, C::ArDTPla,   Encoding::Number, 12, 10},
-    {"6c", 0x6c, 4, 4, C::ArDTEle,   Encoding::Number, 14, 12},
-    {"70", 0x70, 4, 4, C::ArDTEMP,   Encoding::Number,  8,  6},
-    {"74", 0x74, 4, 4, C::ArDTExp,   Encoding::Number, 10,  8},
+    {.field = C::ArmorClass, .lastByte = 0x3c, .showWidth = 2, .storeWidth = 4, .encoding = Number, .showStep = 1, .storeStep = 1},
+    {.field = C::NormalResistance, .lastByte = 0x40, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 3, .storeStep = 3},
+    {.field = C::LaserResistance, .lastByte = 0x44, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 5, .storeStep = 5},
+    {.field = C::FireResistance, .lastByte = 0x48, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 7, .storeStep = 15},
+    {.field = C::PlasmaResistance, .lastByte = 0x4c, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 13, .storeStep = 11},
+    {.field = C::ElectricalResistance, .lastByte = 0x50, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 15, .storeStep = 13},
+    {.field = C::EmpResistance, .lastByte = 0x54, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 9, .storeStep = 7},
+    {.field = C::ExplosionResistance, .lastByte = 0x58, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 11, .storeStep = 9},
+    {.field = C::NormalThreshold, .lastByte = 0x5c, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 2, .storeStep = 2},
+    {.field = C::LaserThreshold, .lastByte = 0x60, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 4, .storeStep = 4},
+    {.field = C::FireThreshold, .lastByte = 0x64, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 6, .storeStep = 14},
+    {.field = C::PlasmaThreshold, .lastByte = 0x68, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 12, .storeStep = 10},
+    {.field = C::ElectricalThreshold, .lastByte = 0x6c, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 14, .storeStep = 12},
+    {.field = C::EmpThreshold, .lastByte = 0x70, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 8, .storeStep = 6},
+    {.field = C::ExplosionThreshold, .lastByte = 0x74, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 10, .storeStep = 8},
 }};
 // clang-format on
 
 // Bytes 0x75..0x78 are the game's and are never touched.
 // clang-format off
 constexpr std::array<FieldRow, 16> drugRows = {{
-    {"3c", 0x3c, 4, 4, C::DID1,       Encoding::StatWithMin,  1,  1},
-    {"40", 0x40, 4, 4, C::DID2,       Encoding::Stat,         2,  2},
-    {"44", 0x44, 4, 4, C::DID3,       Encoding::Stat,         3,  3},
-    {"48", 0x48, 4, 4, C::DID1Fast,   Encoding::Number,       8,  8},
-    {"4c", 0x4c, 4, 4, C::DID2Fast,   Encoding::Number,       9,  9},
-    {"50", 0x50, 4, 4, C::DID3Fast,   Encoding::Number,      10, 10},
-    {"54", 0x54, 4, 4, C::DMidBegin,  Encoding::Number,       7,  7},
-    {"58", 0x58, 4, 4, C::DID1Mid,    Encoding::Number,      11, 11},
-    {"5c", 0x5c, 4, 4, C::DID2Mid,    Encoding::Number,      12, 12},
-    {"60", 0x60, 4, 4, C::DID3Mid,    Encoding::Number,      13, 13},
-    {"64", 0x64, 4, 4, C::DLongBegin, Encoding::Number,       6,  6},
-    {"68", 0x68, 4, 4, C::DID1Long,   Encoding::Number,      14, 14},
-    {"6c", 0x6c, 4, 4, C::DID2Long,   Encoding::Number,      15, 15},
-    {"70", 0x70, 4, 4, C::DID3Long,   Encoding::Number,      16, 16},
-    {"74", 0x74, 4, 4, C::DAddRate,   Encoding::Number,       5,  5},
-    {"7c", 0x7c, 4, 4, C::DAddBegin,  Encoding::Number,       4,  4},
+    {.field = C::Stat1, .lastByte = 0x3c, .showWidth = 4, .storeWidth = 4, .encoding = StatWithMin, .showStep = 1, .storeStep = 1},
+    {.field = C::Stat2, .lastByte = 0x40, .showWidth = 4, .storeWidth = 4, .encoding = Stat, .showStep = 2, .storeStep = 2},
+    {.field = C::Stat3, .lastByte = 0x44, .showWidth = 4, .storeWidth = 4, .encoding = Stat, .showStep = 3, .storeStep = 3},
+    {.field = C::Stat1Immediate, .lastByte = 0x48, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 8, .storeStep = 8},
+    {.field = C::Stat2Immediate, .lastByte = 0x4c, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 9, .storeStep = 9},
+    {.field = C::Stat3Immediate, .lastByte = 0x50, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 10, .storeStep = 10},
+    {.field = C::MidTimeBegin, .lastByte = 0x54, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 7, .storeStep = 7},
+    {.field = C::Stat1MidTime, .lastByte = 0x58, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 11, .storeStep = 11},
+    {.field = C::Stat2MidTime, .lastByte = 0x5c, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 12, .storeStep = 12},
+    {.field = C::Stat3MidTime, .lastByte = 0x60, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 13, .storeStep = 13},
+    {.field = C::LongTimeBegin, .lastByte = 0x64, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 6, .storeStep = 6},
+    {.field = C::Stat1LongTime, .lastByte = 0x68, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 14, .storeStep = 14},
+    {.field = C::Stat2LongTime, .lastByte = 0x6c, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 15, .storeStep = 15},
+    {.field = C::Stat3LongTime, .lastByte = 0x70, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 16, .storeStep = 16},
+    {.field = C::AddictionRate, .lastByte = 0x74, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 5, .storeStep = 5},
+    {.field = C::AddictionBegin, .lastByte = 0x7c, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 4, .storeStep = 4},
 }};
 // clang-format on
 
@@ -73,35 +73,35 @@ constexpr std::array<FieldRow, 16> drugRows = {{
 // The fire sound is stored last.
 // clang-format off
 constexpr std::array<FieldRow, 17> weaponRows = {{
-    {"1b", 0x1b, 1, 1, C::WMode1,       Encoding::AttackModes, 12,  1, C::WMode2},
-    {"3c", 0x3c, 1, 1, C::WHoldFrame,   Encoding::Position,    14,  5},
-    {"40", 0x40, 2, 2, C::WMinDmg,      Encoding::Number,       1,  7},
-    {"44", 0x44, 2, 2, C::WMaxDmg,      Encoding::Number,       2,  8},
-    {"48", 0x48, 1, 1, C::WDmgType,     Encoding::Position,    13,  4},
-    {"4c", 0x4c, 2, 2, C::WMode1Range,  Encoding::Number,       3, 11},
-    {"50", 0x50, 2, 2, C::WMode2Range,  Encoding::Number,       5, 12},
-    {"54", 0x54, 2, 2, C::WFireEffect,  Encoding::ItemData,    17,  6},
-    {"58", 0x58, 2, 2, C::WStrength,    Encoding::Number,       8, 14},
-    {"5c", 0x5c, 2, 2, C::WMode1Ap,     Encoding::Number,       4,  9},
-    {"60", 0x60, 2, 2, C::WMode2Ap,     Encoding::Number,       6, 10},
-    {"64", 0x64, 2, 2, C::WReloadAp,    Encoding::Number,       7, 13},
-    {"6c", 0x6c, 2, 2, C::WRound,       Encoding::Number,       9, 15},
-    {"70", 0x70, 2, 2, C::WAmmoType,    Encoding::Position,    15,  2},
-    {"74", 0x74, 4, 4, C::WDefaultAmmo, Encoding::ItemData,    16,  3},
-    {"78", 0x78, 2, 2, C::WCapacity,    Encoding::Number,      10, 16},
-    {"79", 0x79, 1, 1, C::WFireSound,   Encoding::Number,      11, 17},
+    {.field = C::AttackMode1, .lastByte = 0x1b, .showWidth = 1, .storeWidth = 1, .encoding = AttackModes, .showStep = 12, .storeStep = 1, .field2 = C::AttackMode2},
+    {.field = C::HoldAnimation, .lastByte = 0x3c, .showWidth = 1, .storeWidth = 1, .encoding = Position, .showStep = 14, .storeStep = 5},
+    {.field = C::MinDamage, .lastByte = 0x40, .showWidth = 2, .storeWidth = 2, .encoding = Number, .showStep = 1, .storeStep = 7},
+    {.field = C::MaxDamage, .lastByte = 0x44, .showWidth = 2, .storeWidth = 2, .encoding = Number, .showStep = 2, .storeStep = 8},
+    {.field = C::DamageType, .lastByte = 0x48, .showWidth = 1, .storeWidth = 1, .encoding = Position, .showStep = 13, .storeStep = 4},
+    {.field = C::Mode1Range, .lastByte = 0x4c, .showWidth = 2, .storeWidth = 2, .encoding = Number, .showStep = 3, .storeStep = 11},
+    {.field = C::Mode2Range, .lastByte = 0x50, .showWidth = 2, .storeWidth = 2, .encoding = Number, .showStep = 5, .storeStep = 12},
+    {.field = C::FiringAnimation, .lastByte = 0x54, .showWidth = 2, .storeWidth = 2, .encoding = ItemData, .showStep = 17, .storeStep = 6},
+    {.field = C::RequiredStrength, .lastByte = 0x58, .showWidth = 2, .storeWidth = 2, .encoding = Number, .showStep = 8, .storeStep = 14},
+    {.field = C::Mode1ActionPoints, .lastByte = 0x5c, .showWidth = 2, .storeWidth = 2, .encoding = Number, .showStep = 4, .storeStep = 9},
+    {.field = C::Mode2ActionPoints, .lastByte = 0x60, .showWidth = 2, .storeWidth = 2, .encoding = Number, .showStep = 6, .storeStep = 10},
+    {.field = C::ReloadActionPoints, .lastByte = 0x64, .showWidth = 2, .storeWidth = 2, .encoding = Number, .showStep = 7, .storeStep = 13},
+    {.field = C::BurstRounds, .lastByte = 0x6c, .showWidth = 2, .storeWidth = 2, .encoding = Number, .showStep = 9, .storeStep = 15},
+    {.field = C::WeaponCaliber, .lastByte = 0x70, .showWidth = 2, .storeWidth = 2, .encoding = Position, .showStep = 15, .storeStep = 2},
+    {.field = C::DefaultAmmo, .lastByte = 0x74, .showWidth = 4, .storeWidth = 4, .encoding = ItemData, .showStep = 16, .storeStep = 3},
+    {.field = C::MagazineCapacity, .lastByte = 0x78, .showWidth = 2, .storeWidth = 2, .encoding = Number, .showStep = 10, .storeStep = 16},
+    {.field = C::FireSound, .lastByte = 0x79, .showWidth = 1, .storeWidth = 1, .encoding = Number, .showStep = 11, .storeStep = 17},
 }};
 // clang-format on
 
 // Every ammo field is stored whole; four are shown from fewer bytes.
 // clang-format off
 constexpr std::array<FieldRow, 6> ammoRows = {{
-    {"3c", 0x3c, 2, 4, C::AmAmmoType, Encoding::Position, 1, 1},
-    {"40", 0x40, 2, 4, C::AmCapacity, Encoding::Number,   6, 6},
-    {"44", 0x44, 4, 4, C::AmAC,       Encoding::Number,   2, 2},
-    {"48", 0x48, 4, 4, C::AmDR,       Encoding::Number,   4, 4},
-    {"4c", 0x4c, 1, 4, C::AmACDmg,    Encoding::Number,   3, 3},
-    {"50", 0x50, 1, 4, C::AmDRDmg,    Encoding::Number,   5, 5},
+    {.field = C::AmmoCaliber, .lastByte = 0x3c, .showWidth = 2, .storeWidth = 4, .encoding = Position, .showStep = 1, .storeStep = 1},
+    {.field = C::AmmoCapacity, .lastByte = 0x40, .showWidth = 2, .storeWidth = 4, .encoding = Number, .showStep = 6, .storeStep = 6},
+    {.field = C::AcModifier, .lastByte = 0x44, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 2, .storeStep = 2},
+    {.field = C::DrModifier, .lastByte = 0x48, .showWidth = 4, .storeWidth = 4, .encoding = Number, .showStep = 4, .storeStep = 4},
+    {.field = C::AcDamageModifier, .lastByte = 0x4c, .showWidth = 1, .storeWidth = 4, .encoding = Number, .showStep = 3, .storeStep = 3},
+    {.field = C::DrDamageModifier, .lastByte = 0x50, .showWidth = 1, .storeWidth = 4, .encoding = Number, .showStep = 5, .storeStep = 5},
 }};
 // clang-format on
 
@@ -182,11 +182,11 @@ std::vector<const FieldRow *> RecordLayout::storeSequence(ItemKind kind)
     return sequenceFor(kind, &FieldRow::storeWidth, &FieldRow::storeStep);
 }
 
-const FieldRow *RecordLayout::rowOf(ItemKind kind, ControlId control)
+const FieldRow *RecordLayout::rowOf(ItemKind kind, FieldId field)
 {
     for (std::span<const FieldRow> block : {commonBlock(), blockFor(kind)}) {
         for (const FieldRow &row : block) {
-            if (row.control == control || row.control2 == control)
+            if (row.field == field || row.field2 == field)
                 return &row;
         }
     }

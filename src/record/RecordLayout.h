@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record/ControlId.h"
+#include "record/FieldId.h"
 #include "record/ItemKind.h"
 
 #include <optional>
@@ -8,31 +8,30 @@
 #include <vector>
 
 // The one description of the item record: for every field, where it lies,
-// how many bytes showing reads and storing writes, which control shows it and
-// how the value is encoded there. Showing and storing both walk these tables.
+// how many bytes showing reads and storing writes, and how the value is
+// encoded. Showing and storing both walk these tables.
 
-// How a field's value appears in its control.
+// How a field's value is held in the record and matched to its list.
 enum class Encoding {
-    Caption,     // decimal text in a label's caption (BaseID)
-    Number,      // decimal text in a text box
-    Position,    // selected position of a list; -1 selects nothing
+    Caption,     // a number that is shown but never stored (the item number)
+    Number,      // a number
+    Position,    // a list's position; -1 stands for none
     Stat,        // a drug stat list: position = value + 1
     StatWithMin, // as Stat, and -2 stands for the list's last entry (DID1)
     ItemData,    // the entry whose item data equals the value
-    AttackModes, // byte 0x1B: low half control, high half control2
+    AttackModes, // byte 0x1B: low half field, high half field2
 };
 
 struct FieldRow
 {
-    const char *offsetText; // hex offset of the field's last byte, lower case
-    int lastByte;           // the same offset as a number
-    int showWidth;          // bytes read when showing; 0: never shown
-    int storeWidth;         // bytes written when storing; 0: never stored
-    ControlId control;
+    FieldId field;
+    int lastByte;   // offset of the field's last byte
+    int showWidth;  // bytes read when showing; 0: never shown
+    int storeWidth; // bytes written when storing; 0: never stored
     Encoding encoding;
-    int showStep;                                     // order among the block's fields when showing
-    int storeStep;                                    // order among the block's fields when storing
-    std::optional<ControlId> control2 = std::nullopt; // the second-attack-mode list (AttackModes only)
+    int showStep;                                   // order among the block's fields when showing
+    int storeStep;                                  // order among the block's fields when storing
+    std::optional<FieldId> field2 = std::nullopt; // the second attack mode (AttackModes only)
 };
 
 // The item type code of a record, byte 0x23.
@@ -58,7 +57,7 @@ public:
     static std::vector<const FieldRow *> showSequence(ItemKind kind);
     static std::vector<const FieldRow *> storeSequence(ItemKind kind);
 
-    // The row of an item type that the control shows (as its control or
-    // control2); nullptr when that type has no such field.
-    static const FieldRow *rowOf(ItemKind kind, ControlId control);
+    // The row of an item type that holds the field (as its field or field2);
+    // nullptr when that type has no such field.
+    static const FieldRow *rowOf(ItemKind kind, FieldId field);
 };

@@ -76,7 +76,7 @@ QGridLayout *makeGrid()
 
 QWidget *makeControl(const Control &control, QWidget *frame)
 {
-    const QString name = QLatin1String(controlName(control.id));
+    const QString name = QLatin1String(designName(control.id));
     QWidget *widget = nullptr;
     switch (control.kind) {
     case Kind::NumericBox: {
@@ -113,7 +113,7 @@ QWidget *makeControl(const Control &control, QWidget *frame)
         caption->setPalette(palette);
         // Room for a six-digit item number and for the longest type name.
         QString widest = QStringLiteral("Container");
-        if (control.id == ControlId::BaseID) {
+        if (control.id == FieldId::ItemNumber) {
             caption->setFont(ProgramFont::timesNewRoman(12));
             widest = QStringLiteral("000000");
         }
@@ -196,14 +196,14 @@ void FormMainLayout::setupUi(QWidget *form, QFont::StyleStrategy messageText)
     FrameBase->setLayout(baseGrid);
     buildControls(std::nullopt, {baseGrid, nullptr});
 
-    BaseID = caption(ControlId::BaseID);
-    BaseType = caption(ControlId::BaseType);
-    BaseWeight = box(ControlId::BaseWeight);
-    BaseName = box(ControlId::BaseName);
-    BasePrice = box(ControlId::BasePrice);
-    BaseDes = static_cast<DescriptionEdit *>(controls[indexOf(ControlId::BaseDes)]);
-    BaseInven = list(ControlId::BaseInven);
-    BaseGround = list(ControlId::BaseGround);
+    BaseID = caption(FieldId::ItemNumber);
+    BaseType = caption(FieldId::ItemType);
+    BaseWeight = box(FieldId::Weight);
+    BaseName = box(FieldId::Name);
+    BasePrice = box(FieldId::Price);
+    BaseDes = static_cast<DescriptionEdit *>(controls[indexOf(FieldId::Description)]);
+    BaseInven = list(FieldId::InventoryFrame);
+    BaseGround = list(FieldId::GroundFrame);
 
     BaseInven->setTag(QStringLiteral("1"));
     for (QWidget *field :
@@ -348,13 +348,13 @@ void FormMainLayout::listBuiltControls()
             numericBoxes.append(numeric);
     }
     choiceLists.clear();
-    for (ControlId id : ChoiceEntries::fillOrder) {
+    for (FieldId id : ChoiceEntries::fillOrder) {
         if (TagComboBox *built = list(id))
             choiceLists.append(built);
     }
 }
 
-void FormMainLayout::setListEntries(ControlId id, const QStringList &texts, const QList<int> &itemData)
+void FormMainLayout::setListEntries(FieldId id, const QStringList &texts, const QList<int> &itemData)
 {
     TagComboBox *built = list(id);
     if (!built) {
@@ -369,17 +369,17 @@ void FormMainLayout::setListEntries(ControlId id, const QStringList &texts, cons
         built->addEntries(texts, itemData);
 }
 
-BoundedLineEdit *FormMainLayout::box(ControlId id) const
+BoundedLineEdit *FormMainLayout::box(FieldId id) const
 {
     return qobject_cast<BoundedLineEdit *>(controls[indexOf(id)]);
 }
 
-TagComboBox *FormMainLayout::list(ControlId id) const
+TagComboBox *FormMainLayout::list(FieldId id) const
 {
     return qobject_cast<TagComboBox *>(controls[indexOf(id)]);
 }
 
-QLabel *FormMainLayout::caption(ControlId id) const
+QLabel *FormMainLayout::caption(FieldId id) const
 {
     return qobject_cast<QLabel *>(controls[indexOf(id)]);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record/ControlId.h"
+#include "record/FieldId.h"
 #include "record/ItemKind.h"
 
 #include <QFont>
@@ -23,7 +23,7 @@ class QWidget;
 class TagComboBox;
 
 // The controls of the main window and their places; no behaviour. The
-// controls that show a record are also kept by their ControlId, whose name is
+// controls that show a record are also kept by their FieldId, whose name is
 // their objectName.
 //
 // The seven type panels are empty frames until a panel is first asked for:
@@ -47,7 +47,7 @@ public:
 
     // Puts entries into a list, now or, for a list of a panel not built yet,
     // when the panel is built. itemData is empty or holds one per entry.
-    void setListEntries(ControlId id, const QStringList &texts, const QList<int> &itemData);
+    void setListEntries(FieldId id, const QStringList &texts, const QList<int> &itemData);
 
     QPushButton *CommandLoad = nullptr;
     QPushButton *CommandSave = nullptr;
@@ -83,10 +83,10 @@ public:
 
     // Every control of the record by its id, null until its frame is built;
     // and typed: null when the control is of another kind.
-    std::array<QWidget *, ControlCount> controls{};
-    BoundedLineEdit *box(ControlId id) const;
-    TagComboBox *list(ControlId id) const;
-    QLabel *caption(ControlId id) const;
+    std::array<QWidget *, FieldCount> controls{};
+    BoundedLineEdit *box(FieldId id) const;
+    TagComboBox *list(FieldId id) const;
+    QLabel *caption(FieldId id) const;
 
 private:
     void buildControls(std::optional<ItemKind> frame, const std::array<QGridLayout *, 2> &grids);
@@ -97,6 +97,6 @@ private:
         QStringList texts;
         QList<int> itemData;
     };
-    std::array<Entries, ControlCount> m_waitingEntries;
+    std::array<Entries, FieldCount> m_waitingEntries;
     std::array<bool, 7> m_built{};
 };

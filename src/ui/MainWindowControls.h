@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record/ControlId.h"
+#include "record/FieldId.h"
 #include "record/ItemKind.h"
 #include "ui/KeyFlag.h"
 
@@ -28,7 +28,7 @@ public:
 
     struct Control
     {
-        ControlId id;                  // its name is the widget's objectName
+        FieldId id;                  // its name is the widget's objectName
         std::optional<ItemKind> panel; // the type's panel; nullopt: the base frame
         int row;                       // row in its frame, from 1
         int labelColumn;               // grid column where the label starts; it reaches up to the control
@@ -44,7 +44,7 @@ public:
     };
 
     static std::span<const Control> controls();
-    static const Control *find(ControlId id);
+    static const Control *find(FieldId id);
     static const Control *find(QStringView objectName);
 
     // The headings above the three amount columns of the drug panel.

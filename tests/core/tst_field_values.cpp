@@ -14,7 +14,7 @@
 
 namespace {
 
-const FieldValues::Shown *shownOf(const FieldValues::ShowResult &shown, ControlId control)
+const FieldValues::Shown *shownOf(const FieldValues::ShowResult &shown, FieldId control)
 {
     for (const FieldValues::Shown &value : shown.values) {
         if (value.control == control)
@@ -62,7 +62,7 @@ private slots:
 
         int entries = 0;
         for (const FieldRow *row : RecordLayout::storeSequence(*kind)) {
-            for (const std::optional<ControlId> control : {std::optional(row->control), row->control2}) {
+            for (const std::optional<FieldId> control : {std::optional(row->field), row->field2}) {
                 if (!control || !ChoiceEntries::isList(*control))
                     continue;
                 QCOMPARE(RecordLayout::rowOf(*kind, *control), row);
@@ -89,22 +89,22 @@ private slots:
     {
         QTest::addColumn<int>("control");
         QTest::addColumn<int>("stored");
-        QTest::newRow("ground frame 192") << int(ControlId::BaseGround) << 192;
-        QTest::newRow("ground frame -1") << int(ControlId::BaseGround) << -1;
-        QTest::newRow("first stat 38") << int(ControlId::DID1) << 38;
-        QTest::newRow("second stat -2") << int(ControlId::DID2) << -2;
-        QTest::newRow("attack mode 2") << int(ControlId::WMode2) << 2;
-        QTest::newRow("firing effect 0") << int(ControlId::WFireEffect) << 0;
-        QTest::newRow("default ammo 35") << int(ControlId::WDefaultAmmo) << 35;
-        QTest::newRow("a number field") << int(ControlId::WMinDmg) << 1;
+        QTest::newRow("ground frame 192") << int(FieldId::GroundFrame) << 192;
+        QTest::newRow("ground frame -1") << int(FieldId::GroundFrame) << -1;
+        QTest::newRow("first stat 38") << int(FieldId::Stat1) << 38;
+        QTest::newRow("second stat -2") << int(FieldId::Stat2) << -2;
+        QTest::newRow("attack mode 2") << int(FieldId::AttackMode2) << 2;
+        QTest::newRow("firing effect 0") << int(FieldId::FiringAnimation) << 0;
+        QTest::newRow("default ammo 35") << int(FieldId::DefaultAmmo) << 35;
+        QTest::newRow("a number field") << int(FieldId::MinDamage) << 1;
     }
 
     void noEntry()
     {
         QFETCH(int, control);
         QFETCH(int, stored);
-        const ControlId id = ControlId(control);
-        const ItemKind kind = id == ControlId::DID1 || id == ControlId::DID2 ? ItemKind::Drug : ItemKind::Weapon;
+        const FieldId id = FieldId(control);
+        const ItemKind kind = id == FieldId::Stat1 || id == FieldId::Stat2 ? ItemKind::Drug : ItemKind::Weapon;
         const FieldRow *row = RecordLayout::rowOf(kind, id);
         QVERIFY(row);
         QCOMPARE(FieldValues::entryFor(*row, id, stored, m_lists), std::nullopt);
@@ -112,9 +112,9 @@ private slots:
 
     void rowOfAnotherType()
     {
-        QCOMPARE(RecordLayout::rowOf(ItemKind::Weapon, ControlId::ArAC), nullptr);
-        QCOMPARE(RecordLayout::rowOf(ItemKind::Key, ControlId::WMode2), nullptr);
-        QVERIFY(RecordLayout::rowOf(ItemKind::Key, ControlId::BasePrice));
+        QCOMPARE(RecordLayout::rowOf(ItemKind::Weapon, FieldId::ArmorClass), nullptr);
+        QCOMPARE(RecordLayout::rowOf(ItemKind::Key, FieldId::AttackMode2), nullptr);
+        QVERIFY(RecordLayout::rowOf(ItemKind::Key, FieldId::Price));
     }
 
 private:

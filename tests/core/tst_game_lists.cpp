@@ -127,14 +127,14 @@ private slots:
         QTest::addColumn<int>("lastByte");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("value");
-        QTest::newRow("ground frame") << 5 << 0x40 << int(ControlId::BaseGround) << 0x0b << 2 << 250;
-        QTest::newRow("inventory frame") << 5 << 0x40 << int(ControlId::BaseInven) << 0x37 << 2 << 400;
-        QTest::newRow("hold animation") << 3 << 0x84 << int(ControlId::WHoldFrame) << 0x3c << 1 << 13;
-        QTest::newRow("damage type") << 3 << 0x84 << int(ControlId::WDmgType) << 0x48 << 1 << 7;
-        QTest::newRow("weapon calibre") << 3 << 0x84 << int(ControlId::WAmmoType) << 0x70 << 2 << 19;
-        QTest::newRow("negative calibre") << 3 << 0x84 << int(ControlId::WAmmoType) << 0x70 << 2 << 0xfffe;
-        QTest::newRow("first stat") << 2 << 0x80 << int(ControlId::DID1) << 0x3c << 4 << 38;
-        QTest::newRow("third stat") << 2 << 0x80 << int(ControlId::DID3) << 0x44 << 4 << 60;
+        QTest::newRow("ground frame") << 5 << 0x40 << int(FieldId::GroundFrame) << 0x0b << 2 << 250;
+        QTest::newRow("inventory frame") << 5 << 0x40 << int(FieldId::InventoryFrame) << 0x37 << 2 << 400;
+        QTest::newRow("hold animation") << 3 << 0x84 << int(FieldId::HoldAnimation) << 0x3c << 1 << 13;
+        QTest::newRow("damage type") << 3 << 0x84 << int(FieldId::DamageType) << 0x48 << 1 << 7;
+        QTest::newRow("weapon calibre") << 3 << 0x84 << int(FieldId::WeaponCaliber) << 0x70 << 2 << 19;
+        QTest::newRow("negative calibre") << 3 << 0x84 << int(FieldId::WeaponCaliber) << 0x70 << 2 << 0xfffe;
+        QTest::newRow("first stat") << 2 << 0x80 << int(FieldId::Stat1) << 0x3c << 4 << 38;
+        QTest::newRow("third stat") << 2 << 0x80 << int(FieldId::Stat3) << 0x44 << 4 << 60;
     }
 
     void unlistedValue()
@@ -145,7 +145,7 @@ private slots:
         QFETCH(int, lastByte);
         QFETCH(int, width);
         QFETCH(int, value);
-        const ControlId id = ControlId(control);
+        const FieldId id = FieldId(control);
         QByteArray bytes(length, '\0');
         bytes[0x23] = char(type);
         if (type == 3) {

@@ -150,16 +150,16 @@ QString describe(const QSet<int> &bytes)
     return texts.join(QLatin1Char(' '));
 }
 
-QString nameOf(std::optional<ControlId> id)
+QString nameOf(std::optional<FieldId> id)
 {
-    return id ? QString::fromLatin1(controlName(*id)) : QString();
+    return id ? QString::fromLatin1(designName(*id)) : QString();
 }
 
 QStringList controlsOf(const std::vector<const FieldRow *> &rows)
 {
     QStringList names;
     for (const FieldRow *row : rows)
-        names << nameOf(row->control);
+        names << nameOf(row->field);
     return names;
 }
 
@@ -184,7 +184,6 @@ class TstRecordLayout : public QObject
 {
     Q_OBJECT
 private slots:
-    void offsetTextNamesLastByte();
     void rowMatchesRecordFormat_data();
     void rowMatchesRecordFormat();
     void blocksHoldOnlyKnownFields();
@@ -198,18 +197,6 @@ private slots:
     void bytesByItemType_data();
     void bytesByItemType();
 };
-
-void TstRecordLayout::offsetTextNamesLastByte()
-{
-    for (const QString &name : blockNames) {
-        for (const FieldRow &row : blockNamed(name)) {
-            const QString text = QString::fromLatin1(row.offsetText);
-            QVERIFY2(ParseOffsetText(text) == row.lastByte, controlName(row.control));
-            // Lower case, no leading zeros: the form the field access is given.
-            QVERIFY2(QString::number(row.lastByte, 16) == text, controlName(row.control));
-        }
-    }
-}
 
 void TstRecordLayout::rowMatchesRecordFormat_data()
 {
@@ -237,7 +224,7 @@ void TstRecordLayout::rowMatchesRecordFormat()
 
     const FieldRow *found = nullptr;
     for (const FieldRow &row : blockNamed(block)) {
-        if (control == nameOf(row.control)) {
+        if (control == nameOf(row.field)) {
             QVERIFY2(!found, "control listed twice");
             found = &row;
         }
@@ -249,7 +236,7 @@ void TstRecordLayout::rowMatchesRecordFormat()
     QCOMPARE(found->showStep == 0, shown.isEmpty());
     QCOMPARE(found->storeStep == 0, stored.isEmpty());
     QCOMPARE(int(found->encoding), encoding);
-    QCOMPARE(nameOf(found->control2), control2);
+    QCOMPARE(nameOf(found->field2), control2);
 }
 
 void TstRecordLayout::blocksHoldOnlyKnownFields()
@@ -262,7 +249,7 @@ void TstRecordLayout::blocksHoldOnlyKnownFields()
         }
         QStringList actual;
         for (const FieldRow &row : blockNamed(name))
-            actual << nameOf(row.control);
+            actual << nameOf(row.field);
         known.sort();
         actual.sort();
         QCOMPARE(actual, known);
@@ -277,13 +264,13 @@ void TstRecordLayout::controlsAppearOnce()
         QSet<QString> seen;
         const auto check = [&](std::span<const FieldRow> block) {
             for (const FieldRow &row : block) {
-                const QString name = nameOf(row.control);
+                const QString name = nameOf(row.field);
                 QVERIFY2(!seen.contains(name), qPrintable(name));
                 seen.insert(name);
-                QCOMPARE(row.control2.has_value(), row.encoding == Encoding::AttackModes);
-                if (row.control2) {
-                    QVERIFY(!seen.contains(nameOf(row.control2)));
-                    seen.insert(nameOf(row.control2));
+                QCOMPARE(row.field2.has_value(), row.encoding == Encoding::AttackModes);
+                if (row.field2) {
+                    QVERIFY(!seen.contains(nameOf(row.field2)));
+                    seen.insert(nameOf(row.field2));
                 }
             }
         };

@@ -163,8 +163,8 @@ void TstGameData::startsWithGameLists()
     QCOMPARE(ground->itemText(250), QStringLiteral("Moss250.FRM  "));
     QCOMPARE(inven->itemText(119), QStringLiteral("Fern119.FRM"));
     // The other lists stay as built in.
-    QCOMPARE(modded.editor.state.lists.count(ControlId::WHoldFrame), 11);
-    QCOMPARE(modded.editor.state.lists.count(ControlId::WDefaultAmmo), 3);
+    QCOMPARE(modded.editor.state.lists.count(FieldId::HoldAnimation), 11);
+    QCOMPARE(modded.editor.state.lists.count(FieldId::DefaultAmmo), 3);
 }
 
 void TstGameData::itemTest_data()
@@ -301,7 +301,7 @@ void TstGameData::unlistedValues()
     ModdedEditor modded;
     EditorHarness &editor = modded.editor;
     QVERIFY(editor.start());
-    const std::optional<ControlId> id = controlByName(list);
+    const std::optional<FieldId> id = fieldByDesignName(list);
     QVERIFY(id);
     const int listed = editor.state.lists.count(*id);
 

@@ -312,7 +312,7 @@ void TstMainLayout::controlTableHoldsTheDesignedControls()
 
     QSet<QString> inTable;
     for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
-        const QString name = QString::fromLatin1(controlName(control.id));
+        const QString name = QString::fromLatin1(designName(control.id));
         QVERIFY2(!inTable.contains(name), qPrintable(name + QStringLiteral(" twice")));
         inTable.insert(name);
     }
@@ -354,8 +354,8 @@ void TstMainLayout::choiceListsInFillOrder()
                                "WHoldFrame", "WDefaultAmmo", "DID1",   "DID2",   "DID3",     "AmAmmoType"};
     QCOMPARE(names, expected);
     QStringList fillOrder;
-    for (ControlId id : ChoiceEntries::fillOrder)
-        fillOrder.append(QString::fromLatin1(controlName(id)));
+    for (FieldId id : ChoiceEntries::fillOrder)
+        fillOrder.append(QString::fromLatin1(designName(id)));
     QCOMPARE(fillOrder, expected);
 }
 
@@ -398,15 +398,15 @@ void TstMainLayout::listsSizedAsTheirMinimumLength()
     }
 }
 
-// The record layout and the control table meet by ControlId: each row's
+// The record layout and the control table meet by FieldId: each row's
 // control is in the table, in the row's frame, of a kind that can show the
 // row's encoding, and a box takes no more digits than its field's width holds.
 void TstMainLayout::layoutRowsFitTheirControls()
 {
     using Kind = MainWindowControls::Kind;
-    QSet<ControlId> bound;
-    const auto check = [&](const FieldRow &row, ControlId id, std::optional<ItemKind> panel) {
-        const char *name = controlName(id);
+    QSet<FieldId> bound;
+    const auto check = [&](const FieldRow &row, FieldId id, std::optional<ItemKind> panel) {
+        const char *name = designName(id);
         const MainWindowControls::Control *control = MainWindowControls::find(id);
         QVERIFY2(control, name);
         QVERIFY2(control->panel == panel, name);
@@ -433,20 +433,20 @@ void TstMainLayout::layoutRowsFitTheirControls()
         }
     };
     for (const FieldRow &row : RecordLayout::commonBlock())
-        check(row, row.control, std::nullopt);
+        check(row, row.field, std::nullopt);
     for (int code = 0; code < ItemKindCount; ++code) {
         for (const FieldRow &row : RecordLayout::blockFor(ItemKind(code))) {
-            check(row, row.control, ItemKind(code));
-            if (row.control2)
-                check(row, *row.control2, ItemKind(code));
+            check(row, row.field, ItemKind(code));
+            if (row.field2)
+                check(row, *row.field2, ItemKind(code));
         }
     }
     // Every control of the table shows a field, but for the item type and
     // the two texts from pro_item.msg.
     for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
         const bool text =
-            control.id == ControlId::BaseType || control.id == ControlId::BaseName || control.id == ControlId::BaseDes;
-        QVERIFY2(bound.contains(control.id) != text, controlName(control.id));
+            control.id == FieldId::ItemType || control.id == FieldId::Name || control.id == FieldId::Description;
+        QVERIFY2(bound.contains(control.id) != text, designName(control.id));
     }
 }
 
@@ -482,33 +482,33 @@ void TstMainLayout::panelsWaitUntilAskedFor()
     QCOMPARE(ui.choiceLists, (QList<TagComboBox *>{ui.BaseGround, ui.BaseInven}));
 
     // Entries given before the panel exists reach its list when it is built.
-    ui.setListEntries(ControlId::WDmgType, {QStringLiteral("one"), QStringLiteral("two")}, {});
-    ui.setListEntries(ControlId::WDefaultAmmo, {QStringLiteral("None"), QStringLiteral("Pellets")}, {-1, 3100});
+    ui.setListEntries(FieldId::DamageType, {QStringLiteral("one"), QStringLiteral("two")}, {});
+    ui.setListEntries(FieldId::DefaultAmmo, {QStringLiteral("None"), QStringLiteral("Pellets")}, {-1, 3100});
 
     QCOMPARE(ui.panel(ItemKind::Weapon), ui.FrameAdv[3]);
     QCOMPARE(built, QStringList{QStringLiteral("3")});
     QVERIFY(ui.isPanelBuilt(ItemKind::Weapon));
     QCOMPARE(controlsOf(ItemKind::Weapon), tableCount(ItemKind::Weapon));
     QCOMPARE(controlsOf(ItemKind::Armor), 0);
-    QCOMPARE(ui.list(ControlId::WDmgType)->count(), 2);
-    QCOMPARE(ui.list(ControlId::WDmgType)->currentIndex(), -1);
-    QCOMPARE(ui.list(ControlId::WDefaultAmmo)->itemDataAt(1), 3100);
-    QCOMPARE(ui.list(ControlId::WDefaultAmmo)->currentIndex(), -1);
+    QCOMPARE(ui.list(FieldId::DamageType)->count(), 2);
+    QCOMPARE(ui.list(FieldId::DamageType)->currentIndex(), -1);
+    QCOMPARE(ui.list(FieldId::DefaultAmmo)->itemDataAt(1), 3100);
+    QCOMPARE(ui.list(FieldId::DefaultAmmo)->currentIndex(), -1);
     QCOMPARE(ui.choiceLists.size(), 2 + 7);
-    QCOMPARE(ui.choiceLists.at(2), ui.list(ControlId::WMode1));
+    QCOMPARE(ui.choiceLists.at(2), ui.list(FieldId::AttackMode1));
     QCOMPARE(ui.numericBoxes.size(), 2 + 10);
 
     // Asked again, it is the same panel with the same controls.
-    QWidget *minDmg = ui.controls[indexOf(ControlId::WMinDmg)];
+    QWidget *minDmg = ui.controls[indexOf(FieldId::MinDamage)];
     const qsizetype children = ui.FrameAdv[3]->children().size();
     ui.panel(ItemKind::Weapon);
-    QCOMPARE(ui.controls[indexOf(ControlId::WMinDmg)], minDmg);
+    QCOMPARE(ui.controls[indexOf(FieldId::MinDamage)], minDmg);
     QCOMPARE(ui.FrameAdv[3]->children().size(), children);
-    QCOMPARE(ui.list(ControlId::WDmgType)->count(), 2);
+    QCOMPARE(ui.list(FieldId::DamageType)->count(), 2);
     QCOMPARE(built, QStringList{QStringLiteral("3")});
     // Entries for a built list go in at once.
-    ui.setListEntries(ControlId::WHoldFrame, {QStringLiteral("held")}, {});
-    QCOMPARE(ui.list(ControlId::WHoldFrame)->count(), 1);
+    ui.setListEntries(FieldId::HoldAnimation, {QStringLiteral("held")}, {});
+    QCOMPARE(ui.list(FieldId::HoldAnimation)->count(), 1);
 }
 
 void TstMainLayout::window()
@@ -780,14 +780,14 @@ void TstMainLayout::percentSignsFollowTheirBoxes()
             if (control.panel != ItemKind(panel) || !control.percentAfter)
                 continue;
             ++expected;
-            const QWidget *box = frame->findChild<QWidget *>(QLatin1String(controlName(control.id)));
+            const QWidget *box = frame->findChild<QWidget *>(QLatin1String(designName(control.id)));
             // A "%" on the box's row, starting just right of it.
             const auto follows = [box](const QLabel *sign) {
                 const int gap = sign->x() - box->geometry().right();
                 return gap > 0 && gap < 16 && sign->geometry().center().y() >= box->y()
                     && sign->geometry().center().y() <= box->geometry().bottom();
             };
-            QVERIFY2(std::any_of(signs.cbegin(), signs.cend(), follows), controlName(control.id));
+            QVERIFY2(std::any_of(signs.cbegin(), signs.cend(), follows), designName(control.id));
         }
         QCOMPARE(signs.size(), expected);
     }

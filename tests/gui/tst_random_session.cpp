@@ -1069,7 +1069,7 @@ QString TstRandomSession::checkWrittenRecord(const QByteArray &written) const
         // A field past the end of a short record is only ever left alone.
         if (row->encoding != Encoding::Number || row->lastByte >= written.size())
             continue;
-        const int shown = editor->control<BoundedLineEdit>(controlName(row->control))->text().toInt();
+        const int shown = editor->control<BoundedLineEdit>(designName(row->field))->text().toInt();
         const auto byteAt = [&](int offset) { return int(quint8(written.at(offset))); };
         const int last = row->lastByte;
         // A field left alone keeps the bytes it was opened with.
@@ -1080,14 +1080,14 @@ QString TstRandomSession::checkWrittenRecord(const QByteArray &written) const
             row->storeWidth == 1 ? byteAt(last) : int(qint16(quint16(byteAt(last - 1) << 8 | byteAt(last))));
         if (low != shown)
             return QStringLiteral("%1 holds %2, the window shows %3")
-                .arg(QLatin1StringView(controlName(row->control)))
+                .arg(QLatin1StringView(designName(row->field)))
                 .arg(low)
                 .arg(shown);
         if (row->storeWidth == 4) {
             const int high = byteAt(last - 3) << 8 | byteAt(last - 2);
             if (high != 0 && !(shown < 0 && high == 0xFFFF))
                 return QStringLiteral("%1 has the high bytes %2 for %3")
-                    .arg(QLatin1StringView(controlName(row->control)))
+                    .arg(QLatin1StringView(designName(row->field)))
                     .arg(high, 4, 16, QLatin1Char('0'))
                     .arg(shown);
         }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "record/FieldId.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+// What went wrong, said once. The core returns it and words no message: the
+// window turns it into its message boxes, the command line into its lines,
+// and the line on standard error comes from it too.
+struct Failure
+{
+    enum class Step {
+        Open,      // the file could not be opened or is no regular file
+        Read,      // reading it failed, or what was read is no such file
+        Create,    // the new file beside the old one could not be made
+        Write,     // writing or flushing the new content failed
+        Rename,    // the new file could not take the old one's place
+        KeepOwner, // the owner or group could not be carried over
+        KeepMode,  // the permissions could not be carried over
+        Decode,    // a record field could not be read for showing
+        Encode,    // a record field could not take its value
+    };
+
+    QString path; // empty where no file is concerned
+    Step step = Step::Read;
+    QString reason;               // the system's words, or the record's
+    std::optional<FieldId> field; // for a record: the field that failed
+
+    // "open", "rename", ...: the step as the lines on standard error name it.
+    static const char *stepName(Step step);
+};
+
+// A value, or the failure that stopped it.
+template <typename T> class [[nodiscard]] Result
+{
+public:
+    Result(T value) : m_state(std::in_place_index<0>, std::move(value)) { }
+    Result(Failure failure) : m_state(std::in_place_index<1>, std::move(failure)) { }
+
+    explicit operator bool() const { return m_state.index() == 0; }
+    T &operator*() { return std::get<0>(m_state); }
+    const T &operator*() const { return std::get<0>(m_state); }
+    T *operator->() { return &std::get<0>(m_state); }
+    const T *operator->() const { return &std::get<0>(m_state); }
+    const Failure &failure() const { return std::get<1>(m_state); }
+
+private:
+    std::variant<T, Failure> m_state;
+};
+
+// Success, or the failure that stopped it.
+template <> class [[nodiscard]] Result<void>
+{
+public:
+    Result() = default;
+    Result(Failure failure) : m_failure(std::move(failure)) { }
+
+    explicit operator bool() const { return !m_failure; }
+    const Failure &failure() const { return *m_failure; }
+
+private:
+    std::optional<Failure> m_failure;
+};
