@@ -18,6 +18,9 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <iterator>
+
 RecordBinder::RecordBinder(ProtoBuffer &buffer, const MessageLines &lines, const ChoiceEntries &lists, qint16 &itemType,
                            FormMainLayout &ui, Notifier &notifier)
     : m_buffer(buffer), m_lines(lines), m_lists(lists), m_itemType(itemType), m_ui(ui), m_notifier(notifier)
@@ -51,7 +54,7 @@ bool RecordBinder::ShowRecord()
     }
 
     m_ui.panel(*kind)->setVisible(true);
-    const FieldValues::ShowResult shown = FieldValues::show(m_buffer, *kind, m_lists);
+    const FieldValues::Decoded decoded = FieldValues::decode(m_buffer, *kind, m_lists);
     // Another record's extra entries go; this one's are added as its values
     // are shown.
     if (m_shownLists) {
@@ -59,19 +62,20 @@ bool RecordBinder::ShowRecord()
         showExtraEntries();
     }
     if (m_lists.showsUnlistedValues())
-        m_shownLists = std::make_shared<const ChoiceEntries>(FieldValues::listsShowing(m_lists, shown));
+        m_shownLists = std::make_shared<const ChoiceEntries>(FieldValues::listsShowing(m_lists, decoded));
     // Each value goes into its control at once, in show order: a control's
     // handler runs before the next value is shown.
-    for (const FieldValues::Shown &field : shown.values) {
-        QWidget *control = m_ui.controls[indexOf(field.control)];
-        if (!field.isPosition) {
-            const QString text = FieldValues::boxText(field);
+    using Listing = FieldValues::Listing;
+    for (const FieldValues::Value &value : decoded.values) {
+        QWidget *control = m_ui.controls[indexOf(value.field)];
+        if (value.listing == Listing::NotAList) {
+            const QString text = QString::number(value.stored);
             if (auto *box = qobject_cast<BoundedLineEdit *>(control)) {
                 box->setProgramText(text);
             } else {
                 m_ui.BaseID->setText(text);
                 m_ui.BaseType->setText(QLatin1StringView(itemKindName(*kind)));
-                if (!showNameAndDescription(qint16(field.value))) {
+                if (!showNameAndDescription(qint16(value.stored))) {
                     m_notifier.notice(RecordNotices::openError());
                     return false;
                 }
@@ -79,18 +83,22 @@ bool RecordBinder::ShowRecord()
             continue;
         }
         auto *list = static_cast<TagComboBox *>(control);
-        if (!field.selects)
+        // A list whose item data no entry holds keeps its selection and Tag;
+        // a position the list has no entry for only sets the Tag, and
+        // showing stops there.
+        const bool stopsHere = decoded.stoppedAt == value.field;
+        if (value.listing == Listing::Unlisted && !stopsHere)
             continue;
-        if (field.extra) {
+        if (value.listing == Listing::Extra) {
             const QSignalBlocker blocker(list);
-            list->addItem(ChoiceEntries::extraEntryText(field.stored));
+            list->addItem(ChoiceEntries::extraEntryText(value.stored));
         }
-        list->setTag(QString::number(field.value));
-        if (field.outOfList)
+        list->setTag(QString::number(value.position));
+        if (value.listing == Listing::Unlisted)
             break;
-        list->setCurrentIndex(field.value);
+        list->setCurrentIndex(value.position);
     }
-    if (shown.failed) {
+    if (decoded.stoppedAt) {
         m_notifier.notice(RecordNotices::openError());
         return false;
     }
@@ -109,9 +117,9 @@ bool RecordBinder::showNameAndDescription(qint16 itemNumber)
     return true;
 }
 
-FieldValues::HeldValues RecordBinder::held() const
+RecordBinder::HeldValues RecordBinder::held() const
 {
-    FieldValues::HeldValues values;
+    HeldValues values;
     for (std::size_t i = 0; i < FieldCount; ++i) {
         QWidget *control = m_ui.controls[i];
         if (auto *box = qobject_cast<BoundedLineEdit *>(control))
@@ -122,13 +130,60 @@ FieldValues::HeldValues RecordBinder::held() const
     return values;
 }
 
+namespace {
+
+// True when two holdings of one control stand for the same value.
+bool sameValue(const RecordBinder::Held &a, const RecordBinder::Held &b)
+{
+    if (a.position != b.position)
+        return false;
+    if (a.text == b.text)
+        return true;
+    // "040" in a box that showed 40 still holds 40.
+    const std::optional<qint16> first = FieldValues::parseNumber(a.text);
+    return first && first == FieldValues::parseNumber(b.text);
+}
+
+} // namespace
+
+std::optional<std::vector<FieldValues::Change>> RecordBinder::changes(ItemKind kind, const ChoiceEntries &lists) const
+{
+    const HeldValues now = held();
+    std::vector<FieldValues::Change> changes;
+    for (const FieldRow *row : RecordLayout::storeSequence(kind)) {
+        // A field whose controls hold what they held when the record was
+        // shown keeps its bytes: its shown value may stand for several
+        // stored forms. The two attack modes share a byte and go together.
+        const std::optional<FieldId> fields[] = {row->field, row->field2};
+        const bool untouched = std::all_of(std::begin(fields), std::end(fields), [&](std::optional<FieldId> field) {
+            return !field || sameValue(now[indexOf(*field)], m_heldAtShow[indexOf(*field)]);
+        });
+        if (untouched)
+            continue;
+        for (const std::optional<FieldId> field : fields) {
+            if (!field)
+                continue;
+            const Held &value = now[indexOf(*field)];
+            const std::optional<int> stored = row->encoding == Encoding::Number
+                ? std::optional<int>(FieldValues::parseNumber(value.text))
+                : FieldValues::valueAt(*field, value.position, lists);
+            if (!stored)
+                return std::nullopt;
+            changes.push_back({*field, *stored});
+        }
+    }
+    return changes;
+}
+
 bool RecordBinder::StoreRecord(ProtoBuffer &buffer) const
 {
     // A type that could not be shown has no fields to store.
     const std::optional<ItemKind> kind = shownKind();
     if (!kind)
         return true;
-    if (!FieldValues::store(buffer, *kind, held(), m_shownLists ? *m_shownLists : m_lists, &m_heldAtShow)) {
+    const std::optional<std::vector<FieldValues::Change>> changed =
+        changes(*kind, m_shownLists ? *m_shownLists : m_lists);
+    if (!changed || !FieldValues::encode(buffer, *kind, *changed)) {
         m_notifier.notice(RecordNotices::unvalidValue());
         return false;
     }

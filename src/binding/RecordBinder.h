@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ChoiceEntries;
 class FormMainLayout;
@@ -20,6 +21,14 @@ class ProtoBuffer;
 class RecordBinder
 {
 public:
+    // What a control holds: a box's text, or a list's position.
+    struct Held
+    {
+        QString text;
+        int position = -1;
+    };
+    using HeldValues = std::array<Held, FieldCount>;
+
     // itemType is the editing state's ItemType, set by every ShowRecord.
     RecordBinder(ProtoBuffer &buffer, const MessageLines &lines, const ChoiceEntries &lists, qint16 &itemType,
                  FormMainLayout &ui, Notifier &notifier);
@@ -63,7 +72,7 @@ public:
         std::array<Value, FieldCount> values;
         bool descriptionEnabled = false;
         std::array<bool, ItemKindCount> panelsVisible{};
-        FieldValues::HeldValues heldAtShow;
+        HeldValues heldAtShow;
         std::shared_ptr<const ChoiceEntries> shownLists;
     };
     Snapshot capture() const;
@@ -71,7 +80,11 @@ public:
 
 private:
     bool showNameAndDescription(qint16 itemNumber);
-    FieldValues::HeldValues held() const;
+    HeldValues held() const;
+    // The record's changes: the fields whose controls hold another value
+    // than when the record was shown; nullopt when a control holds no value
+    // its field can take.
+    std::optional<std::vector<FieldValues::Change>> changes(ItemKind kind, const ChoiceEntries &lists) const;
     // Makes the lists' extra entries those of m_shownLists, without raising
     // a pick.
     void showExtraEntries();
@@ -83,7 +96,7 @@ private:
     FormMainLayout &m_ui;
     Notifier &m_notifier;
     // What the controls held once the record was shown or last saved.
-    FieldValues::HeldValues m_heldAtShow;
+    HeldValues m_heldAtShow;
     // The lists as shown for the record: m_lists with an extra entry for
     // each value no entry holds. Another record drops them.
     std::shared_ptr<const ChoiceEntries> m_shownLists;

@@ -6,7 +6,7 @@
 
 QString Assignments::Assignment::text() const
 {
-    return QLatin1StringView(designName(control)) + u'=' + value;
+    return QLatin1StringView(designName(field)) + u'=' + value;
 }
 
 std::optional<Assignments> Assignments::parse(const QString &text, QString &error)
@@ -38,7 +38,7 @@ std::optional<Assignments> Assignments::parse(const QString &text, QString &erro
         default:
             break;
         }
-        const auto same = [&](const Assignment &a) { return a.control == *control; };
+        const auto same = [&](const Assignment &a) { return a.field == *control; };
         if (std::any_of(assignments.m_items.begin(), assignments.m_items.end(), same)) {
             error = name + QStringLiteral(" is given twice");
             return std::nullopt;

@@ -14,7 +14,7 @@ class Assignments
 public:
     struct Assignment
     {
-        FieldId control;
+        FieldId field;
         QString value; // as given; the store decides whether it is good
         QString text() const;
     };

@@ -48,16 +48,16 @@ QByteArray descriptionText(const ItemTexts &texts)
 std::optional<ItemView> ItemView::of(const ProtoBuffer &buffer, ItemKind kind, const ShowContext &context)
 {
     const ChoiceEntries &lists = context.lists();
-    const FieldValues::ShowResult shown = FieldValues::show(buffer, kind, lists);
-    if (shown.failed)
+    const FieldValues::Decoded decoded = FieldValues::decode(buffer, kind, lists);
+    if (decoded.stoppedAt)
         return std::nullopt;
 
     ItemView view;
     view.m_context = &context;
     view.m_kind = kind;
-    view.m_fields.reserve(shown.values.size());
-    for (const FieldValues::Shown &value : shown.values) {
-        if (value.control == FieldId::ItemNumber) {
+    view.m_fields.reserve(decoded.values.size());
+    for (const FieldValues::Value &value : decoded.values) {
+        if (value.field == FieldId::ItemNumber) {
             view.m_itemNumber = value.stored;
             if (const MessageLines *lines = context.lines()) {
                 view.m_texts = LookupItemTexts(*lines, qint16(value.stored));
@@ -66,9 +66,10 @@ std::optional<ItemView> ItemView::of(const ProtoBuffer &buffer, ItemKind kind, c
             }
             continue;
         }
-        const bool hasEntry =
-            value.isPosition && value.selects && value.value >= 0 && value.value < lists.count(value.control);
-        view.m_fields.push_back({value.control, value.stored, value.isPosition, hasEntry ? value.value : -1});
+        const bool isList = value.listing != FieldValues::Listing::NotAList;
+        const bool hasEntry = value.listing == FieldValues::Listing::Listed && value.position >= 0
+            && value.position < lists.count(value.field);
+        view.m_fields.push_back({value.field, value.stored, isList, hasEntry ? value.position : -1});
     }
     return view;
 }
@@ -95,7 +96,7 @@ std::vector<ItemView::Line> ItemView::lines() const
     for (const Field &field : m_fields) {
         QByteArray value;
         appendValue(value, field);
-        lines.push_back({designName(field.control), std::move(value)});
+        lines.push_back({designName(field.field), std::move(value)});
     }
     return lines;
 }
@@ -104,8 +105,8 @@ void ItemView::appendText(QByteArray &out) const
 {
     // The same lines as lines(), written straight into the output: a show
     // of many files writes thousands of them.
-    const auto name = [&out](FieldId control) {
-        out += designName(control);
+    const auto name = [&out](FieldId field) {
+        out += designName(field);
         out += " = ";
     };
     name(FieldId::ItemNumber);
@@ -123,7 +124,7 @@ void ItemView::appendText(QByteArray &out) const
         out += '\n';
     }
     for (const Field &field : m_fields) {
-        name(field.control);
+        name(field.field);
         appendValue(out, field);
         out += '\n';
     }

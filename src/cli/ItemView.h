@@ -21,7 +21,7 @@ class ItemView
 public:
     struct Field
     {
-        FieldId control;
+        FieldId field;
         int stored; // the value as the record holds it
         bool isList;
         int entry; // the position of the list's entry that holds it; -1: none
@@ -39,7 +39,7 @@ public:
     // The fields a store writes, without the item number.
     const std::vector<Field> &fields() const { return m_fields; }
     // The entry's text of a list field with an entry.
-    const QByteArray &entryText(const Field &field) const { return m_context->entryText(field.control, field.entry); }
+    const QByteArray &entryText(const Field &field) const { return m_context->entryText(field.field, field.entry); }
 
     // One line of the text form: "name = value".
     struct Line

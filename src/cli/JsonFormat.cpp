@@ -64,7 +64,7 @@ void JsonFormat::append(QByteArray &out, const QString &file, const ItemView &vi
             out += ',';
         first = false;
         out += '"';
-        out += designName(field.control);
+        out += designName(field.field);
         out += "\":{\"value\":" + QByteArray::number(field.stored);
         if (field.isList) {
             out += ",\"entry\":";

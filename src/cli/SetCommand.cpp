@@ -9,16 +9,17 @@
 #include "record/RecordLayout.h"
 #include "record/RecordNotices.h"
 
+#include <algorithm>
+
 namespace {
 
-// The value a control shows for the record as the record holds it.
-std::optional<int> storedValueOf(const FieldValues::ShowResult &shown, FieldId control)
+const FieldValues::Value *decodedValue(const FieldValues::Decoded &decoded, FieldId field)
 {
-    for (const FieldValues::Shown &value : shown.values) {
-        if (value.control == control)
-            return value.stored;
+    for (const FieldValues::Value &value : decoded.values) {
+        if (value.field == field)
+            return &value;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 } // namespace
@@ -54,61 +55,61 @@ bool SetCommand::setFile(const QString &file, const Assignments &assignments, co
     if (!item)
         return false;
     const ChoiceEntries &lists = context.lists();
-    const FieldValues::ShowResult shown = FieldValues::show(item->buffer, item->kind, lists);
+    const FieldValues::Decoded decoded = FieldValues::decode(item->buffer, item->kind, lists);
     const std::optional<ItemView> before =
-        shown.failed ? std::nullopt : ItemView::of(item->buffer, item->kind, context);
+        decoded.stoppedAt ? std::nullopt : ItemView::of(item->buffer, item->kind, context);
     if (!before) {
         notifier.notice(RecordNotices::openError());
         return false;
     }
 
-    // The controls as the window holds them once the record is shown, then
-    // as the user leaves them: a box with the value's text, a list at the
-    // entry that stands for the value. Setting a list to the value it holds
-    // already leaves it as shown, even where no entry stands for the value.
-    const FieldValues::HeldValues atShow = FieldValues::heldAfterShow(shown);
-    std::vector<std::pair<FieldId, FieldValues::Held>> edits;
-    for (const Assignments::Assignment &assignment : assignments.items()) {
-        const FieldId control = assignment.control;
-        const FieldRow *row = RecordLayout::rowOf(item->kind, control);
+    // The window's rules: a value the field shows already changes nothing,
+    // so its bytes stay as they are even where several stored forms show
+    // it; a list takes only values that an entry stands for.
+    std::vector<FieldValues::Change> changes;
+    std::vector<std::size_t> changedBy; // the assignment of each change
+    // Like the window, the lists are checked first; a value that cannot be
+    // stored is found by the store.
+    std::optional<std::size_t> unstorable;
+    const std::vector<Assignments::Assignment> &items = assignments.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Assignments::Assignment &assignment = items[i];
+        const FieldId field = assignment.field;
+        const FieldRow *row = RecordLayout::rowOf(item->kind, field);
         if (!row) {
             notifier.notice(assignment.text() + QStringLiteral(": a ") + QLatin1StringView(itemKindName(item->kind))
                             + QStringLiteral(" item has no such field"));
             return false;
         }
-        FieldValues::Held held = atShow[indexOf(control)];
-        if (row->encoding == Encoding::Number) {
-            held.text = assignment.value;
-        } else {
-            const std::optional<qint16> stored = FieldValues::parseNumber(assignment.value);
-            const std::optional<int> entry =
-                stored ? FieldValues::entryFor(*row, control, *stored, lists) : std::nullopt;
-            if (entry) {
-                held.position = *entry;
-            } else if (!stored || *stored != storedValueOf(shown, control)) {
-                notifier.notice(assignment.text() + QStringLiteral(": ") + RecordNotices::unvalidValue());
-                return false;
-            }
+        const FieldValues::Value *current = decodedValue(decoded, field);
+        const std::optional<qint16> value = FieldValues::parseNumber(assignment.value);
+        if (value && current && *value == current->stored)
+            continue;
+        if (row->encoding != Encoding::Number && (!value || !FieldValues::entryFor(field, *value, lists))) {
+            notifier.notice(assignment.text() + QStringLiteral(": ") + RecordNotices::unvalidValue());
+            return false;
         }
-        edits.emplace_back(control, held);
+        // The two attack modes share a byte and are stored together: the
+        // other one must be a mode that the list holds.
+        const FieldValues::Value *partner =
+            row->field2 ? decodedValue(decoded, field == row->field ? *row->field2 : row->field) : nullptr;
+        if (!value || (partner && partner->listing != FieldValues::Listing::Listed)) {
+            unstorable = unstorable.value_or(i);
+            continue;
+        }
+        changes.push_back({field, *value});
+        changedBy.push_back(i);
     }
 
-    FieldValues::HeldValues held = atShow;
-    for (const auto &[control, value] : edits)
-        held[indexOf(control)] = value;
     ProtoBuffer buffer = item->buffer;
-    if (!FieldValues::store(buffer, item->kind, held, lists, &atShow)) {
-        // The store says only that a value failed; each value stored alone
-        // tells which.
-        QString failing;
-        for (std::size_t i = 0; i < edits.size() && failing.isEmpty(); ++i) {
-            FieldValues::HeldValues alone = atShow;
-            alone[indexOf(edits[i].first)] = edits[i].second;
-            ProtoBuffer scratch = item->buffer;
-            if (!FieldValues::store(scratch, item->kind, alone, lists, &atShow))
-                failing = assignments.items().at(i).text() + QStringLiteral(": ");
+    if (const Result<void> encoded = FieldValues::encode(buffer, item->kind, changes); !encoded || unstorable) {
+        std::size_t failing = unstorable.value_or(items.size());
+        for (std::size_t i = 0; !encoded && i < changes.size(); ++i) {
+            if (changes[i].field == encoded.failure().field)
+                failing = std::min(failing, changedBy[i]);
         }
-        notifier.notice(failing + RecordNotices::unvalidValue());
+        notifier.notice((failing < items.size() ? items[failing].text() + QStringLiteral(": ") : QString())
+                        + RecordNotices::unvalidValue());
         return false;
     }
 

@@ -3,27 +3,19 @@
 #include "record/FieldAccess.h"
 #include "record/RecordLayout.h"
 
+#include <algorithm>
+
 namespace {
+
+using Listing = FieldValues::Listing;
 
 // Position p of the stat lists stands for stat p - 1; DID1's last entry for -2.
 constexpr int minStatPosition = 39;
-constexpr qint16 minStatValue = -2;
-
-class Unstorable
-{ };
-
-// The decimal digit of one hex half of the attack-mode byte; halves 10 to 15
-// have no decimal digit.
-std::optional<int> decimalDigit(int half)
-{
-    if (half > 9)
-        return std::nullopt;
-    return half;
-}
+constexpr int minStatValue = -2;
 
 // The list position that shows a value as the record holds it; it may lie
 // outside the list.
-int positionShowing(const FieldRow &row, FieldId control, int value, const ChoiceEntries &lists)
+int positionShowing(const FieldRow &row, FieldId field, int value, const ChoiceEntries &lists)
 {
     switch (row.encoding) {
     case Encoding::Position:
@@ -36,7 +28,7 @@ int positionShowing(const FieldRow &row, FieldId control, int value, const Choic
         return value + 1;
     case Encoding::ItemData:
     case Encoding::AttackModes:
-        return lists.positionOfData(control, value);
+        return lists.positionOfData(field, value);
     case Encoding::Caption:
     case Encoding::Number:
         break;
@@ -47,22 +39,21 @@ int positionShowing(const FieldRow &row, FieldId control, int value, const Choic
 // The entries that may show a value: DID1's last entry stands for -2 only,
 // so a stat of 38 has no entry there, as in the other stat lists, rather
 // than being shown (and saved) as -2.
-int entriesShowing(const FieldRow &row, FieldId control, int value, const ChoiceEntries &lists)
+int entriesShowing(const FieldRow &row, FieldId field, int value, const ChoiceEntries &lists)
 {
     if (row.encoding == Encoding::StatWithMin && value != minStatValue)
         return minStatPosition;
-    return lists.count(control);
+    return lists.count(field);
 }
 
-// Appends the values of one row; false when showing must stop at it.
-bool showRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries &lists,
-             std::vector<FieldValues::Shown> &values)
+// Appends the values of one row; false when decoding must stop at it.
+bool decodeRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries &lists, FieldValues::Decoded &out)
 {
     const qint16 value = GetField(buffer, row.lastByte, row.showWidth);
     switch (row.encoding) {
     case Encoding::Caption:
     case Encoding::Number:
-        values.push_back({.control = row.field, .value = value, .isPosition = false, .stored = value});
+        out.values.push_back({.field = row.field, .stored = value});
         return true;
     case Encoding::Position:
     case Encoding::Stat:
@@ -70,37 +61,36 @@ bool showRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries
         const int position = positionShowing(row, row.field, value, lists);
         const bool listed = position >= -1 && position < entriesShowing(row, row.field, value, lists);
         if (!listed && lists.showsUnlistedValues()) {
-            values.push_back({.control = row.field,
-                              .value = lists.count(row.field),
-                              .isPosition = true,
-                              .extra = true,
-                              .stored = value});
+            out.values.push_back(
+                {.field = row.field, .stored = value, .listing = Listing::Extra, .position = lists.count(row.field)});
             return true;
         }
-        values.push_back({.control = row.field,
-                          .value = position,
-                          .isPosition = true,
-                          .selects = true,
-                          .outOfList = !listed,
-                          .stored = value});
+        out.values.push_back({.field = row.field,
+                              .stored = value,
+                              .listing = listed ? Listing::Listed : Listing::Unlisted,
+                              .position = position});
         return listed;
     }
     case Encoding::ItemData: {
         const int position = positionShowing(row, row.field, value, lists);
-        values.push_back(
-            {.control = row.field, .value = position, .isPosition = true, .selects = position >= 0, .stored = value});
+        out.values.push_back({.field = row.field,
+                              .stored = value,
+                              .listing = position >= 0 ? Listing::Listed : Listing::Unlisted,
+                              .position = position});
         return true;
     }
     case Encoding::AttackModes: {
         const int byte = quint8(value);
         const std::pair<FieldId, int> halves[] = {{row.field, byte & 0x0f}, {*row.field2, byte >> 4}};
-        for (const auto &[control, half] : halves) {
-            const std::optional<int> code = decimalDigit(half);
-            if (!code)
+        for (const auto &[field, code] : halves) {
+            // Halves 10 to 15 are no attack mode of the game.
+            if (code > 9)
                 return false;
-            const int position = positionShowing(row, control, *code, lists);
-            values.push_back(
-                {.control = control, .value = position, .isPosition = true, .selects = position >= 0, .stored = *code});
+            const int position = positionShowing(row, field, code, lists);
+            out.values.push_back({.field = field,
+                                  .stored = code,
+                                  .listing = position >= 0 ? Listing::Listed : Listing::Unlisted,
+                                  .position = position});
         }
         return true;
     }
@@ -108,140 +98,141 @@ bool showRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries
     return false;
 }
 
-qint16 storedValue(const FieldRow &row, const FieldValues::HeldValues &held, const ChoiceEntries &lists)
+Failure fieldFailure(FieldId field, const QString &reason)
 {
-    const FieldValues::Held &first = held[indexOf(row.field)];
-    switch (row.encoding) {
-    case Encoding::Caption:
-        break;
-    case Encoding::Number: {
-        const std::optional<qint16> value = FieldValues::parseNumber(first.text);
-        if (!value)
-            throw Unstorable();
-        return *value;
-    }
-    case Encoding::Position:
-    case Encoding::Stat:
-    case Encoding::StatWithMin:
-        if (const std::optional<int> extra = lists.extraPosition(row.field); extra && first.position == *extra)
-            return qint16(*lists.list(row.field).extraValue);
-        if (row.encoding == Encoding::Position)
-            return qint16(first.position);
-        if (row.encoding == Encoding::StatWithMin && first.position == minStatPosition)
-            return minStatValue;
-        return qint16(first.position - 1);
-    case Encoding::ItemData:
-        if (first.position < 0 || first.position >= lists.count(row.field))
-            throw Unstorable();
-        return qint16(lists.list(row.field).itemData.at(first.position));
-    case Encoding::AttackModes: {
-        const FieldValues::Held &second = held[indexOf(*row.field2)];
-        if (first.position < 0 || first.position >= lists.count(row.field) || second.position < 0
-            || second.position >= lists.count(*row.field2))
-            throw Unstorable();
-        // Each list's code is one hex digit of the byte, written as its
-        // decimal text: the second mode is the high half.
-        const QString hex = QString::number(lists.list(*row.field2).itemData.at(second.position))
-            + QString::number(lists.list(row.field).itemData.at(first.position));
-        bool ok = false;
-        const int value = hex.toInt(&ok, 16);
-        if (!ok || value < 0 || value > 255)
-            throw Unstorable();
-        return qint16(value);
-    }
-    }
-    throw Unstorable();
+    return Failure{.path = QString(), .step = Failure::Step::Encode, .reason = reason, .field = field};
+}
+
+QString reasonOf(const FieldError &error, int width)
+{
+    if (error.kind() == FieldError::Kind::OutOfRange)
+        return QStringLiteral("the field lies past the end of the record");
+    return width == 1 ? QStringLiteral("the value does not fit in one byte")
+                      : QStringLiteral("the value does not fit in 16 bits");
 }
 
 } // namespace
-
-std::optional<int> FieldValues::entryFor(const FieldRow &row, FieldId control, int stored, const ChoiceEntries &lists)
-{
-    if (row.encoding == Encoding::Caption || row.encoding == Encoding::Number)
-        return std::nullopt;
-    const int position = positionShowing(row, control, stored, lists);
-    if (position < 0 || position >= entriesShowing(row, control, stored, lists))
-        return std::nullopt;
-    return position;
-}
-
-ChoiceEntries FieldValues::listsShowing(const ChoiceEntries &lists, const ShowResult &shown)
-{
-    ChoiceEntries showing = lists;
-    for (const Shown &field : shown.values) {
-        if (field.extra)
-            showing.addExtraEntry(field.control, field.stored);
-    }
-    return showing;
-}
-
-FieldValues::HeldValues FieldValues::heldAfterShow(const ShowResult &shown)
-{
-    HeldValues held;
-    for (const Shown &field : shown.values) {
-        if (!field.isPosition)
-            held[indexOf(field.control)].text = boxText(field);
-        else if (field.selects && !field.outOfList)
-            held[indexOf(field.control)].position = field.value;
-    }
-    return held;
-}
 
 std::optional<ItemKind> FieldValues::kindOf(const ProtoBuffer &buffer)
 {
     return itemKindFromCode(GetField(buffer, ItemTypeLastByte, 1));
 }
 
-FieldValues::ShowResult FieldValues::show(const ProtoBuffer &buffer, ItemKind kind, const ChoiceEntries &lists)
+FieldValues::Decoded FieldValues::decode(const ProtoBuffer &buffer, ItemKind kind, const ChoiceEntries &lists)
 {
-    ShowResult result;
-    try {
-        for (const FieldRow *row : RecordLayout::showSequence(kind)) {
-            if (!showRow(buffer, *row, lists, result.values)) {
-                result.failed = true;
-                break;
-            }
+    Decoded decoded;
+    for (const FieldRow *row : RecordLayout::showSequence(kind)) {
+        try {
+            if (decodeRow(buffer, *row, lists, decoded))
+                continue;
+        } catch (const FieldError &) {
         }
-    } catch (const FieldError &) {
-        result.failed = true;
+        // An unlisted value that stops decoding is its own last value; an
+        // attack-mode half that is no mode stops at its half.
+        if (row->encoding == Encoding::AttackModes)
+            decoded.stoppedAt = (quint8(GetField(buffer, row->lastByte, 1)) & 0x0f) > 9 ? row->field : *row->field2;
+        else
+            decoded.stoppedAt = row->field;
+        break;
     }
-    return result;
+    return decoded;
 }
 
-bool FieldValues::store(ProtoBuffer &buffer, ItemKind kind, const HeldValues &held, const ChoiceEntries &lists,
-                        const HeldValues *unchanged)
+ChoiceEntries FieldValues::listsShowing(const ChoiceEntries &lists, const Decoded &decoded)
 {
-    const auto untouched = [&](const FieldRow &row) {
-        if (!unchanged)
-            return false;
-        for (const std::optional<FieldId> id : {std::optional(row.field), row.field2}) {
-            if (id && !sameValue(held[indexOf(*id)], (*unchanged)[indexOf(*id)]))
-                return false;
-        }
-        return true;
+    ChoiceEntries showing = lists;
+    for (const Value &value : decoded.values) {
+        if (value.listing == Listing::Extra)
+            showing.addExtraEntry(value.field, value.stored);
+    }
+    return showing;
+}
+
+std::optional<int> FieldValues::entryFor(FieldId field, int stored, const ChoiceEntries &lists)
+{
+    const FieldRow *row = RecordLayout::rowOf(field);
+    if (!row || row->encoding == Encoding::Caption || row->encoding == Encoding::Number)
+        return std::nullopt;
+    const int position = positionShowing(*row, field, stored, lists);
+    if (position < 0 || position >= entriesShowing(*row, field, stored, lists))
+        return std::nullopt;
+    return position;
+}
+
+std::optional<int> FieldValues::valueAt(FieldId field, int position, const ChoiceEntries &lists)
+{
+    const FieldRow *row = RecordLayout::rowOf(field);
+    if (!row)
+        return std::nullopt;
+    switch (row->encoding) {
+    case Encoding::Caption:
+    case Encoding::Number:
+        break;
+    case Encoding::Position:
+    case Encoding::Stat:
+    case Encoding::StatWithMin:
+        if (const std::optional<int> extra = lists.extraPosition(field); extra && position == *extra)
+            return *lists.list(field).extraValue;
+        if (row->encoding == Encoding::Position)
+            return position;
+        if (row->encoding == Encoding::StatWithMin && position == minStatPosition)
+            return minStatValue;
+        return position - 1;
+    case Encoding::ItemData:
+    case Encoding::AttackModes:
+        if (position < 0 || position >= lists.count(field))
+            break;
+        return lists.list(field).itemData.at(position);
+    }
+    return std::nullopt;
+}
+
+Result<void> FieldValues::encode(ProtoBuffer &buffer, ItemKind kind, std::span<const Change> changes)
+{
+    const auto changeOf = [&](std::optional<FieldId> field) -> const Change * {
+        const auto found =
+            std::find_if(changes.begin(), changes.end(), [&](const Change &change) { return change.field == field; });
+        return found == changes.end() ? nullptr : &*found;
     };
-    try {
-        for (const FieldRow *row : RecordLayout::storeSequence(kind)) {
-            if (!untouched(*row))
-                SetField(buffer, row->lastByte, row->storeWidth, storedValue(*row, held, lists));
-        }
-    } catch (const FieldError &) {
-        return false;
-    } catch (const Unstorable &) {
-        return false;
+    const std::vector<const FieldRow *> sequence = RecordLayout::storeSequence(kind);
+    for (const Change &change : changes) {
+        const auto holds = [&](const FieldRow *row) {
+            return row->field == change.field || row->field2 == change.field;
+        };
+        if (std::none_of(sequence.begin(), sequence.end(), holds))
+            return fieldFailure(
+                change.field,
+                QStringLiteral("a %1 item does not store this field").arg(QLatin1StringView(itemKindName(kind))));
     }
-    return true;
-}
 
-bool FieldValues::sameValue(const Held &a, const Held &b)
-{
-    if (a.position != b.position)
-        return false;
-    if (a.text == b.text)
-        return true;
-    // "040" in a box that showed 40 still holds 40.
-    const std::optional<qint16> first = parseNumber(a.text);
-    return first && first == parseNumber(b.text);
+    for (const FieldRow *row : sequence) {
+        const Change *first = changeOf(row->field);
+        const Change *second = changeOf(row->field2);
+        if (!first && !second)
+            continue;
+        int value = 0;
+        try {
+            if (row->encoding == Encoding::AttackModes) {
+                // One decimal digit per half: the second mode is the high half.
+                const int byte = quint8(GetField(buffer, row->lastByte, 1));
+                const int low = first ? first->value : byte & 0x0f;
+                const int high = second ? second->value : byte >> 4;
+                for (const auto &[field, code] : {std::pair(row->field, low), std::pair(*row->field2, high)}) {
+                    if (code < 0 || code > 9)
+                        return fieldFailure(field, QStringLiteral("%1 is no attack mode").arg(code));
+                }
+                value = high * 16 + low;
+            } else {
+                value = first->value;
+            }
+            if (value < -32768 || value > 32767)
+                return fieldFailure(row->field, QStringLiteral("the value does not fit in 16 bits"));
+            SetField(buffer, row->lastByte, row->storeWidth, qint16(value));
+        } catch (const FieldError &error) {
+            return fieldFailure(first ? row->field : *row->field2, reasonOf(error, row->storeWidth));
+        }
+    }
+    return {};
 }
 
 std::optional<qint16> FieldValues::parseNumber(const QString &text)

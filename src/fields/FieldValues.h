@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogues/ChoiceEntries.h"
+#include "core/Failure.h"
 #include "record/FieldId.h"
 #include "record/ItemKind.h"
 #include "record/ProtoBuffer.h"
@@ -8,83 +9,75 @@
 
 #include <QString>
 
-#include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
-// A record's fields as the window shows them, and back: a number in a text
-// box or caption, or a position in a list. The record layout says where each
-// field lies and how it is encoded; the choice entries say what a list holds.
-// Showing and storing a record, in the window or elsewhere, go through here.
+// A record's fields as values, and back. The record layout says where each
+// field lies and how it is encoded; the choice entries say which list entry
+// stands for a value. Whoever shows or changes a record, the window or the
+// command line, reads and writes its fields through here; turning values into
+// texts and list positions is theirs.
 class FieldValues
 {
 public:
-    // One control's value for a shown record.
-    struct Shown
-    {
-        FieldId control;
-        int value;       // the number, or the list position (-1: none)
-        bool isPosition; // a list's position rather than a number
-        // A list whose item data no entry holds keeps its selection and Tag.
-        bool selects = true;
-        // A position the list has no entry for: showing fails here, after
-        // the list's Tag has been set to it.
-        bool outOfList = false;
-        // With lists that show unlisted values: a value no entry holds, shown
-        // by an extra entry at the list's end (value is its position).
-        bool extra = false;
-        // The value as the record holds it: the number; for a list the
-        // position, the stat, the item data or the attack mode's code.
-        int stored = 0;
+    // How a list stands for a field's value.
+    enum class Listing {
+        NotAList, // a plain number
+        Listed,   // an entry of the list stands for it
+        Unlisted, // no entry does
+        Extra,    // an extra entry at the list's end, added for it
     };
 
-    struct ShowResult
+    struct Value
     {
-        std::vector<Shown> values; // in show order
-        bool failed = false;       // showing stopped after values: "Open error!"
+        FieldId field;
+        // As the record holds it: the number, the stat, the item data; for
+        // an attack mode its half of the byte.
+        int stored;
+        Listing listing = Listing::NotAList;
+        // The list position that shows the value. Unlisted: where it would
+        // lie (outside the list), or -1 for item data no entry holds.
+        int position = -1;
+    };
+
+    struct Decoded
+    {
+        std::vector<Value> values; // in show order
+        // The field at which decoding stopped ("Open error!"); an unlisted
+        // value that stops it is the last of values.
+        std::optional<FieldId> stoppedAt;
     };
 
     // The type of the record; nullopt for a code the editor does not know.
     static std::optional<ItemKind> kindOf(const ProtoBuffer &buffer);
 
-    // The values of the record's fields in show order, up to the first one
-    // that cannot be shown.
-    static ShowResult show(const ProtoBuffer &buffer, ItemKind kind, const ChoiceEntries &lists);
+    // The record's fields in show order, up to the first that cannot be shown.
+    static Decoded decode(const ProtoBuffer &buffer, ItemKind kind, const ChoiceEntries &lists);
 
-    // lists with the extra entries that showing added for unlisted values.
-    static ChoiceEntries listsShowing(const ChoiceEntries &lists, const ShowResult &shown);
+    // lists with the extra entries that decoding asked for unlisted values.
+    static ChoiceEntries listsShowing(const ChoiceEntries &lists, const Decoded &decoded);
 
-    // The text a box or caption shows for a number.
-    static QString boxText(const Shown &field) { return QString::number(field.value); }
+    // The position of the entry that stands for a value as the record holds
+    // it; nullopt when none does or the field is no list.
+    static std::optional<int> entryFor(FieldId field, int stored, const ChoiceEntries &lists);
+    // The value as the record holds it that a list position stands for (the
+    // extra entry's included); nullopt for a position no entry has where
+    // entries carry the value.
+    static std::optional<int> valueAt(FieldId field, int position, const ChoiceEntries &lists);
 
-    // The position of the entry of control's list that stands for a value as
-    // the record holds it (for the attack modes, one half's code), in the
-    // field of row; nullopt when no entry does.
-    static std::optional<int> entryFor(const FieldRow &row, FieldId control, int stored, const ChoiceEntries &lists);
-
-    // What a control holds: a box's text, or a list's position.
-    struct Held
+    // A field's new value, as the record holds it.
+    struct Change
     {
-        QString text;
-        int position = -1;
+        FieldId field;
+        int value;
     };
-    using HeldValues = std::array<Held, FieldCount>;
 
-    // What the controls hold once the values have been shown into controls
-    // that showed nothing before: a box its value's text, a list the
-    // position of the entry that holds its value, or none.
-    static HeldValues heldAfterShow(const ShowResult &shown);
-
-    // Stores held values into the buffer in store order. A field whose
-    // controls still hold what they held when the record was shown
-    // (unchanged) keeps its bytes: its shown value may stand for several
-    // stored forms. False at the first value that cannot be stored ("Error,
-    // unvalid value!"); the fields stored before it keep their new bytes.
-    static bool store(ProtoBuffer &buffer, ItemKind kind, const HeldValues &held, const ChoiceEntries &lists,
-                      const HeldValues *unchanged = nullptr);
-
-    // True when two holdings of one control stand for the same value.
-    static bool sameValue(const Held &a, const Held &b);
+    // Writes the changed fields into the buffer in store order; every other
+    // byte keeps its value. Fails at the first field that cannot take its
+    // value (naming it), or that the item type does not store; the fields
+    // written before it keep their new bytes.
+    static Result<void> encode(ProtoBuffer &buffer, ItemKind kind, std::span<const Change> changes);
 
     // Digits with an optional leading minus, within the 16-bit range.
     static std::optional<qint16> parseNumber(const QString &text);

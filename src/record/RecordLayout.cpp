@@ -192,3 +192,14 @@ const FieldRow *RecordLayout::rowOf(ItemKind kind, FieldId field)
     }
     return nullptr;
 }
+
+const FieldRow *RecordLayout::rowOf(FieldId field)
+{
+    for (std::span<const FieldRow> block : {commonBlock(), armorBlock(), drugBlock(), weaponBlock(), ammoBlock()}) {
+        for (const FieldRow &row : block) {
+            if (row.field == field || row.field2 == field)
+                return &row;
+        }
+    }
+    return nullptr;
+}

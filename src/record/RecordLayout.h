@@ -60,4 +60,7 @@ public:
     // The row of an item type that holds the field (as its field or field2);
     // nullptr when that type has no such field.
     static const FieldRow *rowOf(ItemKind kind, FieldId field);
+    // The one row that holds the field, whatever the type; nullptr for the
+    // fields the record does not hold (type, name, description).
+    static const FieldRow *rowOf(FieldId field);
 };

@@ -159,26 +159,35 @@ private slots:
         buffer.assign(bytes);
         const ItemKind kind = *FieldValues::kindOf(buffer);
 
-        QVERIFY(FieldValues::show(buffer, kind, builtInLists(false)).failed);
+        QVERIFY(FieldValues::decode(buffer, kind, builtInLists(false)).stoppedAt == id);
 
         const ChoiceEntries lists = builtInLists(true);
-        const FieldValues::ShowResult shown = FieldValues::show(buffer, kind, lists);
-        QVERIFY(!shown.failed);
-        const auto field = std::find_if(shown.values.begin(), shown.values.end(),
-                                        [id](const FieldValues::Shown &f) { return f.control == id; });
-        QVERIFY(field != shown.values.end());
-        QVERIFY(field->extra);
-        QCOMPARE(field->value, lists.count(id));
+        const FieldValues::Decoded decoded = FieldValues::decode(buffer, kind, lists);
+        QVERIFY(!decoded.stoppedAt);
+        const auto field = std::find_if(decoded.values.begin(), decoded.values.end(),
+                                        [id](const FieldValues::Value &f) { return f.field == id; });
+        QVERIFY(field != decoded.values.end());
+        QCOMPARE(field->listing, FieldValues::Listing::Extra);
+        QCOMPARE(field->position, lists.count(id));
 
-        const ChoiceEntries showing = FieldValues::listsShowing(lists, shown);
+        const ChoiceEntries showing = FieldValues::listsShowing(lists, decoded);
         QCOMPARE(showing.count(id), lists.count(id) + 1);
         QCOMPARE(showing.list(id).texts.last(), QStringLiteral("[%1]").arg(GetField(buffer, lastByte, width)));
-        const FieldValues::HeldValues held = FieldValues::heldAfterShow(shown);
-        QCOMPARE(held[indexOf(id)].position, lists.count(id));
 
-        // Every field stored, none kept as untouched.
+        // Every field stored from the positions that show it, the extra
+        // entry's included: the bytes stay as they were.
+        std::vector<FieldValues::Change> changes;
+        for (const FieldValues::Value &shown : decoded.values) {
+            if (shown.field == FieldId::ItemNumber)
+                continue;
+            const std::optional<int> stored = shown.listing == FieldValues::Listing::NotAList
+                ? std::optional(shown.stored)
+                : FieldValues::valueAt(shown.field, shown.position, showing);
+            QVERIFY(stored);
+            changes.push_back({shown.field, *stored});
+        }
         ProtoBuffer stored = buffer;
-        QVERIFY(FieldValues::store(stored, kind, held, showing));
+        QVERIFY(FieldValues::encode(stored, kind, changes));
         QCOMPARE(stored.bytes(), buffer.bytes());
     }
 };
