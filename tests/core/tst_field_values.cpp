@@ -102,8 +102,7 @@ private slots:
         row("item number", record(ItemKind::Misc, miscSize, {{0x03, 4, 0x00070123}}), "BaseID", 0x123, plain, -1);
         row("weight shown from two bytes", record(ItemKind::Misc, miscSize, {{0x2f, 4, 0x00050012}}), "BaseWeight",
             0x12, plain, -1);
-        row("price from four bytes", record(ItemKind::Misc, miscSize, {{0x33, 4, 1234}}), "BasePrice", 1234, plain,
-            -1);
+        row("price from four bytes", record(ItemKind::Misc, miscSize, {{0x33, 4, 1234}}), "BasePrice", 1234, plain, -1);
         row("ground frame listed", record(ItemKind::Misc, miscSize, {{0x0b, 2, 7}}), "BaseGround", 7, listed, 7);
         row("inventory frame -1 selects none", record(ItemKind::Misc, miscSize, {{0x37, 2, 0xffff}}), "BaseInven", -1,
             listed, -1);
@@ -114,8 +113,8 @@ private slots:
         row("price past 16 bits stops", record(ItemKind::Misc, miscSize, {{0x33, 4, 0x00010000}}), "BaseWeight", 0,
             plain, -1, "BasePrice");
         // Armor.
-        row("armor class from its last two bytes", record(ItemKind::Armor, armorSize, {{0x3c, 4, 0x00010005}}),
-            "ArAC", 5, plain, -1);
+        row("armor class from its last two bytes", record(ItemKind::Armor, armorSize, {{0x3c, 4, 0x00010005}}), "ArAC",
+            5, plain, -1);
         row("negative resistance", record(ItemKind::Armor, armorSize, {{0x40, 4, -3}}), "ArDR", -3, plain, -1);
         row("electrical threshold", record(ItemKind::Armor, armorSize, {{0x6c, 4, 9}}), "ArDTEle", 9, plain, -1);
         // Drug.
@@ -128,8 +127,8 @@ private slots:
         // Weapon.
         row("first attack mode is the low half", record(ItemKind::Weapon, weaponSize, {{0x1b, 1, 0x61}}), "WMode1", 1,
             listed, 1);
-        row("second attack mode is the high half", record(ItemKind::Weapon, weaponSize, {{0x1b, 1, 0x61}}), "WMode2",
-            6, listed, 5);
+        row("second attack mode is the high half", record(ItemKind::Weapon, weaponSize, {{0x1b, 1, 0x61}}), "WMode2", 6,
+            listed, 5);
         row("attack mode 2 has no entry", record(ItemKind::Weapon, weaponSize, {{0x1b, 1, 0x26}}), "WMode2", 2,
             unlisted, -1);
         row("attack half 11 stops", record(ItemKind::Weapon, weaponSize, {{0x1b, 1, 0x0b}}), "WMinDmg", 0, plain, -1,
@@ -139,8 +138,7 @@ private slots:
         row("damage type", record(ItemKind::Weapon, weaponSize, {{0x48, 1, 3}}), "WDmgType", 3, listed, 3);
         row("firing effect 0 has no entry", record(ItemKind::Weapon, weaponSize, {{0x54, 2, 0}}), "WFireEffect", 0,
             unlisted, -1);
-        row("default ammo none", record(ItemKind::Weapon, weaponSize, {{0x74, 4, -1}}), "WDefaultAmmo", -1, listed,
-            0);
+        row("default ammo none", record(ItemKind::Weapon, weaponSize, {{0x74, 4, -1}}), "WDefaultAmmo", -1, listed, 0);
         row("fire sound one byte", record(ItemKind::Weapon, weaponSize, {{0x79, 1, 200}}), "WFireSound", 200, plain,
             -1);
         // Ammo.
