@@ -67,49 +67,43 @@ bool SetCommand::setFile(const QString &file, const Assignments &assignments, co
     // so its bytes stay as they are even where several stored forms show
     // it; a list takes only values that an entry stands for.
     std::vector<FieldValues::Change> changes;
-    std::vector<std::size_t> changedBy; // the assignment of each change
-    // Like the window, the lists are checked first; a value that cannot be
-    // stored is found by the store.
-    std::optional<std::size_t> unstorable;
-    const std::vector<Assignments::Assignment> &items = assignments.items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const Assignments::Assignment &assignment = items[i];
-        const FieldId field = assignment.field;
-        const FieldRow *row = RecordLayout::rowOf(item->kind, field);
+    std::vector<const Assignments::Assignment *> changedBy;
+    for (const Assignments::Assignment &assignment : assignments.items()) {
+        const FieldRow *row = RecordLayout::rowOf(item->kind, assignment.field);
         if (!row) {
             notifier.notice(assignment.text() + QStringLiteral(": a ") + QLatin1StringView(itemKindName(item->kind))
                             + QStringLiteral(" item has no such field"));
             return false;
         }
-        const FieldValues::Value *current = decodedValue(decoded, field);
         const std::optional<qint16> value = FieldValues::parseNumber(assignment.value);
+        const FieldValues::Value *current = decodedValue(decoded, assignment.field);
         if (value && current && *value == current->stored)
             continue;
-        if (row->encoding != Encoding::Number && (!value || !FieldValues::entryFor(field, *value, lists))) {
+        // The two attack modes share a byte and are stored together, so the
+        // other one must be a mode that its list holds, or be set too.
+        const FieldValues::Value *partner =
+            !row->field2 ? nullptr : decodedValue(decoded, assignment.field == row->field ? *row->field2 : row->field);
+        const bool partnerStorable = !partner || partner->listing == FieldValues::Listing::Listed
+            || std::any_of(assignments.items().begin(), assignments.items().end(),
+                           [&](const Assignments::Assignment &other) { return other.field == partner->field; });
+        if (!value || (row->encoding != Encoding::Number && !FieldValues::entryFor(assignment.field, *value, lists))
+            || !partnerStorable) {
             notifier.notice(assignment.text() + QStringLiteral(": ") + RecordNotices::unvalidValue());
             return false;
         }
-        // The two attack modes share a byte and are stored together: the
-        // other one must be a mode that the list holds.
-        const FieldValues::Value *partner =
-            row->field2 ? decodedValue(decoded, field == row->field ? *row->field2 : row->field) : nullptr;
-        if (!value || (partner && partner->listing != FieldValues::Listing::Listed)) {
-            unstorable = unstorable.value_or(i);
-            continue;
-        }
-        changes.push_back({field, *value});
-        changedBy.push_back(i);
+        changes.push_back({assignment.field, *value});
+        changedBy.push_back(&assignment);
     }
 
     ProtoBuffer buffer = item->buffer;
-    if (const Result<void> encoded = FieldValues::encode(buffer, item->kind, changes); !encoded || unstorable) {
-        std::size_t failing = unstorable.value_or(items.size());
-        for (std::size_t i = 0; !encoded && i < changes.size(); ++i) {
-            if (changes[i].field == encoded.failure().field)
-                failing = std::min(failing, changedBy[i]);
-        }
-        notifier.notice((failing < items.size() ? items[failing].text() + QStringLiteral(": ") : QString())
-                        + RecordNotices::unvalidValue());
+    if (const Result<void> encoded = FieldValues::encode(buffer, item->kind, changes); !encoded) {
+        const auto failing = std::find_if(changes.begin(), changes.end(), [&](const FieldValues::Change &c) {
+            return c.field == encoded.failure().field;
+        });
+        const QString prefix = failing == changes.end()
+            ? QString()
+            : changedBy[std::size_t(failing - changes.begin())]->text() + QStringLiteral(": ");
+        notifier.notice(prefix + RecordNotices::unvalidValue());
         return false;
     }
 
