@@ -208,7 +208,7 @@ RecordBinder::Snapshot RecordBinder::capture() const
     using Kind = MainWindowControls::Kind;
     Snapshot snapshot;
     for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
-        const std::size_t i = indexOf(control.id);
+        const std::size_t i = indexOf(control.field);
         QWidget *widget = m_ui.controls[i];
         if (!widget)
             continue;
@@ -251,7 +251,7 @@ void RecordBinder::restore(const Snapshot &snapshot)
         showExtraEntries();
     }
     for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
-        const std::size_t i = indexOf(control.id);
+        const std::size_t i = indexOf(control.field);
         QWidget *widget = m_ui.controls[i];
         if (!widget)
             continue;

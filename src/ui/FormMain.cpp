@@ -34,7 +34,7 @@ void FormMain::connectControls(std::optional<ItemKind> frame)
         if (control.panel != frame)
             continue;
         if (control.kind == Kind::NumericBox && control.keyFlag != KeyFlag::None) {
-            BoundedLineEdit *box = ui.box(control.id);
+            BoundedLineEdit *box = ui.box(control.field);
             box->installEventFilter(m_keyFilter);
             // A paste or a drop would change the value without the key rule.
             box->setContextMenuPolicy(Qt::NoContextMenu);
@@ -43,7 +43,7 @@ void FormMain::connectControls(std::optional<ItemKind> frame)
             // (Delete, an input method's commit).
             connect(box, &QLineEdit::textEdited, this, &FormMain::recordEdited);
         } else if (control.kind == Kind::List) {
-            TagComboBox *list = ui.list(control.id);
+            TagComboBox *list = ui.list(control.field);
             connect(list, &TagComboBox::picked, this, [this, list] { onListPicked(list); });
         }
     }

@@ -76,7 +76,7 @@ QGridLayout *makeGrid()
 
 QWidget *makeControl(const Control &control, QWidget *frame)
 {
-    const QString name = QLatin1String(designName(control.id));
+    const QString name = QLatin1String(designName(control.field));
     QWidget *widget = nullptr;
     switch (control.kind) {
     case Kind::NumericBox: {
@@ -113,7 +113,7 @@ QWidget *makeControl(const Control &control, QWidget *frame)
         caption->setPalette(palette);
         // Room for a six-digit item number and for the longest type name.
         QString widest = QStringLiteral("Container");
-        if (control.id == FieldId::ItemNumber) {
+        if (control.field == FieldId::ItemNumber) {
             caption->setFont(ProgramFont::timesNewRoman(12));
             widest = QStringLiteral("000000");
         }
@@ -275,7 +275,7 @@ QGroupBox *FormMainLayout::panel(ItemKind kind)
             if (control.label[0] != '\0' || control.panel != ItemKind::Drug)
                 continue;
             const auto *rowLabel = frame->findChild<QLabel *>(QStringLiteral("DID%1Label").arg(control.row));
-            QWidget *amount = controls[indexOf(control.id)];
+            QWidget *amount = controls[indexOf(control.field)];
             amount->setAccessibleName(rowLabel->text() + u' ' + headings.at(control.column - 2));
         }
     }
@@ -283,8 +283,8 @@ QGroupBox *FormMainLayout::panel(ItemKind kind)
     for (const Control &control : MainWindowControls::controls()) {
         if (control.panel != kind || control.kind != Kind::List)
             continue;
-        Entries &entries = m_waitingEntries[indexOf(control.id)];
-        setListEntries(control.id, entries.texts, entries.itemData);
+        Entries &entries = m_waitingEntries[indexOf(control.field)];
+        setListEntries(control.field, entries.texts, entries.itemData);
         entries = Entries();
     }
     listBuiltControls();
@@ -306,7 +306,7 @@ void FormMainLayout::buildControls(std::optional<ItemKind> frameKind, const std:
         QGridLayout *grid = control.panel == ItemKind::Drug && control.row >= 4 ? grids[1] : grids[0];
 
         QWidget *widget = makeControl(control, frame);
-        controls[indexOf(control.id)] = widget;
+        controls[indexOf(control.field)] = widget;
         // Spare width goes to a list alone in its column, so that more of its
         // entries' texts shows, and after a "%", which keeps it by its box.
         if (!base && control.kind == Kind::List && control.columnSpan == 1)
@@ -343,7 +343,7 @@ void FormMainLayout::listBuiltControls()
     numericBoxes.clear();
     for (const Control &control : MainWindowControls::controls()) {
         BoundedLineEdit *numeric =
-            control.kind == Kind::NumericBox && control.keyFlag != KeyFlag::None ? box(control.id) : nullptr;
+            control.kind == Kind::NumericBox && control.keyFlag != KeyFlag::None ? box(control.field) : nullptr;
         if (numeric)
             numericBoxes.append(numeric);
     }

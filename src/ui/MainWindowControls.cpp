@@ -14,88 +14,86 @@ constexpr ItemKind Ammo = ItemKind::Ammo;
 constexpr Kind Num = Kind::NumericBox;
 constexpr Kind List = Kind::List;
 
-// Columns: name, panel, row, label column, column, span, label, kind, length
-// limit, tooltip, key flag, "%" after it, never visible.
 // Rows with fewer fields let a long label run over the columns it leaves free.
 // clang-format off
-constexpr std::array controlTable{
+constexpr std::array<MainWindowControls::Control, FieldCount> controlTable{{
     // Base attributes: label, field, label, field, label, field; the frame
     // lists of row 4 take two columns each.
-    MainWindowControls::Control{C::ItemNumber, Base, 1, 0, 1, 1, "Item ID", Kind::CaptionLabel, 0, "item id", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::ItemType, Base, 1, 2, 3, 1, "Item Type", Kind::CaptionLabel, 0, "item type", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::Weight, Base, 1, 4, 5, 1, "Weight", Num, 3, "item weight", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::Name, Base, 2, 0, 1, 3, "Item Name", Kind::TextBox, 30, "item name from pro_item.msg file", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::Price, Base, 2, 4, 5, 1, "Price", Num, 5, "item standard price", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::Description, Base, 3, 0, 1, 5, "Description", Kind::DescriptionBox, 255, "item description from pro_item.msg file", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::InventoryFrame, Base, 4, 0, 1, 2, "Inven Frame", List, 0, "which frame is shown when item in inventory,list from inven.lst file", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::GroundFrame, Base, 4, 3, 4, 2, "Ground Frame", List, 0, "which frame file is shown when item on ground, list from items.lst file", KeyFlag::None, false, false},
+    {.field = C::ItemNumber, .panel = Base, .row = 1, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "Item ID", .kind = Kind::CaptionLabel, .toolTip = "item id"},
+    {.field = C::ItemType, .panel = Base, .row = 1, .labelColumn = 2, .column = 3, .columnSpan = 1, .label = "Item Type", .kind = Kind::CaptionLabel, .toolTip = "item type"},
+    {.field = C::Weight, .panel = Base, .row = 1, .labelColumn = 4, .column = 5, .columnSpan = 1, .label = "Weight", .kind = Num, .lengthLimit = 3, .toolTip = "item weight", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::Name, .panel = Base, .row = 2, .labelColumn = 0, .column = 1, .columnSpan = 3, .label = "Item Name", .kind = Kind::TextBox, .lengthLimit = 30, .toolTip = "item name from pro_item.msg file"},
+    {.field = C::Price, .panel = Base, .row = 2, .labelColumn = 4, .column = 5, .columnSpan = 1, .label = "Price", .kind = Num, .lengthLimit = 5, .toolTip = "item standard price", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::Description, .panel = Base, .row = 3, .labelColumn = 0, .column = 1, .columnSpan = 5, .label = "Description", .kind = Kind::DescriptionBox, .lengthLimit = 255, .toolTip = "item description from pro_item.msg file"},
+    {.field = C::InventoryFrame, .panel = Base, .row = 4, .labelColumn = 0, .column = 1, .columnSpan = 2, .label = "Inven Frame", .kind = List, .toolTip = "which frame is shown when item in inventory,list from inven.lst file"},
+    {.field = C::GroundFrame, .panel = Base, .row = 4, .labelColumn = 3, .column = 4, .columnSpan = 2, .label = "Ground Frame", .kind = List, .toolTip = "which frame file is shown when item on ground, list from items.lst file"},
 
     // Armor: three groups of label, box and "%".
-    MainWindowControls::Control{C::NormalResistance, Armor, 1, 0, 4, 1, "Normal Dmg Resistance", Num, 3, "normal dmg resistance", KeyFlag::MinusRefused, true, false},
-    MainWindowControls::Control{C::ArmorClass, Armor, 1, 6, 7, 1, "Armor Class", Num, 2, "armor class bonus", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::LaserResistance, Armor, 2, 0, 1, 1, "DR Laser", Num, 3, "lase dmg resistance", KeyFlag::MinusRefused, true, false},
-    MainWindowControls::Control{C::FireResistance, Armor, 2, 3, 4, 1, "DR Fire", Num, 3, "fire dmg resistance", KeyFlag::MinusRefused, true, false},
-    MainWindowControls::Control{C::ExplosionResistance, Armor, 2, 6, 7, 1, "DR Explosion", Num, 3, "explosion dmg resistance", KeyFlag::MinusRefused, true, false},
-    MainWindowControls::Control{C::EmpResistance, Armor, 3, 0, 1, 1, "DR EMP", Num, 3, "EMP dmg resistance", KeyFlag::MinusRefused, true, false},
-    MainWindowControls::Control{C::PlasmaResistance, Armor, 3, 3, 4, 1, "DR Plasma", Num, 3, "plasma dmg resistance", KeyFlag::MinusRefused, true, false},
-    MainWindowControls::Control{C::ElectricalResistance, Armor, 3, 6, 7, 1, "DR Electrical", Num, 3, "electrical dmg resistance", KeyFlag::MinusRefused, true, false},
-    MainWindowControls::Control{C::NormalThreshold, Armor, 4, 0, 4, 1, "Normal Dmg Threshold", Num, 3, "normal dmg threshold", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::LaserThreshold, Armor, 5, 0, 1, 1, "DT Laser", Num, 2, "laser dmg threshold", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::FireThreshold, Armor, 5, 3, 4, 1, "DT Fire", Num, 2, "fire dmg threshold", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::ExplosionThreshold, Armor, 5, 6, 7, 1, "DT Explosion", Num, 2, "explosion dmg threshold", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::EmpThreshold, Armor, 6, 0, 1, 1, "DT EMP", Num, 2, "EMP dmg threshold", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::PlasmaThreshold, Armor, 6, 3, 4, 1, "DT Plasma", Num, 2, "plasma dmg threshold", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::ElectricalThreshold, Armor, 6, 6, 7, 1, "DT Electrical", Num, 2, "electrical dmg threshold", KeyFlag::MinusRefused, false, false},
+    {.field = C::NormalResistance, .panel = Armor, .row = 1, .labelColumn = 0, .column = 4, .columnSpan = 1, .label = "Normal Dmg Resistance", .kind = Num, .lengthLimit = 3, .toolTip = "normal dmg resistance", .keyFlag = KeyFlag::MinusRefused, .percentAfter = true},
+    {.field = C::ArmorClass, .panel = Armor, .row = 1, .labelColumn = 6, .column = 7, .columnSpan = 1, .label = "Armor Class", .kind = Num, .lengthLimit = 2, .toolTip = "armor class bonus", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::LaserResistance, .panel = Armor, .row = 2, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "DR Laser", .kind = Num, .lengthLimit = 3, .toolTip = "lase dmg resistance", .keyFlag = KeyFlag::MinusRefused, .percentAfter = true},
+    {.field = C::FireResistance, .panel = Armor, .row = 2, .labelColumn = 3, .column = 4, .columnSpan = 1, .label = "DR Fire", .kind = Num, .lengthLimit = 3, .toolTip = "fire dmg resistance", .keyFlag = KeyFlag::MinusRefused, .percentAfter = true},
+    {.field = C::ExplosionResistance, .panel = Armor, .row = 2, .labelColumn = 6, .column = 7, .columnSpan = 1, .label = "DR Explosion", .kind = Num, .lengthLimit = 3, .toolTip = "explosion dmg resistance", .keyFlag = KeyFlag::MinusRefused, .percentAfter = true},
+    {.field = C::EmpResistance, .panel = Armor, .row = 3, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "DR EMP", .kind = Num, .lengthLimit = 3, .toolTip = "EMP dmg resistance", .keyFlag = KeyFlag::MinusRefused, .percentAfter = true},
+    {.field = C::PlasmaResistance, .panel = Armor, .row = 3, .labelColumn = 3, .column = 4, .columnSpan = 1, .label = "DR Plasma", .kind = Num, .lengthLimit = 3, .toolTip = "plasma dmg resistance", .keyFlag = KeyFlag::MinusRefused, .percentAfter = true},
+    {.field = C::ElectricalResistance, .panel = Armor, .row = 3, .labelColumn = 6, .column = 7, .columnSpan = 1, .label = "DR Electrical", .kind = Num, .lengthLimit = 3, .toolTip = "electrical dmg resistance", .keyFlag = KeyFlag::MinusRefused, .percentAfter = true},
+    {.field = C::NormalThreshold, .panel = Armor, .row = 4, .labelColumn = 0, .column = 4, .columnSpan = 1, .label = "Normal Dmg Threshold", .kind = Num, .lengthLimit = 3, .toolTip = "normal dmg threshold", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::LaserThreshold, .panel = Armor, .row = 5, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "DT Laser", .kind = Num, .lengthLimit = 2, .toolTip = "laser dmg threshold", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::FireThreshold, .panel = Armor, .row = 5, .labelColumn = 3, .column = 4, .columnSpan = 1, .label = "DT Fire", .kind = Num, .lengthLimit = 2, .toolTip = "fire dmg threshold", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::ExplosionThreshold, .panel = Armor, .row = 5, .labelColumn = 6, .column = 7, .columnSpan = 1, .label = "DT Explosion", .kind = Num, .lengthLimit = 2, .toolTip = "explosion dmg threshold", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::EmpThreshold, .panel = Armor, .row = 6, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "DT EMP", .kind = Num, .lengthLimit = 2, .toolTip = "EMP dmg threshold", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::PlasmaThreshold, .panel = Armor, .row = 6, .labelColumn = 3, .column = 4, .columnSpan = 1, .label = "DT Plasma", .kind = Num, .lengthLimit = 2, .toolTip = "plasma dmg threshold", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::ElectricalThreshold, .panel = Armor, .row = 6, .labelColumn = 6, .column = 7, .columnSpan = 1, .label = "DT Electrical", .kind = Num, .lengthLimit = 2, .toolTip = "electrical dmg threshold", .keyFlag = KeyFlag::MinusRefused},
 
     // Drug, rows 1 to 3: label, stat list, then the immediate, mid-time and
     // long-time amounts under their headings.
-    MainWindowControls::Control{C::Stat1, Drug, 1, 0, 1, 1, "Effect Stat 1", List, 0, "1st stat this drug effects", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::Stat1Immediate, Drug, 1, 2, 2, 1, "", Num, 4, "", KeyFlag::MinusAllowed, false, false},
-    MainWindowControls::Control{C::Stat1MidTime, Drug, 1, 3, 3, 1, "", Num, 4, "", KeyFlag::MinusAllowed, false, false},
-    MainWindowControls::Control{C::Stat1LongTime, Drug, 1, 4, 4, 1, "", Num, 4, "", KeyFlag::MinusAllowed, false, false},
-    MainWindowControls::Control{C::Stat2, Drug, 2, 0, 1, 1, "Effect Stat 2", List, 0, "2nd stat this drug effects", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::Stat2Immediate, Drug, 2, 2, 2, 1, "", Num, 4, "", KeyFlag::MinusAllowed, false, false},
-    MainWindowControls::Control{C::Stat2MidTime, Drug, 2, 3, 3, 1, "", Num, 4, "", KeyFlag::MinusAllowed, false, false},
-    MainWindowControls::Control{C::Stat2LongTime, Drug, 2, 4, 4, 1, "", Num, 4, "", KeyFlag::MinusAllowed, false, false},
-    MainWindowControls::Control{C::Stat3, Drug, 3, 0, 1, 1, "Effect Stat 3", List, 0, "3rd stat this drug effects", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::Stat3Immediate, Drug, 3, 2, 2, 1, "", Num, 4, "", KeyFlag::MinusAllowed, false, false},
-    MainWindowControls::Control{C::Stat3MidTime, Drug, 3, 3, 3, 1, "", Num, 4, "", KeyFlag::MinusAllowed, false, false},
-    MainWindowControls::Control{C::Stat3LongTime, Drug, 3, 4, 4, 1, "", Num, 4, "", KeyFlag::MinusAllowed, false, false},
+    {.field = C::Stat1, .panel = Drug, .row = 1, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "Effect Stat 1", .kind = List, .toolTip = "1st stat this drug effects"},
+    {.field = C::Stat1Immediate, .panel = Drug, .row = 1, .labelColumn = 2, .column = 2, .columnSpan = 1, .label = "", .kind = Num, .lengthLimit = 4, .keyFlag = KeyFlag::MinusAllowed},
+    {.field = C::Stat1MidTime, .panel = Drug, .row = 1, .labelColumn = 3, .column = 3, .columnSpan = 1, .label = "", .kind = Num, .lengthLimit = 4, .keyFlag = KeyFlag::MinusAllowed},
+    {.field = C::Stat1LongTime, .panel = Drug, .row = 1, .labelColumn = 4, .column = 4, .columnSpan = 1, .label = "", .kind = Num, .lengthLimit = 4, .keyFlag = KeyFlag::MinusAllowed},
+    {.field = C::Stat2, .panel = Drug, .row = 2, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "Effect Stat 2", .kind = List, .toolTip = "2nd stat this drug effects"},
+    {.field = C::Stat2Immediate, .panel = Drug, .row = 2, .labelColumn = 2, .column = 2, .columnSpan = 1, .label = "", .kind = Num, .lengthLimit = 4, .keyFlag = KeyFlag::MinusAllowed},
+    {.field = C::Stat2MidTime, .panel = Drug, .row = 2, .labelColumn = 3, .column = 3, .columnSpan = 1, .label = "", .kind = Num, .lengthLimit = 4, .keyFlag = KeyFlag::MinusAllowed},
+    {.field = C::Stat2LongTime, .panel = Drug, .row = 2, .labelColumn = 4, .column = 4, .columnSpan = 1, .label = "", .kind = Num, .lengthLimit = 4, .keyFlag = KeyFlag::MinusAllowed},
+    {.field = C::Stat3, .panel = Drug, .row = 3, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "Effect Stat 3", .kind = List, .toolTip = "3rd stat this drug effects"},
+    {.field = C::Stat3Immediate, .panel = Drug, .row = 3, .labelColumn = 2, .column = 2, .columnSpan = 1, .label = "", .kind = Num, .lengthLimit = 4, .keyFlag = KeyFlag::MinusAllowed},
+    {.field = C::Stat3MidTime, .panel = Drug, .row = 3, .labelColumn = 3, .column = 3, .columnSpan = 1, .label = "", .kind = Num, .lengthLimit = 4, .keyFlag = KeyFlag::MinusAllowed},
+    {.field = C::Stat3LongTime, .panel = Drug, .row = 3, .labelColumn = 4, .column = 4, .columnSpan = 1, .label = "", .kind = Num, .lengthLimit = 4, .keyFlag = KeyFlag::MinusAllowed},
     // Drug, rows 4 and 5, below the line: their own columns.
-    MainWindowControls::Control{C::MidTimeBegin, Drug, 4, 0, 1, 1, "Mid-time Begin Time", Num, 5, "minutes after use this drug", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::LongTimeBegin, Drug, 4, 3, 4, 1, "Long-time Begin Time", Num, 5, "minutes after use this drug", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::AddictionRate, Drug, 5, 0, 1, 1, "Addiction Rate", Num, 4, "addiction rate", KeyFlag::MinusRefused, true, false},
-    MainWindowControls::Control{C::AddictionBegin, Drug, 5, 3, 4, 1, "Addiction Begin Time", Num, 5, "minutes after use this drug", KeyFlag::MinusRefused, false, false},
+    {.field = C::MidTimeBegin, .panel = Drug, .row = 4, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "Mid-time Begin Time", .kind = Num, .lengthLimit = 5, .toolTip = "minutes after use this drug", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::LongTimeBegin, .panel = Drug, .row = 4, .labelColumn = 3, .column = 4, .columnSpan = 1, .label = "Long-time Begin Time", .kind = Num, .lengthLimit = 5, .toolTip = "minutes after use this drug", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::AddictionRate, .panel = Drug, .row = 5, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "Addiction Rate", .kind = Num, .lengthLimit = 4, .toolTip = "addiction rate", .keyFlag = KeyFlag::MinusRefused, .percentAfter = true},
+    {.field = C::AddictionBegin, .panel = Drug, .row = 5, .labelColumn = 3, .column = 4, .columnSpan = 1, .label = "Addiction Begin Time", .kind = Num, .lengthLimit = 5, .toolTip = "minutes after use this drug", .keyFlag = KeyFlag::MinusRefused},
 
     // Weapon: label, field, label, field, label, field.
-    MainWindowControls::Control{C::MinDamage, Weapon, 1, 0, 1, 1, "Min Dmg", Num, 4, "min damage", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::MaxDamage, Weapon, 1, 2, 3, 1, "Max Dmg", Num, 4, "max damage", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::RequiredStrength, Weapon, 1, 4, 5, 1, "Strength", Num, 1, "required strength to use this weapon", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::AttackMode1, Weapon, 2, 0, 1, 1, "At Mode1", List, 0, "first attack mode", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::Mode1Range, Weapon, 2, 2, 3, 1, "Mode1 Range", Num, 3, "fire range", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::Mode1ActionPoints, Weapon, 2, 4, 5, 1, "Mode1 AP", Num, 1, "fire AP", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::AttackMode2, Weapon, 3, 0, 1, 1, "At Mode2", List, 0, "second attack mode", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::Mode2Range, Weapon, 3, 2, 3, 1, "Mode2 Range", Num, 2, "fire range", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::Mode2ActionPoints, Weapon, 3, 4, 5, 1, "Mode2 AP", Num, 1, "fire AP", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::DamageType, Weapon, 4, 0, 1, 1, "Dmg Type", List, 0, "", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::BurstRounds, Weapon, 4, 2, 3, 1, "Burst Round", Num, 3, "only effect when AT mode is burst", KeyFlag::MinusRefused, false, false},
+    {.field = C::MinDamage, .panel = Weapon, .row = 1, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "Min Dmg", .kind = Num, .lengthLimit = 4, .toolTip = "min damage", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::MaxDamage, .panel = Weapon, .row = 1, .labelColumn = 2, .column = 3, .columnSpan = 1, .label = "Max Dmg", .kind = Num, .lengthLimit = 4, .toolTip = "max damage", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::RequiredStrength, .panel = Weapon, .row = 1, .labelColumn = 4, .column = 5, .columnSpan = 1, .label = "Strength", .kind = Num, .lengthLimit = 1, .toolTip = "required strength to use this weapon", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::AttackMode1, .panel = Weapon, .row = 2, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "At Mode1", .kind = List, .toolTip = "first attack mode"},
+    {.field = C::Mode1Range, .panel = Weapon, .row = 2, .labelColumn = 2, .column = 3, .columnSpan = 1, .label = "Mode1 Range", .kind = Num, .lengthLimit = 3, .toolTip = "fire range", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::Mode1ActionPoints, .panel = Weapon, .row = 2, .labelColumn = 4, .column = 5, .columnSpan = 1, .label = "Mode1 AP", .kind = Num, .lengthLimit = 1, .toolTip = "fire AP", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::AttackMode2, .panel = Weapon, .row = 3, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "At Mode2", .kind = List, .toolTip = "second attack mode"},
+    {.field = C::Mode2Range, .panel = Weapon, .row = 3, .labelColumn = 2, .column = 3, .columnSpan = 1, .label = "Mode2 Range", .kind = Num, .lengthLimit = 2, .toolTip = "fire range", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::Mode2ActionPoints, .panel = Weapon, .row = 3, .labelColumn = 4, .column = 5, .columnSpan = 1, .label = "Mode2 AP", .kind = Num, .lengthLimit = 1, .toolTip = "fire AP", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::DamageType, .panel = Weapon, .row = 4, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "Dmg Type", .kind = List},
+    {.field = C::BurstRounds, .panel = Weapon, .row = 4, .labelColumn = 2, .column = 3, .columnSpan = 1, .label = "Burst Round", .kind = Num, .lengthLimit = 3, .toolTip = "only effect when AT mode is burst", .keyFlag = KeyFlag::MinusRefused},
     // Shown and stored with the record, but the user neither sees nor edits it.
-    MainWindowControls::Control{C::ReloadActionPoints, Weapon, 4, 4, 5, 1, "Reload AP", Num, 1, "", KeyFlag::None, false, true},
-    MainWindowControls::Control{C::WeaponCaliber, Weapon, 5, 0, 1, 1, "Ammo Type", List, 0, "which ammo used by this weapon", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::DefaultAmmo, Weapon, 5, 2, 3, 3, "Default Ammo", List, 0, "default used ammo file id", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::HoldAnimation, Weapon, 6, 0, 1, 1, "Hold Frame", List, 0, "which frame is shown when weapon is in hand", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::FiringAnimation, Weapon, 6, 2, 3, 3, "Firing Frame", List, 0, "which frame is shown when weapon firing", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::MagazineCapacity, Weapon, 7, 0, 1, 1, "Ammo Capacity", Num, 3, "ammo capacity of weapon", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::FireSound, Weapon, 7, 2, 3, 1, "Fire Sound ID", Num, 3, "which sound is used when weapon firing", KeyFlag::MinusRefused, false, false},
+    {.field = C::ReloadActionPoints, .panel = Weapon, .row = 4, .labelColumn = 4, .column = 5, .columnSpan = 1, .label = "Reload AP", .kind = Num, .lengthLimit = 1, .neverVisible = true},
+    {.field = C::WeaponCaliber, .panel = Weapon, .row = 5, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "Ammo Type", .kind = List, .toolTip = "which ammo used by this weapon"},
+    {.field = C::DefaultAmmo, .panel = Weapon, .row = 5, .labelColumn = 2, .column = 3, .columnSpan = 3, .label = "Default Ammo", .kind = List, .toolTip = "default used ammo file id"},
+    {.field = C::HoldAnimation, .panel = Weapon, .row = 6, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "Hold Frame", .kind = List, .toolTip = "which frame is shown when weapon is in hand"},
+    {.field = C::FiringAnimation, .panel = Weapon, .row = 6, .labelColumn = 2, .column = 3, .columnSpan = 3, .label = "Firing Frame", .kind = List, .toolTip = "which frame is shown when weapon firing"},
+    {.field = C::MagazineCapacity, .panel = Weapon, .row = 7, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "Ammo Capacity", .kind = Num, .lengthLimit = 3, .toolTip = "ammo capacity of weapon", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::FireSound, .panel = Weapon, .row = 7, .labelColumn = 2, .column = 3, .columnSpan = 1, .label = "Fire Sound ID", .kind = Num, .lengthLimit = 3, .toolTip = "which sound is used when weapon firing", .keyFlag = KeyFlag::MinusRefused},
 
     // Ammo: label, field, "%", label, field; the list reaches over the "%" column.
-    MainWindowControls::Control{C::AmmoCaliber, Ammo, 1, 0, 1, 2, "Ammo Type", List, 0, "ammo type", KeyFlag::None, false, false},
-    MainWindowControls::Control{C::AmmoCapacity, Ammo, 1, 3, 4, 1, "Magizine Capacity", Num, 3, "ammo numbers in one magizine", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::AcModifier, Ammo, 2, 0, 1, 1, "AC Modifier", Num, 3, "anti-AC modifier", KeyFlag::MinusAllowed, true, false},
-    MainWindowControls::Control{C::AcDamageModifier, Ammo, 2, 3, 4, 1, "AC Dmg Modifier", Num, 2, "anti-AC damage modifier", KeyFlag::MinusRefused, false, false},
-    MainWindowControls::Control{C::DrModifier, Ammo, 3, 0, 1, 1, "DR Modifier", Num, 3, "anti-DR modifier", KeyFlag::MinusAllowed, true, false},
-    MainWindowControls::Control{C::DrDamageModifier, Ammo, 3, 3, 4, 1, "DR Dmg Modifier", Num, 2, "anti-DR damage modifier", KeyFlag::MinusRefused, false, false},
-};
+    {.field = C::AmmoCaliber, .panel = Ammo, .row = 1, .labelColumn = 0, .column = 1, .columnSpan = 2, .label = "Ammo Type", .kind = List, .toolTip = "ammo type"},
+    {.field = C::AmmoCapacity, .panel = Ammo, .row = 1, .labelColumn = 3, .column = 4, .columnSpan = 1, .label = "Magizine Capacity", .kind = Num, .lengthLimit = 3, .toolTip = "ammo numbers in one magizine", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::AcModifier, .panel = Ammo, .row = 2, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "AC Modifier", .kind = Num, .lengthLimit = 3, .toolTip = "anti-AC modifier", .keyFlag = KeyFlag::MinusAllowed, .percentAfter = true},
+    {.field = C::AcDamageModifier, .panel = Ammo, .row = 2, .labelColumn = 3, .column = 4, .columnSpan = 1, .label = "AC Dmg Modifier", .kind = Num, .lengthLimit = 2, .toolTip = "anti-AC damage modifier", .keyFlag = KeyFlag::MinusRefused},
+    {.field = C::DrModifier, .panel = Ammo, .row = 3, .labelColumn = 0, .column = 1, .columnSpan = 1, .label = "DR Modifier", .kind = Num, .lengthLimit = 3, .toolTip = "anti-DR modifier", .keyFlag = KeyFlag::MinusAllowed, .percentAfter = true},
+    {.field = C::DrDamageModifier, .panel = Ammo, .row = 3, .labelColumn = 3, .column = 4, .columnSpan = 1, .label = "DR Dmg Modifier", .kind = Num, .lengthLimit = 2, .toolTip = "anti-DR damage modifier", .keyFlag = KeyFlag::MinusRefused},
+}};
 // clang-format on
 
 } // namespace
@@ -108,7 +106,7 @@ std::span<const MainWindowControls::Control> MainWindowControls::controls()
 const MainWindowControls::Control *MainWindowControls::find(FieldId id)
 {
     for (const Control &control : controlTable) {
-        if (control.id == id)
+        if (control.field == id)
             return &control;
     }
     return nullptr;

@@ -28,7 +28,7 @@ public:
 
     struct Control
     {
-        FieldId id;                  // its name is the widget's objectName
+        FieldId field;                 // its design name is the widget's objectName
         std::optional<ItemKind> panel; // the type's panel; nullopt: the base frame
         int row;                       // row in its frame, from 1
         int labelColumn;               // grid column where the label starts; it reaches up to the control
@@ -36,11 +36,11 @@ public:
         int columnSpan;
         const char *label; // empty for the drug amounts, which stand under column headings
         Kind kind;
-        int lengthLimit; // 0 where there is none
-        const char *toolTip;
-        KeyFlag keyFlag;
-        bool percentAfter;
-        bool neverVisible;
+        int lengthLimit = 0; // 0 where there is none
+        const char *toolTip = "";
+        KeyFlag keyFlag = KeyFlag::None;
+        bool percentAfter = false;
+        bool neverVisible = false;
     };
 
     static std::span<const Control> controls();

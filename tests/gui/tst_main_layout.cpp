@@ -103,6 +103,7 @@ private slots:
     void choiceListsInFillOrder();
     void listsSizedAsTheirMinimumLength();
     void layoutRowsFitTheirControls();
+    void everyFieldHasOneRowInEachTable();
     void panelsWaitUntilAskedFor();
     void applicationFontKept();
 
@@ -312,7 +313,7 @@ void TstMainLayout::controlTableHoldsTheDesignedControls()
 
     QSet<QString> inTable;
     for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
-        const QString name = QString::fromLatin1(designName(control.id));
+        const QString name = QString::fromLatin1(designName(control.field));
         QVERIFY2(!inTable.contains(name), qPrintable(name + QStringLiteral(" twice")));
         inTable.insert(name);
     }
@@ -444,9 +445,40 @@ void TstMainLayout::layoutRowsFitTheirControls()
     // Every control of the table shows a field, but for the item type and
     // the two texts from pro_item.msg.
     for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
-        const bool text =
-            control.id == FieldId::ItemType || control.id == FieldId::Name || control.id == FieldId::Description;
-        QVERIFY2(bound.contains(control.id) != text, designName(control.id));
+        const bool text = control.field == FieldId::ItemType || control.field == FieldId::Name
+            || control.field == FieldId::Description;
+        QVERIFY2(bound.contains(control.field) != text, designName(control.field));
+    }
+}
+
+// A field named in the field list but left out of a table, or given two
+// rows there, fails here: every field has one window row, and every field
+// of the record one layout row.
+void TstMainLayout::everyFieldHasOneRowInEachTable()
+{
+    const FieldId fields[] = {
+#define PW_FIELD_ID(id, designName) FieldId::id,
+        PW_ITEM_FIELDS(PW_FIELD_ID)
+#undef PW_FIELD_ID
+    };
+    // Not in the record's layout: the type shows byte 0x23 by name, and the
+    // name and description come from pro_item.msg.
+    const QSet<FieldId> notLaidOut = {FieldId::ItemType, FieldId::Name, FieldId::Description};
+    for (const FieldId field : fields) {
+        int layoutRows = 0;
+        for (const std::span<const FieldRow> block :
+             {RecordLayout::commonBlock(), RecordLayout::armorBlock(), RecordLayout::drugBlock(),
+              RecordLayout::weaponBlock(), RecordLayout::ammoBlock()}) {
+            layoutRows += int(std::count_if(block.begin(), block.end(), [field](const FieldRow &row) {
+                return row.field == field || row.field2 == field;
+            }));
+        }
+        QVERIFY2(layoutRows == (notLaidOut.contains(field) ? 0 : 1), designName(field));
+        const std::span<const MainWindowControls::Control> table = MainWindowControls::controls();
+        QVERIFY2(std::count_if(table.begin(), table.end(),
+                               [field](const MainWindowControls::Control &row) { return row.field == field; })
+                     == 1,
+                 designName(field));
     }
 }
 
@@ -462,7 +494,7 @@ void TstMainLayout::panelsWaitUntilAskedFor()
     const auto controlsOf = [&ui](std::optional<ItemKind> frame) {
         int count = 0;
         for (const MainWindowControls::Control &control : MainWindowControls::controls()) {
-            if (control.panel == frame && ui.controls[indexOf(control.id)])
+            if (control.panel == frame && ui.controls[indexOf(control.field)])
                 ++count;
         }
         return count;
@@ -635,9 +667,8 @@ void TstMainLayout::etchedFramePixels()
         option.rect = rect;
         option.palette = palette;
         const QImage shade = paint([&](QPainter &p) { qDrawShadeRect(&p, rect, palette, true, 1, 0); });
-        const QImage frame = paint([&](QPainter &p) {
-            EtchedFrameStyle::instance()->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &p);
-        });
+        const QImage frame = paint(
+            [&](QPainter &p) { EtchedFrameStyle::instance()->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &p); });
         QVERIFY2(frame == shade, qPrintable(QStringLiteral("%1 x %2").arg(rect.width()).arg(rect.height())));
         QVERIFY(shade != untouched);
     }
@@ -780,14 +811,14 @@ void TstMainLayout::percentSignsFollowTheirBoxes()
             if (control.panel != ItemKind(panel) || !control.percentAfter)
                 continue;
             ++expected;
-            const QWidget *box = frame->findChild<QWidget *>(QLatin1String(designName(control.id)));
+            const QWidget *box = frame->findChild<QWidget *>(QLatin1String(designName(control.field)));
             // A "%" on the box's row, starting just right of it.
             const auto follows = [box](const QLabel *sign) {
                 const int gap = sign->x() - box->geometry().right();
                 return gap > 0 && gap < 16 && sign->geometry().center().y() >= box->y()
                     && sign->geometry().center().y() <= box->geometry().bottom();
             };
-            QVERIFY2(std::any_of(signs.cbegin(), signs.cend(), follows), designName(control.id));
+            QVERIFY2(std::any_of(signs.cbegin(), signs.cend(), follows), designName(control.field));
         }
         QCOMPARE(signs.size(), expected);
     }
