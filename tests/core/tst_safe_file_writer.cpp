@@ -286,18 +286,21 @@ void TstSafeFileWriter::writesThroughLink()
 
 void TstSafeFileWriter::keepsWhatTheFileWas_data()
 {
-    QTest::addColumn<bool>("otherOwner"); // 12345:12345, which needs root
+    // The file's owner and group; -1 leaves the test's own. Others need root.
+    QTest::addColumn<int>("owner");
+    QTest::addColumn<int>("group");
     QTest::addColumn<bool>("userAttribute");
     QTest::addColumn<bool>("withAccessList");
     QTest::addColumn<int>("mode");
 
-    QTest::newRow("another owner and group, set-group-ID") << true << false << false << 02664;
-    QTest::newRow("set-user-ID") << false << false << false << 04755;
-    QTest::newRow("set-user-ID and set-group-ID") << false << false << false << 06750;
-    QTest::newRow("sticky") << false << false << false << 01644;
-    QTest::newRow("user attribute") << false << true << false << 0640;
-    QTest::newRow("access control list") << false << false << true << 0664;
-    QTest::newRow("all of them") << true << true << true << 02664;
+    QTest::newRow("another owner and group, set-group-ID") << 12345 << 12345 << false << false << 02664;
+    QTest::newRow("only the group differs") << 0 << 12345 << false << false << 0640;
+    QTest::newRow("set-user-ID") << -1 << -1 << false << false << 04755;
+    QTest::newRow("set-user-ID and set-group-ID") << -1 << -1 << false << false << 06750;
+    QTest::newRow("sticky") << -1 << -1 << false << false << 01644;
+    QTest::newRow("user attribute") << -1 << -1 << true << false << 0640;
+    QTest::newRow("access control list") << -1 << -1 << false << true << 0664;
+    QTest::newRow("all of them") << 12345 << 12345 << true << true << 02664;
 }
 
 // The new file is another file (another inode) that is what the old one was:
@@ -305,13 +308,15 @@ void TstSafeFileWriter::keepsWhatTheFileWas_data()
 // on standard error when everything is kept.
 void TstSafeFileWriter::keepsWhatTheFileWas()
 {
-    QFETCH(bool, otherOwner);
+    QFETCH(int, owner);
+    QFETCH(int, group);
     QFETCH(bool, userAttribute);
     QFETCH(bool, withAccessList);
     QFETCH(int, mode);
 
-    if (otherOwner && ::geteuid() != 0)
-        QSKIP("giving a file another owner needs root");
+    const bool ownedElsewhere = owner >= 0 || group >= 0;
+    if (ownedElsewhere && ::geteuid() != 0)
+        QSKIP("giving a file another owner or group needs root");
     std::unique_ptr<QTemporaryDir> dir;
     if (userAttribute || withAccessList) {
         QString why;
@@ -325,8 +330,8 @@ void TstSafeFileWriter::keepsWhatTheFileWas()
     const QString path = dir->filePath(QStringLiteral("kept.pro"));
     const QByteArray name = QFile::encodeName(path);
     QVERIFY(writeFile(path, "old"));
-    if (otherOwner)
-        QCOMPARE(::chown(name.constData(), 12345, 12345), 0);
+    if (ownedElsewhere)
+        QCOMPARE(::chown(name.constData(), uid_t(owner), gid_t(group)), 0);
     if (userAttribute)
         QCOMPARE(::setxattr(name.constData(), UserAttribute, "kept through saves", 18, 0), 0);
     if (withAccessList) {
@@ -336,6 +341,10 @@ void TstSafeFileWriter::keepsWhatTheFileWas()
     QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
     const FileState before = stateOf(path);
     QCOMPARE(int(before.mode), mode);
+    if (owner >= 0)
+        QCOMPARE(int(before.owner), owner);
+    if (group >= 0)
+        QCOMPARE(int(before.group), group);
     QCOMPARE(before.attributes.size(), int(userAttribute) + int(withAccessList));
 
     const BoundedRun run =

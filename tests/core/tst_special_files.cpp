@@ -1,8 +1,8 @@
 // Paths that name something other than an ordinary file: a FIFO, a socket, a
-// device, a folder, links to them, links that lead nowhere. No read or save
-// may wait on one or write into one; each call runs in a child process that
-// an alarm ends, so that a call that blocks fails the test instead of
-// hanging it.
+// device, a folder, links to them, links that lead nowhere; and a file that
+// is a mount point, which no rename may replace. No read or save may wait on
+// one or write into one; each call runs in a child process that an alarm
+// ends, so that a call that blocks fails the test instead of hanging it.
 #include "BoundedRun.h"
 #include "CoreTestSupport.h"
 #include "FolderSnapshot.h"
@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -92,6 +93,37 @@ QString makeEntry(const QString &kind, const QString &folder, const QString &nam
         return QString();
     return QStringLiteral("unknown kind ") + kind;
 }
+
+// A file mounted on itself: renaming another file over it fails (EBUSY) after
+// everything before the rename worked. Unmounted when the test ends, however
+// it ends, so the test's folder can go.
+class SelfMount
+{
+public:
+    SelfMount() = default;
+    ~SelfMount()
+    {
+        if (!m_at.isEmpty())
+            ::umount2(m_at.constData(), MNT_DETACH);
+    }
+    SelfMount(const SelfMount &) = delete;
+    SelfMount &operator=(const SelfMount &) = delete;
+
+    // An empty text when path is a mount point now, else why the test cannot run.
+    QString mount(const QString &path)
+    {
+        if (::geteuid() != 0)
+            return QStringLiteral("mounting a file needs root");
+        const QByteArray at = QFile::encodeName(path);
+        if (::mount(at.constData(), at.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return QStringLiteral("bind mount refused: ") + QString::fromLocal8Bit(std::strerror(errno));
+        m_at = at;
+        return QString();
+    }
+
+private:
+    QByteArray m_at;
+};
 
 QByteArray noticesOf(const RecordingNotifier &notifier)
 {
@@ -217,6 +249,7 @@ void TstSpecialFiles::saves_data()
         row("folder", ItemName, "type");
         row("dangling link", ItemName, "resolve");
         row("link loop", ItemName, "resolve");
+        row("mount point", ItemName, "rename");
         row("link to a regular file", ItemName, "");
         row("new file", longName, "");
     }
@@ -224,8 +257,9 @@ void TstSpecialFiles::saves_data()
 }
 
 // A save refuses every target that is no regular file after following links
-// and leaves the folder exactly as it was; a link to a regular file is
-// written through, and a name as long as the system allows is saved.
+// and leaves the folder exactly as it was, as does a save whose last rename
+// fails; a link to a regular file is written through, and a name as long as
+// the system allows is saved.
 void TstSpecialFiles::saves()
 {
     QFETCH(QString, kind);
@@ -235,9 +269,15 @@ void TstSpecialFiles::saves()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    SelfMount mount; // goes before dir
     const QString path = dir.filePath(name);
     if (kind == QLatin1String("existing")) {
         QVERIFY(writeFile(path, "old"));
+    } else if (kind == QLatin1String("mount point")) {
+        QVERIFY(writeFile(path, "old"));
+        const QString made = mount.mount(path);
+        if (!made.isEmpty())
+            QSKIP(qPrintable(made));
     } else {
         const QString made = makeEntry(kind, dir.path(), name);
         if (!made.isEmpty())

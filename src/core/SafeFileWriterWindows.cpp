@@ -1,0 +1,70 @@
+#include "core/SafeFileWriter.h"
+
+// Whole in its #if: the build takes every file in src/core, and the other
+// systems' writer is SafeFileWriterPosix.cpp.
+#ifdef Q_OS_WIN
+
+#include "core/FileReport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// The file's own mode bits. Qt adds "user" bits that say what this process
+// may do; they say nothing about the file.
+constexpr QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+    | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+} // namespace
+
+bool SafeFileWriter::isReadOnly(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!(info.permissions() & anyWrite))
+        return true;
+    return !info.isWritable();
+}
+
+bool SafeFileWriter::replace(const QString &path, const QByteArray &content, FileIdentity *written)
+{
+    const QFileInfo old(path);
+    if (old.exists() && !old.isFile()) {
+        FileReport::saveFailed(path, "type", QStringLiteral("not a regular file"));
+        return false;
+    }
+    // Renaming over a read-only file would succeed where writing it would
+    // not; refuse it, as the file's owner asked.
+    if (isReadOnly(path)) {
+        FileReport::saveFailed(path, "permissions", QStringLiteral("the file is read-only"));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        FileReport::saveFailed(path, "create", file.errorString());
+        return false;
+    }
+    if (old.exists())
+        file.setPermissions(old.permissions() & modeBits);
+    // QSaveFile::commit() misses a buffered write that fails only when it is
+    // flushed (a full disk); flush here, where the failure is seen.
+    if (file.write(content) != content.size() || !file.flush()) {
+        FileReport::saveFailed(path, "write", file.errorString());
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    if (!file.commit()) {
+        FileReport::saveFailed(path, "rename", file.errorString());
+        return false;
+    }
+    if (written)
+        *written = FileIdentity::of(path);
+    return true;
+}
+
+#endif // Q_OS_WIN
