@@ -23,9 +23,11 @@ EditorCommands::EditorCommands(AppState &state, FormMain &form, Dialogs &dialogs
     : QObject(&form), m_state(state), m_form(form), m_dialogs(dialogs),
       m_binder(state.protoBuffer, state.messageLines, state.lists, state.edit.ItemType, form.ui, dialogs)
 {
-    form.setNumericKeyRule(
-        [this](qint16 key, quint8 flag) { return FilterNumericKey(key, flag, [this] { ProEnableSave(); }) != 0; });
-    connect(&form, &FormMain::recordEdited, this, &EditorCommands::ProEnableSave);
+    form.setNumericKeyRule([](qint16 key, quint8 flag) { return FilterNumericKey(key, flag) != 0; });
+    connect(&form, &FormMain::edited, this, [this](FieldId field, ControlEdit edit) {
+        if (MarksRecord(edit, m_form.ui.list(field)))
+            ProEnableSave();
+    });
     connect(&form, &FormMain::textChanged, this, &EditorCommands::onTextChanged);
     connect(form.ui.CommandLoad, &QPushButton::clicked, this, &EditorCommands::Open);
     connect(form.ui.CommandSave, &QPushButton::clicked, this, &EditorCommands::Save);

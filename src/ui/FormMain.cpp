@@ -17,6 +17,10 @@ FormMain::FormMain(QFont::StyleStrategy messageText, QWidget *parent) : QWidget(
     WindowAccessible::install();
     m_keyFilter =
         new NumericKeyFilter([this](qint16 key, quint8 flag) { return m_keyRule && m_keyRule(key, flag); }, this);
+    connect(m_keyFilter, &NumericKeyFilter::keyTaken, this, [this](QObject *box) {
+        if (const std::optional<FieldId> field = fieldByDesignName(box->objectName()))
+            emit edited(*field, ControlEdit::KeyTaken);
+    });
     ui.controlsBuilt = [this](std::optional<ItemKind> frame) { connectControls(frame); };
     ui.setupUi(this, messageText);
 
@@ -39,12 +43,13 @@ void FormMain::connectControls(std::optional<ItemKind> frame)
             // A paste or a drop would change the value without the key rule.
             box->setContextMenuPolicy(Qt::NoContextMenu);
             box->setAcceptDrops(false);
-            // Every change the user makes marks, also those no key filter sees
-            // (Delete, an input method's commit).
-            connect(box, &QLineEdit::textEdited, this, &FormMain::recordEdited);
+            // Also the changes that no key filter sees (Delete, an input
+            // method's commit).
+            connect(box, &QLineEdit::textEdited, this,
+                    [this, field = control.field] { emit edited(field, ControlEdit::TextEdited); });
         } else if (control.kind == Kind::List) {
-            TagComboBox *list = ui.list(control.field);
-            connect(list, &TagComboBox::picked, this, [this, list] { onListPicked(list); });
+            connect(ui.list(control.field), &TagComboBox::picked, this,
+                    [this, field = control.field] { emit edited(field, ControlEdit::Picked); });
         }
     }
 }
@@ -80,14 +85,4 @@ void FormMain::EnableFrame(ItemKind kind)
             ui.FrameAdv[i]->setVisible(false);
     }
     ui.panel(kind)->setVisible(true);
-}
-
-void FormMain::onListPicked(TagComboBox *list)
-{
-    // A Tag without a number means no position was shown for the open record,
-    // so any pick is a change.
-    bool isNumber = false;
-    const qint16 shown = list->tag().toShort(&isNumber);
-    if (!isNumber || list->currentIndex() != shown)
-        emit recordEdited();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record/FieldId.h"
 #include "record/ItemKind.h"
 #include "ui/FormMainLayout.h"
 #include "ui/NumericKeyFilter.h"
@@ -10,6 +11,13 @@
 #include <optional>
 
 class TagComboBox;
+
+// What the user did to a control of the record's fields.
+enum class ControlEdit {
+    KeyTaken,   // a numeric box took a character key
+    TextEdited, // a numeric box's text changed by the user's hand
+    Picked,     // a list's selection changed, by a pick or from code
+};
 
 // The editor's main window: its controls, and the window operations that show
 // and hide them. It tells of the user's edits by signals and keeps no
@@ -22,7 +30,8 @@ public:
     // Text from pro_item.msg is drawn with messageText.
     explicit FormMain(QFont::StyleStrategy messageText = QFont::PreferNoShaping, QWidget *parent = nullptr);
 
-    // The rule that decides which keys the numeric boxes take.
+    // The rule that decides which keys the numeric boxes take; it refuses
+    // keys and nothing else.
     void setNumericKeyRule(NumericKeyFilter::Rule rule) { m_keyRule = std::move(rule); }
 
     void setSaveButtonsEnabled(bool enabled);
@@ -34,16 +43,15 @@ public:
     FormMainLayout ui;
 
 signals:
-    // A user's change of a numeric box, or a list pick that differs from the
-    // list's Tag.
-    void recordEdited();
+    // Something happened to a record field's control; whether it marks the
+    // record is the editor's to decide.
+    void edited(FieldId field, ControlEdit edit);
     // A change of the name or description text, by the user or the program.
     void textChanged();
 
 private:
     // Gives the controls of a frame, as it is built, their behaviour.
     void connectControls(std::optional<ItemKind> frame);
-    void onListPicked(TagComboBox *list);
 
     NumericKeyFilter::Rule m_keyRule;
     NumericKeyFilter *m_keyFilter = nullptr;

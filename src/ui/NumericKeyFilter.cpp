@@ -31,6 +31,7 @@ bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
     for (const QChar ch : text) {
         if (!m_rule(qint16(ch.unicode()), flag))
             return true;
+        emit keyTaken(watched);
     }
     return false;
 }

@@ -19,6 +19,10 @@ public:
 
     explicit NumericKeyFilter(Rule rule, QObject *parent = nullptr);
 
+signals:
+    // Once for every character the rule took, before the box gets it.
+    void keyTaken(QObject *box);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

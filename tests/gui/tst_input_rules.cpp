@@ -159,10 +159,7 @@ void TstInputRules::filterNumericKey()
     QFETCH(int, flag);
     QFETCH(bool, taken);
 
-    int calls = 0;
-    const qint16 result = FilterNumericKey(qint16(key), quint8(flag), [&calls] { ++calls; });
-    QCOMPARE(result, taken ? qint16(key) : qint16(0));
-    QCOMPARE(calls, taken ? 1 : 0);
+    QCOMPARE(FilterNumericKey(qint16(key), quint8(flag)), taken ? qint16(key) : qint16(0));
 }
 
 void TstInputRules::keysInNumericBoxes_data()
