@@ -635,9 +635,8 @@ void TstMainLayout::etchedFramePixels()
         option.rect = rect;
         option.palette = palette;
         const QImage shade = paint([&](QPainter &p) { qDrawShadeRect(&p, rect, palette, true, 1, 0); });
-        const QImage frame = paint([&](QPainter &p) {
-            EtchedFrameStyle::instance()->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &p);
-        });
+        const QImage frame = paint(
+            [&](QPainter &p) { EtchedFrameStyle::instance()->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &p); });
         QVERIFY2(frame == shade, qPrintable(QStringLiteral("%1 x %2").arg(rect.width()).arg(rect.height())));
         QVERIFY(shade != untouched);
     }
