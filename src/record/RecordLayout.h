@@ -29,8 +29,8 @@ struct FieldRow
     int showWidth;  // bytes read when showing; 0: never shown
     int storeWidth; // bytes written when storing; 0: never stored
     Encoding encoding;
-    int showStep;                                   // order among the block's fields when showing
-    int storeStep;                                  // order among the block's fields when storing
+    int showStep;                                 // order among the block's fields when showing
+    int storeStep;                                // order among the block's fields when storing
     std::optional<FieldId> field2 = std::nullopt; // the second attack mode (AttackModes only)
 };
 

@@ -28,7 +28,7 @@ public:
 
     struct Control
     {
-        FieldId id;                  // its name is the widget's objectName
+        FieldId id;                    // its name is the widget's objectName
         std::optional<ItemKind> panel; // the type's panel; nullopt: the base frame
         int row;                       // row in its frame, from 1
         int labelColumn;               // grid column where the label starts; it reaches up to the control
