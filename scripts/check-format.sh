@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when .clang-format would change any of the project's own C++ sources,
-# and names the files. Runs from anywhere; lists the tracked files when the
-# tree is a git checkout, and every file on disk otherwise.
+# and names the files. Runs from anywhere; takes the files git tracks or would
+# track (new ones too) in a checkout, and every file on disk otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +14,7 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   while IFS= read -r -d '' f; do
     # A file deleted in the working tree but still in the index is skipped.
     [ -f "$f" ] && files+=("$f")
-  done < <(git ls-files -z -- "${specs[@]}")
+  done < <(git ls-files -z --cached --others --exclude-standard -- "${specs[@]}")
 else
   existing=()
   for d in "${dirs[@]}"; do [ -d "$d" ] && existing+=("$d"); done
