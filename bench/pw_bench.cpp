@@ -1080,8 +1080,8 @@ int main(int argc, char *argv[])
         const double ratio = seconds(name) / counter(name, "floor_s");
         table.addRow(QStringLiteral("Chooser reopen with cached rows after a change in the folder, 10,000 files "
                                     "(floor: listing the folder)"),
-                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
-                     QStringLiteral("-"), Met::NoTarget);
+                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio), QStringLiteral("-"),
+                     Met::NoTarget);
     }
     if (have("chooser_memory/files:10000")) {
         const std::string name = "chooser_memory/files:10000";

@@ -17,7 +17,7 @@ test=(
   "${run[@]}" "${headless[@]}"
   x11-utils python3 file
   libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
   desktop-file-utils appstream
 )
 

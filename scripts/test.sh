@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a plain
-# build and once under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# runs each fuzz target for a bounded time.
+# Installs what is missing, checks the sources' formatting, builds, and runs
+# every test: once in a plain build and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
+# Formatting first: it takes seconds, and fails before the long builds start.
+bash scripts/check-format.sh
 
 jobs=$(nproc)
 run_suite() {

@@ -28,9 +28,9 @@ public:
 
     // The lists in the order they are filled at start-up.
     static constexpr std::array<FieldId, 13> fillOrder = {
-        FieldId::GroundFrame,   FieldId::InventoryFrame, FieldId::AttackMode1,      FieldId::AttackMode2,
-        FieldId::DamageType,     FieldId::WeaponCaliber, FieldId::FiringAnimation, FieldId::HoldAnimation,
-        FieldId::DefaultAmmo, FieldId::Stat1,      FieldId::Stat2,        FieldId::Stat3,
+        FieldId::GroundFrame, FieldId::InventoryFrame, FieldId::AttackMode1,     FieldId::AttackMode2,
+        FieldId::DamageType,  FieldId::WeaponCaliber,  FieldId::FiringAnimation, FieldId::HoldAnimation,
+        FieldId::DefaultAmmo, FieldId::Stat1,          FieldId::Stat2,           FieldId::Stat3,
         FieldId::AmmoCaliber,
     };
     static bool isList(FieldId id);

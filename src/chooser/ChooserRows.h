@@ -77,7 +77,7 @@ private:
     QByteArray m_itemNames; // the item names of the rows, one after the other
     QList<Row> m_rows;
     QStringList m_subfolders;
-    std::shared_ptr<FolderWatch> m_watch; // shared by the copies of these rows
+    std::shared_ptr<FolderWatch> m_watch;          // shared by the copies of these rows
     CodePage m_codePage = CodePage::windows1252(); // of m_itemNames
     bool m_built = false;
 };

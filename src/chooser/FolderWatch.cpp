@@ -73,8 +73,7 @@ std::shared_ptr<FolderWatch> FolderWatch::start(const QString &folder)
         ::close(fd);
         return nullptr;
     }
-    return std::shared_ptr<FolderWatch>(
-        new FolderWatch(fd, path, quint64(status.st_dev), quint64(status.st_ino)));
+    return std::shared_ptr<FolderWatch>(new FolderWatch(fd, path, quint64(status.st_dev), quint64(status.st_ino)));
 #else
     Q_UNUSED(folder);
     return nullptr;

@@ -28,8 +28,8 @@ void EtchedFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
     // at a fraction of the cost, where no scaling is involved and the lines
     // do not run backwards (frames smaller than 5 x 5).
     const QRect r = option->rect;
-    const bool plain = qFuzzyCompare(painter->device()->devicePixelRatio(), qreal(1))
-                       && painter->transform().isIdentity();
+    const bool plain =
+        qFuzzyCompare(painter->device()->devicePixelRatio(), qreal(1)) && painter->transform().isIdentity();
     if (!plain || r.width() < 5 || r.height() < 5) {
         qDrawShadeRect(painter, r, option->palette, true, 1, 0);
         return;

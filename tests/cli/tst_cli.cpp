@@ -569,6 +569,20 @@ private slots:
                           "ArDTExp: 4 -> (absent)\nArDRExp: 20 -> (absent)\nArDTPla: 3 -> (absent)\n"
                           "ArDRPla: 10 -> (absent)\nArDTEle: 1 -> (absent)\nArDREle: 25 -> (absent)\n")
             << QByteArray();
+        QTest::newRow("misc and armor: fields only the second has")
+            << QStringLiteral("oil_lantern.pro") << QStringLiteral("riveted_vest_mk2.pro") << none << 1
+            << QByteArray("BaseID: 42 -> 17\n"
+                          "BaseType: 5 \"misc\" -> 0 \"armor\"\n"
+                          "BaseWeight: 3 -> 25\n"
+                          "BasePrice: 40 -> 1200\n"
+                          "BaseGround: 46 \"flare.frm   \" -> 33 \"mtlarmor.frm\"\n"
+                          "BaseInven: 281 \"oilcan.frm\" -> 1 \"mtlarmor.frm\"\n"
+                          "ArAC: (absent) -> 20\nArDT: (absent) -> 5\nArDR: (absent) -> 30\n"
+                          "ArDTLaser: (absent) -> 4\nArDRLaser: (absent) -> 20\nArDTFire: (absent) -> 2\n"
+                          "ArDRFire: (absent) -> 15\nArDTEMP: (absent) -> 0\nArDREMP: (absent) -> 40\n"
+                          "ArDTExp: (absent) -> 4\nArDRExp: (absent) -> 20\nArDTPla: (absent) -> 3\n"
+                          "ArDRPla: (absent) -> 10\nArDTEle: (absent) -> 1\nArDREle: (absent) -> 25\n")
+            << QByteArray();
         QTest::newRow("no item file") << QStringLiteral("SWORD.PRO") << NotItem << none << 2 << QByteArray()
                                       << QByteArray("bad_text_id.pro: This is not a VT2 item file!\n");
         QTest::newRow("both missing") << QStringLiteral("a.pro") << QStringLiteral("b.pro") << none << 2 << QByteArray()

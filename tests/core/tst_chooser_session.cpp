@@ -197,7 +197,8 @@ private slots:
                 shownSubfolders.append(entry.text);
         QCOMPARE(shownSubfolders, subfolders);
         QCOMPARE(session->rows().size(), files.size());
-        const QString firstRow = row(QStringLiteral("A.pro"), cachedRows ? QStringLiteral("Knife") : QStringLiteral("Spear"));
+        const QString firstRow =
+            row(QStringLiteral("A.pro"), cachedRows ? QStringLiteral("Knife") : QStringLiteral("Spear"));
         QCOMPARE(session->rows().text(0), firstRow);
         QCOMPARE(m_cache.fileNames(), files);
 

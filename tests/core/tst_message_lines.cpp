@@ -264,7 +264,7 @@ void TstMessageLines::manyReplacementsKeepLinesAndBoundMemory()
     for (int i = 0; i < 60; ++i) {
         const int line = (i * 2) % 3;
         const QString text = QStringLiteral("{%1}{}{").arg((line + 1) * 100) + QString(1 + (i * 7) % 40, QChar(0xE9))
-                           + QStringLiteral("}");
+            + QStringLiteral("}");
         lines->replace(line, text);
         expected[line] = text;
         QCOMPARE(lines->count(), 3);

@@ -1049,31 +1049,38 @@ void TstRecordBinding::nameAndDescription_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
     QTest::addColumn<bool>("enabled");
+    // The whole message file after the name is changed to Dagger and saved;
+    // none when the row does not save.
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray noSave;
 
-    QTest::newRow("name and description") << EditorHarness::defaultMessages() << 12 << "Knife"
-                                          << "A sharp blade." << true;
+    QTest::newRow("name and description")
+        << EditorHarness::defaultMessages() << 12 << "Knife"
+        << "A sharp blade." << true << EditorHarness::defaultMessages().replace("{1200}{}{Knife}", "{1200}{}{Dagger}");
     QTest::newRow("no name line") << EditorHarness::defaultMessages() << 7 << ""
-                                  << "none" << false;
+                                  << "none" << false << noSave;
     QTest::newRow("name on the last line") << QByteArray("{10}{}{x}\r\n{1200}{}{Knife}\r\n") << 12 << "Knife"
-                                           << "none" << false;
-    QTest::newRow("line between") << QByteArray("{1200}{}{Knife}\r\n{10}{}{x}\r\n{1201}{}{A sharp blade.}\r\n") << 12
-                                  << "Knife"
-                                  << "none" << false;
+                                           << "none" << false << noSave;
+    // The description line is there but not next to the name's: the box shows
+    // none, and a save must leave that line as it is.
+    QTest::newRow("line between") << QByteArray("{1200}{}{Knife}\r\n{10}{}{x}\r\n{1201}{}{Sharp.}\r\n") << 12 << "Knife"
+                                  << "none" << false
+                                  << QByteArray("{1200}{}{Dagger}\r\n{10}{}{x}\r\n{1201}{}{Sharp.}\r\n");
     QTest::newRow("first of two") << QByteArray(
         "{1200}{}{First}\r\n{1201}{}{One}\r\n{1200}{}{Second}\r\n{1201}{}{Two}\r\n")
                                   << 12 << "First"
-                                  << "One" << true;
+                                  << "One" << true << noSave;
     QTest::newRow("empty texts") << QByteArray("{1200}{}{}\r\n{1201}{}{}\r\n") << 12 << ""
-                                 << "" << true;
+                                 << "" << true << noSave;
     QTest::newRow("item 0") << QByteArray("{000}{}{Nothing}\r\n{001}{}{Empty.}\r\n") << 0 << "Nothing"
-                            << "Empty." << true;
+                            << "Empty." << true << noSave;
     QTest::newRow("negative item") << QByteArray("{-500}{}{Odd}\r\n{-501}{}{Below zero.}\r\n") << -5 << "Odd"
-                                   << "Below zero." << true;
+                                   << "Below zero." << true << noSave;
     QTest::newRow("blank after the closing brace")
         << QByteArray("{10}{}{x}\r\n{1200}{}{Knife} \r\n{1201}{}{Sharp.}\r\n") << 12 << "Knife}"
-        << "Sharp." << true;
+        << "Sharp." << true << noSave;
     QTest::newRow("name line too short") << QByteArray("{10}{}{x}\r\n{1200}{}{\r\n") << 12 << "<fails>"
-                                         << "" << false;
+                                         << "" << false << noSave;
 }
 
 void TstRecordBinding::nameAndDescription()
@@ -1083,6 +1090,7 @@ void TstRecordBinding::nameAndDescription()
     QFETCH(QString, name);
     QFETCH(QString, description);
     QFETCH(bool, enabled);
+    QFETCH(QByteArray, saved);
 
     auto h = startedEditor(messages);
     QVERIFY(h);
@@ -1096,13 +1104,22 @@ void TstRecordBinding::nameAndDescription()
         QCOMPARE(notices(*h), QStringList{OpenError});
         return;
     }
-    QVERIFY(h->show(record));
+    QVERIFY(open(*h, record));
     QCOMPARE(notices(*h), QStringList());
     QCOMPARE(h->form->ui.BaseID->text(), QString::number(itemNumber));
     QCOMPARE(h->form->ui.BaseName->text(), name);
     QCOMPARE(h->form->ui.BaseDes->text(), description);
     QCOMPARE(h->form->ui.BaseDes->isEnabled(), enabled);
     QVERIFY(!h->state.edit.textDirty);
+    if (saved.isEmpty())
+        return;
+
+    QVERIFY(applyEdits(*h, {QStringLiteral("BaseName=Dagger")}));
+    QVERIFY(h->state.edit.textDirty);
+    h->commands->Save();
+    QCOMPARE(notices(*h), QStringList());
+    QVERIFY(!h->state.edit.textDirty);
+    QCOMPARE(h->messageFileBytes(), saved);
 }
 
 // A shown description is new text: the caret at its start, and nothing the
