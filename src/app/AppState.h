@@ -11,6 +11,7 @@
 #include "messages/MessageLines.h"
 #include "record/ProtoBuffer.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,7 @@ struct AppState
     {
         if (!messagePath.isEmpty())
             return messagePath;
-        return dataFolder.isEmpty() ? MessageFile::pathIn(programFolder) : GameData::messageFileIn(dataFolder);
+        return dataFolder.isEmpty() ? MessageFile::pathIn(programFolder)
+                                    : QDir::toNativeSeparators(QDir(dataFolder).filePath(GameData::messageFile()));
     }
 };

@@ -4,6 +4,7 @@
 #include "messages/CodePage.h"
 #include "messages/MessageFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 std::optional<ShowContext> ShowContext::load(const QString &messageFile, Notifier &notifier)
@@ -26,12 +27,12 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
     }
     // As in the window: the message file first, then the lists.
     ShowContext context;
-    const QString messages = messageFile.isEmpty() ? GameData::messageFileIn(dataFolder) : messageFile;
+    const QString messages = messageFile.isEmpty() ? QDir(dataFolder).filePath(GameData::messageFile()) : messageFile;
     notifier.setFile(messages);
     if (!context.readMessages(messages, notifier))
         return std::nullopt;
     QString failedFile;
-    std::optional<GameData> game = GameData::load(dataFolder, CodePage::forLocale(), failedFile);
+    std::optional<GameData> game = GameData::load(GameFiles::open(dataFolder), CodePage::forLocale(), failedFile);
     if (!game) {
         notifier.setFile(failedFile);
         notifier.notice(ChoiceEntries::loadError());
