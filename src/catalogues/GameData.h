@@ -28,7 +28,6 @@ public:
     static QString groundList() { return QStringLiteral("art/items/items.lst"); }
     static QString invenList() { return QStringLiteral("art/inven/inven.lst"); }
     static QString itemList() { return QStringLiteral("proto/items/items.lst"); }
-    static QString messageFile() { return QStringLiteral("text/english/game/pro_item.msg"); }
     // Where the Open window starts.
     static QString itemFolder() { return QStringLiteral("proto/items"); }
 
