@@ -179,12 +179,13 @@ std::optional<GameArchive> GameArchive::open(const QString &path, Failure &failu
                    QStringLiteral("%1 entries do not fit in a directory of %2 bytes").arg(count).arg(directorySize)};
         return std::nullopt;
     }
-    archive.m_directory = directory.sliced(4);
     archive.m_entries.reserve(count);
-    const char *bytes = archive.m_directory.constData();
-    qint64 at = 0;
+    const char *bytes = directory.constData();
+    // The entries start after the count, and are kept where they were read.
+    qint64 at = 4;
+    const qint64 end = directorySize;
     for (quint32 entry = 0; entry < count; ++entry) {
-        if (at + EntryFixedBytes > room) {
+        if (at + EntryFixedBytes > end) {
             failure = {"directory", QStringLiteral("entry %1 runs past the directory").arg(entry + 1)};
             return std::nullopt;
         }
@@ -193,13 +194,14 @@ std::optional<GameArchive> GameArchive::open(const QString &path, Failure &failu
             failure = {"directory", QStringLiteral("entry %1 has a name of %2 bytes").arg(entry + 1).arg(nameLength)};
             return std::nullopt;
         }
-        if (at + EntryFixedBytes + nameLength > room) {
+        if (at + EntryFixedBytes + nameLength > end) {
             failure = {"directory", QStringLiteral("the name of entry %1 runs past the directory").arg(entry + 1)};
             return std::nullopt;
         }
         archive.m_entries.push_back(quint32(at));
         at += EntryFixedBytes + nameLength;
     }
+    archive.m_directory = std::move(directory);
     return archive;
 }
 

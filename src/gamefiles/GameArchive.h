@@ -75,6 +75,6 @@ private:
     QString m_path;
     qint64 m_fileSize = 0;
     qint64 m_directoryStart = 0;
-    QByteArray m_directory;         // the entries as read, without the count
+    QByteArray m_directory;         // the directory as read, the count first
     std::vector<quint32> m_entries; // where each entry starts in m_directory
 };
