@@ -91,6 +91,7 @@ private slots:
     void startsOnGame();
     void chooserStartsInLooseItemFolder();
     void archivedMessagesSavedToLooseCopy();
+    void aboutNamesGameFolder();
 
     void firstStartAsksThenRemembers();
     void cancelledQuestionEndsWithLoadMessage();
@@ -226,6 +227,42 @@ void TstGameFolders::archivedMessagesSavedToLooseCopy()
     QVERIFY(again.start());
     QVERIFY(again.commands->OpenGiven(knife.path));
     QCOMPARE(again.control<QLineEdit>("BaseName")->text(), QStringLiteral("Iron Knife"));
+}
+
+void TstGameFolders::aboutNamesGameFolder()
+{
+    QTemporaryDir game;
+    QVERIFY(makeGame(game.path(), InMaster));
+    const auto shownAbout = [](EditorHarness &editor) {
+        QString text;
+        QSize size;
+        editor.dialogs.onModal = [&](QDialog &dialog) {
+            const auto *label = dialog.findChild<QLabel *>(QStringLiteral("lblGameFolder"));
+            text = label ? label->text() : QStringLiteral("(none)");
+            size = dialog.size();
+        };
+        editor.commands->About();
+        return std::pair{text, size};
+    };
+    EditorHarness named{QByteArray()};
+    named.state.dataFolder = game.path();
+    QVERIFY(named.start());
+    const auto [namedText, namedSize] = shownAbout(named);
+    QVERIFY2(namedText.startsWith(QStringLiteral("Game folder: ") + game.path() + u'\n'), qPrintable(namedText));
+    QVERIFY2(namedText.contains(QStringLiteral("--data")), qPrintable(namedText));
+    QVERIFY(namedSize.height() > 186);
+
+    EditorHarness remembered{QByteArray()};
+    remembered.state.dataFolder = game.path();
+    remembered.state.gameFolderRemembered = true;
+    QVERIFY(remembered.start());
+    const QString rememberedText = shownAbout(remembered).first;
+    QVERIFY2(rememberedText.contains(GameFolder::settingsPath()), qPrintable(rememberedText));
+
+    // Without a game, the design's window.
+    EditorHarness plain;
+    QVERIFY(plain.start());
+    QCOMPARE(shownAbout(plain), std::pair(QStringLiteral("(none)"), QSize(377, 186)));
 }
 
 void TstGameFolders::firstStartAsksThenRemembers()
