@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -237,6 +238,13 @@ bool GameArchive::isPacked(qsizetype entry) const
 
 qsizetype GameArchive::find(QByteArrayView path) const
 {
+    static const auto foldTable = [] {
+        std::array<char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[std::size_t(c)] = folded(char(c));
+        return table;
+    }();
+    const auto fold = [](char c) { return foldTable[quint8(c)]; };
     qsizetype best = -1;
     QByteArrayView bestName;
     const char *wanted = path.constData();
@@ -246,16 +254,15 @@ qsizetype GameArchive::find(QByteArrayView path) const
         if (qsizetype(numberAt(at)) != length)
             continue;
         const char *name = at + 4;
-        bool exact = true;
-        bool same = true;
-        for (qsizetype i = 0; i < length && same; ++i) {
-            if (name[i] == wanted[i] || (folded(name[i]) == '/' && folded(wanted[i]) == '/'))
-                continue;
-            exact = false;
-            same = folded(name[i]) == folded(wanted[i]);
-        }
-        if (!same)
+        // From the end: names in one folder differ there first.
+        qsizetype i = length;
+        while (i > 0 && fold(name[i - 1]) == fold(wanted[i - 1]))
+            --i;
+        if (i > 0)
             continue;
+        bool exact = true;
+        for (qsizetype k = 0; k < length && exact; ++k)
+            exact = name[k] == wanted[k] || fold(name[k]) == '/';
         if (exact)
             return entry;
         const QByteArrayView candidate(name, length);
