@@ -1,9 +1,9 @@
 #include "gamefiles/GameArchive.h"
 
 #include "core/FileNameBytes.h"
+#include "core/FileReport.h"
 #include "core/RegularFile.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -14,9 +14,13 @@
 #include <new>
 
 #ifdef Q_OS_WIN
+#include <QFile>
 #include <QFileInfo>
 #else
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -36,44 +40,89 @@ char folded(char c)
     return c == '\\' ? '/' : c;
 }
 
-// Opened without waiting on what the path names, as every file the editor reads.
-bool openFile(const QString &path, QFile &file, GameArchive::Failure &failure)
+// The archive, opened read-only without waiting on what the path names, as
+// every file the editor reads, and read at offsets.
+class ArchiveFile
 {
+public:
+    bool open(const QString &path, GameArchive::Failure &failure)
+    {
 #ifdef Q_OS_WIN
-    if (!QFileInfo(path).isFile()) {
-        failure = {"type", QStringLiteral("not a regular file")};
-        return false;
-    }
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failure = {"open", file.errorString()};
-        return false;
-    }
-    return true;
+        if (!QFileInfo(path).isFile()) {
+            failure = {"type", QStringLiteral("not a regular file")};
+            return false;
+        }
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadOnly)) {
+            failure = {"open", m_file.errorString()};
+            return false;
+        }
+        return true;
 #else
-    RegularFile::Failure opening;
-    const int fd = RegularFile::openForReading(AT_FDCWD, FileNameBytes::encodePath(path).constData(), &opening);
-    if (fd < 0) {
-        failure = {opening.step, opening.reason};
-        return false;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        failure = {"open", file.errorString()};
-        return false;
-    }
-    return true;
+        RegularFile::Failure opening;
+        m_fd = RegularFile::openForReading(AT_FDCWD, FileNameBytes::encodePath(path).constData(), &opening);
+        if (m_fd < 0) {
+            failure = {opening.step, opening.reason};
+            return false;
+        }
+        return true;
 #endif
-}
-
-bool readAt(QFile &file, qint64 offset, char *into, qint64 count, GameArchive::Failure &failure)
-{
-    if (!file.seek(offset) || file.read(into, count) != count) {
-        failure = {"read",
-                   file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("file too short")};
-        return false;
     }
-    return true;
-}
+
+#ifdef Q_OS_WIN
+    qint64 size() const
+    {
+        return m_file.size();
+    }
+
+    bool readAt(qint64 offset, char *into, qint64 count, GameArchive::Failure &failure)
+    {
+        if (!m_file.seek(offset) || m_file.read(into, count) != count) {
+            failure = {"read",
+                       m_file.error() != QFileDevice::NoError ? m_file.errorString()
+                                                              : QStringLiteral("file too short")};
+            return false;
+        }
+        return true;
+    }
+#else
+    ~ArchiveFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    qint64 size() const
+    {
+        struct stat file;
+        return ::fstat(m_fd, &file) == 0 ? qint64(file.st_size) : -1;
+    }
+
+    // pread() until count bytes: no seek, no buffer between.
+    bool readAt(qint64 offset, char *into, qint64 count, GameArchive::Failure &failure)
+    {
+        qint64 got = 0;
+        while (got < count) {
+            const ssize_t n = ::pread(m_fd, into + got, std::size_t(count - got), off_t(offset + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                failure = {"read", n < 0 ? FileReport::systemReason(errno) : QStringLiteral("file too short")};
+                return false;
+            }
+            got += n;
+        }
+        return true;
+    }
+#endif
+
+private:
+#ifdef Q_OS_WIN
+    QFile m_file;
+#else
+    int m_fd = -1;
+#endif
+};
 
 std::optional<QByteArray> inflated(const QByteArray &packed, quint32 realSize, GameArchive::Failure &failure)
 {
@@ -123,8 +172,8 @@ std::optional<QByteArray> inflated(const QByteArray &packed, quint32 realSize, G
 
 std::optional<GameArchive> GameArchive::open(const QString &path, Failure &failure)
 {
-    QFile file;
-    if (!openFile(path, file, failure))
+    ArchiveFile file;
+    if (!file.open(path, failure))
         return std::nullopt;
     GameArchive archive;
     archive.m_path = path;
@@ -134,7 +183,7 @@ std::optional<GameArchive> GameArchive::open(const QString &path, Failure &failu
         return std::nullopt;
     }
     char tail[8];
-    if (!readAt(file, archive.m_fileSize - 8, tail, 8, failure))
+    if (!file.readAt(archive.m_fileSize - 8, tail, 8, failure))
         return std::nullopt;
     const quint32 directorySize = numberAt(tail);
     const quint32 statedSize = numberAt(tail + 4);
@@ -166,7 +215,7 @@ std::optional<GameArchive> GameArchive::open(const QString &path, Failure &failu
         failure = {"directory", QStringLiteral("not enough memory")};
         return std::nullopt;
     }
-    if (!readAt(file, archive.m_directoryStart, directory.data(), directorySize, failure))
+    if (!file.readAt(archive.m_directoryStart, directory.data(), directorySize, failure))
         return std::nullopt;
 
     const quint32 count = numberAt(directory.constData());
@@ -307,8 +356,8 @@ std::optional<QByteArray> GameArchive::read(qsizetype entry, qint64 maxSize, Fai
                        .arg(m_directoryStart)};
         return std::nullopt;
     }
-    QFile file;
-    if (!openFile(m_path, file, failure))
+    ArchiveFile file;
+    if (!file.open(m_path, failure))
         return std::nullopt;
     if (file.size() != m_fileSize) {
         failure = {"read", QStringLiteral("the archive changed since its directory was read")};
@@ -316,7 +365,7 @@ std::optional<QByteArray> GameArchive::read(qsizetype entry, qint64 maxSize, Fai
     }
     try {
         QByteArray bytes(qsizetype(fields.packedSize), Qt::Uninitialized);
-        if (!readAt(file, fields.offset, bytes.data(), fields.packedSize, failure))
+        if (!file.readAt(fields.offset, bytes.data(), fields.packedSize, failure))
             return std::nullopt;
         if (!fields.packed)
             return bytes;
