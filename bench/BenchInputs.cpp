@@ -1,7 +1,10 @@
 #include "BenchInputs.h"
 
+#include "ArchiveWriter.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <array>
 #include <random>
@@ -180,6 +183,30 @@ QString BenchInputs::itemFolder(int files) const
     return m_root + QStringLiteral("/items-%1").arg(files);
 }
 
+QString BenchInputs::gameFolder(bool archived) const
+{
+    return m_root + (archived ? QStringLiteral("/game-archived") : QStringLiteral("/game-loose"));
+}
+
+QString BenchInputs::bigArchive() const
+{
+    return m_root + QStringLiteral("/big.dat");
+}
+
+QByteArray BenchInputs::archiveEntryName(int index)
+{
+    const char *folders[] = {"ART\\CRITTERS\\", "art\\items\\", "proto\\items\\", "SOUND\\SFX\\"};
+    return folders[index % 4] + QByteArray::number(100000000 + index).mid(1) + ".FRM";
+}
+
+QByteArray BenchInputs::frameList(int frames)
+{
+    QByteArray bytes;
+    for (int frame = 0; frame < frames; ++frame)
+        bytes += "frame" + QByteArray::number(frame) + ".frm\r\n";
+    return bytes;
+}
+
 QString BenchInputs::emptyFolder() const
 {
     return m_root + QStringLiteral("/empty");
@@ -226,6 +253,32 @@ bool BenchInputs::make()
     }
     if (!root.mkpath(emptyFolder()) || !root.mkpath(m_root + QStringLiteral("/records")))
         return false;
-    return writeFile(weaponPath(0), weaponRecord(0)) && writeFile(weaponPath(1), weaponRecord(1))
-        && writeFile(saveTarget(), weaponRecord(0)) && writeFile(floorTarget(), weaponRecord(0));
+    if (!writeFile(weaponPath(0), weaponRecord(0)) || !writeFile(weaponPath(1), weaponRecord(1))
+        || !writeFile(saveTarget(), weaponRecord(0)) || !writeFile(floorTarget(), weaponRecord(0)))
+        return false;
+
+    const QList<std::pair<QByteArray, QByteArray>> gameFiles = {
+        {"art\\items\\items.lst", frameList(300)},
+        {"art\\inven\\inven.lst", frameList(400)},
+        {"proto\\items\\items.lst", QByteArray("x.pro\r\n").repeated(600)},
+        {"text\\english\\game\\pro_item.msg", messageFile(BigMessageLines)}};
+    QList<ArchiveEntry> packed;
+    for (const auto &[name, content] : gameFiles) {
+        packed.append(ArchiveEntry(name, content));
+        QString loose = gameFolder(false) + QStringLiteral("/data/") + QString::fromLatin1(name);
+        loose.replace(u'\\', u'/');
+        if (!root.mkpath(QFileInfo(loose).absolutePath()) || !writeFile(loose, content))
+            return false;
+    }
+    if (!root.mkpath(gameFolder(true))
+        || !writeArchive(gameFolder(true) + QStringLiteral("/master.dat"), ArchiveLayout(packed))
+        || !writeArchive(gameFolder(false) + QStringLiteral("/master.dat"),
+                         ArchiveLayout({ArchiveEntry("readme.txt", "a game", false)})))
+        return false;
+
+    QList<ArchiveEntry> entries;
+    entries.reserve(ArchiveEntries);
+    for (int i = 0; i < ArchiveEntries; ++i)
+        entries.append(ArchiveEntry(archiveEntryName(i), QByteArray(8, char(i)), false));
+    return writeArchive(bigArchive(), ArchiveLayout(entries));
 }

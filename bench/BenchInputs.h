@@ -30,10 +30,19 @@ public:
     QString weaponPath(int which) const;
     QString saveTarget() const;
     QString floorTarget() const;
+    // Game folders: the 32,766-line pro_item.msg and lists of 300 ground,
+    // 400 inventory and 600 item names, packed in master.dat or loose under
+    // data (beside a master.dat of one other entry).
+    QString gameFolder(bool archived) const;
+    // An archive of ArchiveEntries entries, all stored, named as a game's.
+    static constexpr int ArchiveEntries = 20000;
+    QString bigArchive() const;
+    static QByteArray archiveEntryName(int index);
 
     static QByteArray messageFile(int lines);
     static QByteArray itemFile(int index);
     static QByteArray weaponRecord(int variant);
+    static QByteArray frameList(int frames);
 
 private:
     bool writeFile(const QString &path, const QByteArray &bytes) const;

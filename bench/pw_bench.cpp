@@ -16,6 +16,7 @@
 #include "app/Startup.h"
 #include "app/StartupLoads.h"
 #include "chooser/ChooserSession.h"
+#include "gamefiles/GameArchive.h"
 #include "messages/MessageFile.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/Dialogs.h"
@@ -46,6 +47,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -322,6 +324,9 @@ struct StartupPrograms
     // The program in a folder of its own, given the 32,766-line file with --msg.
     QString named;
     QStringList namedArguments;
+    // The same with --data on a game folder: files in master.dat, or loose.
+    QStringList archivedGameArguments;
+    QStringList looseGameArguments;
 };
 
 // From process start until the program's main window is shown and painted,
@@ -337,15 +342,17 @@ void Startup(benchmark::State &state, const StartupPrograms &programs)
         double seconds = 0;
         long peakKiB = 0;
     };
-    std::array<Measured, 6> measured = {{{"editor", programs.editor, {}},
+    std::array<Measured, 8> measured = {{{"editor", programs.editor, {}},
                                          {"floor", programs.bare, {}},
                                          {"small", programs.small, {}},
                                          {"text", programs.text, {}},
                                          {"window", programs.windowOnly, {}},
-                                         {"named", programs.named, programs.namedArguments}}};
+                                         {"named", programs.named, programs.namedArguments},
+                                         {"game_archived", programs.named, programs.archivedGameArguments},
+                                         {"game_loose", programs.named, programs.looseGameArguments}}};
     int turn = 0;
     for (auto _ : state) {
-        std::array<ProcessRun::Result, 6> results;
+        std::array<ProcessRun::Result, 8> results;
         for (std::size_t slot = 0; slot < measured.size(); ++slot) {
             const std::size_t which = (slot + std::size_t(turn)) % measured.size();
             results[which] =
@@ -693,6 +700,61 @@ void StoreAndSave(benchmark::State &state, AppState &app, EditorCommands &comman
     setFloor(state, "durable_floor_s", durableSeconds);
 }
 
+// Opening a game archive of 20,000 entries and finding a name. Floor: what
+// any reader of it must do, open the file and read its directory's bytes.
+// The index's memory per entry beyond the names is a counter.
+void ArchiveOpen(benchmark::State &state, const QString &path)
+{
+    const QByteArray wanted = BenchInputs::archiveEntryName(BenchInputs::ArchiveEntries - 2).toLower();
+    const QByteArray encoded = QFile::encodeName(path);
+    const auto readDirectory = [&encoded] {
+        const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return QByteArray();
+        struct stat file;
+        quint32 tail[2] = {0, 0};
+        QByteArray directory;
+        if (fstat(fd, &file) == 0 && pread(fd, tail, 8, file.st_size - 8) == 8) {
+            directory.resize(qsizetype(tail[0]));
+            if (pread(fd, directory.data(), tail[0], file.st_size - 8 - qint64(tail[0])) != qint64(tail[0]))
+                directory.clear();
+        }
+        ::close(fd);
+        return directory;
+    };
+    double floorSeconds = 0;
+    bool floorFirst = false;
+    for (auto _ : state) {
+        if (floorFirst)
+            floorSeconds += secondsOf([&] { benchmark::DoNotOptimize(readDirectory().size()); });
+        qsizetype found = -1;
+        state.SetIterationTime(secondsOf([&] {
+            GameArchive::Failure failure;
+            const std::optional<GameArchive> archive = GameArchive::open(path, failure);
+            if (archive)
+                found = archive->find(wanted);
+        }));
+        if (!floorFirst)
+            floorSeconds += secondsOf([&] { benchmark::DoNotOptimize(readDirectory().size()); });
+        floorFirst = !floorFirst;
+        if (found != BenchInputs::ArchiveEntries - 2) {
+            state.SkipWithError("the name was not found");
+            break;
+        }
+    }
+    setFloor(state, "floor_s", floorSeconds);
+    GameArchive::Failure failure;
+    const std::optional<GameArchive> archive = GameArchive::open(path, failure);
+    if (!archive) {
+        state.SkipWithError("the archive did not open");
+        return;
+    }
+    qint64 names = 0;
+    for (qsizetype i = 0; i < archive->count(); ++i)
+        names += archive->storedName(i).size();
+    state.counters["index_bytes_per_entry"] = double(archive->indexBytes() - names) / double(archive->count());
+}
+
 // The files of a folder by name, as a shell's * gives them.
 QStringList filesOf(const QString &folder)
 {
@@ -877,7 +939,9 @@ int main(int argc, char *argv[])
                                           messageFolder + QStringLiteral("/pw_text_window"),
                                           messageFolder + QStringLiteral("/pw_main_window_alone"),
                                           namedFolder + QStringLiteral("/pw_startup"),
-                                          {QStringLiteral("--msg"), inputs.messagePath(BigMessages)}};
+                                          {QStringLiteral("--msg"), inputs.messagePath(BigMessages)},
+                                          {QStringLiteral("--data"), inputs.gameFolder(true)},
+                                          {QStringLiteral("--data"), inputs.gameFolder(false)}};
     if (!QDir().mkpath(namedFolder) || !QFile::copy(QStringLiteral(PW_STARTUP_PROGRAM), startupPrograms.named)
         || !QFile::copy(QStringLiteral(PW_STARTUP_PROGRAM), startupProgram)
         || !QFile::copy(QStringLiteral(PW_BARE_WINDOW_PROGRAM), bareProgram)
@@ -996,6 +1060,11 @@ int main(int argc, char *argv[])
                                      StoreAndSave(s, editorState, commands, inputs.weaponPath(0), inputs.saveTarget(),
                                                   inputs.floorTarget());
                                  })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+
+    benchmark::RegisterBenchmark("archive_open/entries:20000",
+                                 [&](benchmark::State &s) { ArchiveOpen(s, inputs.bigArchive()); })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
 
@@ -1132,6 +1201,10 @@ int main(int argc, char *argv[])
             timeOf("named"), time, 0);
         peakRow(QStringLiteral("Start-up peak memory with --msg (floor column: the file in the program's folder)"),
                 peakOf("named"), peak, QStringLiteral("-"), Met::NoTarget);
+        // A game as installed: the lists and pro_item.msg packed in master.dat.
+        row(QStringLiteral("Start-up with --data on a game folder, its lists and messages in master.dat (floor: the "
+                           "same files loose)"),
+            timeOf("game_archived"), timeOf("game_loose"), 1.1);
         // The steps between an empty window and the program.
         for (const auto &[which, what] : {std::pair{"text", "an empty window with one line of text"},
                                           std::pair{"window", "the main window alone"}}) {
@@ -1190,6 +1263,18 @@ int main(int argc, char *argv[])
                      duration(save), duration(plain), ratioText(save / plain), QStringLiteral("-"), Met::NoTarget);
     }
 
+    if (have("archive_open/entries:20000")) {
+        const std::string name = "archive_open/entries:20000";
+        const double ratio = seconds(name) / counter(name, "floor_s");
+        table.addRow(QStringLiteral("Open a game archive of 20,000 entries and find a name (floor: open it and read "
+                                    "its directory's bytes)"),
+                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
+                     QStringLiteral("<= 1.50"), within(ratio, 0, 1.5));
+        const double perEntry = counter(name, "index_bytes_per_entry");
+        table.addRow(QStringLiteral("A game archive's index, memory per entry beyond its name"),
+                     QStringLiteral("%1 bytes").arg(QString::number(perEntry, 'f', 0)), QStringLiteral("-"),
+                     QStringLiteral("-"), QStringLiteral("<= 64 bytes"), perEntry <= 64 ? Met::Yes : Met::No);
+    }
     if (have("cli_show/files:10000")) {
         const std::string name = "cli_show/files:10000";
         const double ratio = seconds(name) / counter(name, "floor_s");

@@ -9,6 +9,8 @@ paths that the samples do not take. Every seed is made here.
 
 import os
 import shutil
+import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLES = os.path.join(HERE, "..", "samples")
@@ -135,6 +137,38 @@ def preview_seeds():
     return seeds
 
 
+def archive(entries, directory_size=None, file_size=None):
+    """A game archive: the contents, the directory, its size, the file's size.
+    entries: (name, content, packed) with "\\" between folders."""
+    contents = b""
+    directory = struct.pack("<I", len(entries))
+    for name, content, packed in entries:
+        stored = zlib.compress(content, 9) if packed else content
+        directory += struct.pack("<I", len(name)) + name + bytes([1 if packed else 0])
+        directory += struct.pack("<III", len(content), len(stored), len(contents))
+        contents += stored
+    data = contents + directory
+    data += struct.pack("<I", len(directory) if directory_size is None else directory_size)
+    return data + struct.pack("<I", len(data) + 4 if file_size is None else file_size)
+
+
+def archive_seeds():
+    msg = sample("pro_item.msg")
+    lists = b"reserved.frm\r\nknife.frm\r\n"
+    game = [(b"ART\\ITEMS\\ITEMS.LST", lists, True), (b"art\\inven\\inven.lst", lists, False),
+            (b"Text\\English\\Game\\pro_item.msg", msg, True),
+            (b"proto\\items\\00000005.pro", sample("SWORD.PRO"), False)]
+    return {
+        "game": archive(game),
+        "names_in_case_only": archive([(b"a\\b.lst", b"1", True), (b"A\\B.LST", b"2", True),
+                                       (b"A\\b.lst", b"3", False)]),
+        "one_stored": archive([(b"x", b"", False)]),
+        "no_entries": archive([]),
+        "directory_too_large": archive(game, directory_size=0x7fffffff),
+        "wrong_file_size": archive(game, file_size=12),
+    }
+
+
 def write(target, seeds):
     folder = os.path.join(CORPUS, target)
     shutil.rmtree(folder, ignore_errors=True)
@@ -148,6 +182,7 @@ def main():
     write("record", record_seeds())
     write("messages", messages_seeds())
     write("preview", preview_seeds())
+    write("archive", archive_seeds())
 
 
 if __name__ == "__main__":

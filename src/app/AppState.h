@@ -5,6 +5,8 @@
 #include "catalogues/GameData.h"
 #include "chooser/ChooserRows.h"
 #include "core/FileIdentity.h"
+#include "gamefiles/GameFiles.h"
+#include "gamefiles/GameMessages.h"
 #include "messages/CodePage.h"
 #include "messages/MessageFile.h"
 #include "messages/MessageFileStamp.h"
@@ -14,13 +16,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
+
 // Everything the editor keeps for the whole run, in one place. One instance
 // lives in main(); tests make their own.
 struct AppState
 {
     QString programFolder; // the chooser's first folder, and pro_item.msg's unless messagePath names one
     QString messagePath;   // the pro_item.msg the user named; empty for the one in programFolder
-    QString dataFolder;    // a modded game's data folder to take the lists from; empty for the built-in ones
+    QString dataFolder;    // the game folder or data folder to take the lists from; empty for the built-in ones
+    std::shared_ptr<const GameFiles> gameFiles; // dataFolder's files, opened by openGame()
+    std::optional<GameMessages> gameMessages;   // its pro_item.msg, unless messagePath names another
+    // pro_item.msg was read from an archive and has no loose copy yet: the
+    // first save writes one.
+    bool messageInArchive = false;
+    bool gameFolderRemembered = false; // dataFolder is the one a start from the menu remembers
     CodePage codePage = CodePage::forLocale();
     EditState edit;
     ProtoBuffer protoBuffer;
@@ -34,11 +45,30 @@ struct AppState
     ChoiceEntries lists;           // what the drop-down lists hold, filled at start-up
     ChooserRows chooserRows;
 
-    // The pro_item.msg that is read at start-up and written by saves.
+    // Opens the game's files of dataFolder, once; nothing without one.
+    void openGame()
+    {
+        if (dataFolder.isEmpty() || gameFiles)
+            return;
+        gameFiles = std::make_shared<const GameFiles>(GameFiles::open(dataFolder));
+        if (messagePath.isEmpty())
+            gameMessages.emplace(gameFiles);
+    }
+
+    // The pro_item.msg that saves write, and that is read at start-up unless
+    // the game's is in an archive.
     QString messageFilePath() const
     {
         if (!messagePath.isEmpty())
             return messagePath;
-        return dataFolder.isEmpty() ? MessageFile::pathIn(programFolder) : GameData::messageFileIn(dataFolder);
+        return gameMessages ? gameMessages->savePath() : MessageFile::pathIn(programFolder);
+    }
+
+    // Where the Open window first starts: the game's loose item folder when
+    // it exists, else the program's folder.
+    QString chooserFirstFolder() const
+    {
+        const QString items = gameFiles ? gameFiles->looseFolder(GameData::itemFolder()) : QString();
+        return items.isEmpty() ? programFolder : items;
     }
 };

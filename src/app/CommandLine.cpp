@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/GameFolder.h"
 #include "ui/ProgramInfo.h"
 
 #include <QCommandLineOption>
@@ -79,13 +80,22 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
         QStringLiteral("The pro_item.msg to read and write, in place of the one in the program's folder."),
         QStringLiteral("FILE"));
     parser.addOption(msg);
-    const QCommandLineOption data(QStringLiteral("data"),
-                                  QStringLiteral("A modded game's data folder: its frame lists, item list and"
-                                                 " text/english/game/pro_item.msg in place of the built-in ones."),
-                                  QStringLiteral("DIR"));
+    const QCommandLineOption data(
+        QStringLiteral("data"),
+        QStringLiteral("The game's folder (it holds master.dat) or a data folder: its frame lists, item list and"
+                       " text/english/game/pro_item.msg, read as the game reads them (loose files, then"
+                       " patch000.dat, then master.dat, letter case aside), in place of the built-in ones."),
+        QStringLiteral("DIR"));
     parser.addOption(data);
     parser.addPositionalArgument(QStringLiteral("ITEM.pro"), QStringLiteral("An item file to open after start-up."),
                                  QStringLiteral("[ITEM.pro]"));
+    parser.setApplicationDescription(
+        parser.applicationDescription()
+        + QStringLiteral("\n\nStarted with neither --data nor --msg from a folder without pro_item.msg (as from the"
+                         " desktop menu), it asks once for the game's folder and remembers it (gameFolder in ")
+        + GameFolder::settingsPath()
+        + QStringLiteral("); it asks again when that folder no longer works. Delete the setting to choose another;"
+                         " --data DIR overrides it for one start. The About window names the folder in use."));
     // One dash, one option: "-msg" is not "-m -s -g".
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 

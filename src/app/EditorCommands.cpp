@@ -1,6 +1,7 @@
 #include "app/EditorCommands.h"
 
 #include "app/AppState.h"
+#include "app/GameFolder.h"
 #include "binding/InputRules.h"
 #include "catalogues/DefaultAmmo.h"
 #include "chooser/ChooserPath.h"
@@ -44,7 +45,7 @@ void EditorCommands::showChooser(ChooserMode mode)
     edit.chooserMode = mode;
     edit.previousPath = edit.currentPath;
     ChooserSession session(
-        {mode, edit.currentPath, m_state.programFolder, edit.fileFilterIndex, m_state.game.highestItemNumber()},
+        {mode, edit.currentPath, m_state.chooserFirstFolder(), edit.fileFilterIndex, m_state.game.highestItemNumber()},
         m_state.chooserRows, m_state.messageLines);
     FormDlg chooser(session, m_state.codePage.name(), m_dialogs, &m_form);
     m_dialogs.runModal(chooser);
@@ -133,10 +134,14 @@ bool EditorCommands::SaveAll()
         }
         m_binder.StoreTexts(*lines);
         MessageFileStamp stamp = m_state.messageStamp;
+        // The loose copy of an archive's file goes where the game reads first.
+        if (m_state.messageInArchive)
+            QDir().mkpath(QFileInfo(path).absolutePath());
         if (!WriteMessageFile(path, *lines, m_dialogs, &stamp))
             return false;
         m_state.messageLines = std::move(*lines);
         m_state.messageStamp = stamp;
+        m_state.messageInArchive = false;
         edit.textDirty = false;
     }
     if (edit.recordDirty) {
@@ -158,6 +163,10 @@ bool EditorCommands::SaveAll()
 std::optional<MessageLines> EditorCommands::currentMessageLines(const QString &path) const
 {
     if (IsMessageFileUnchanged(path, m_state.messageStamp))
+        return m_state.messageLines;
+    // Read from an archive, which never changes under the editor; a loose
+    // copy made since is read as a changed file.
+    if (m_state.messageInArchive && !FileIdentity::of(path).isValid())
         return m_state.messageLines;
     // Another program changed the file since it was read: the names go into
     // the file as it is now, read by the start-up rules, so that its changes
@@ -280,5 +289,14 @@ void EditorCommands::Reset()
 void EditorCommands::About()
 {
     FormAbout about(&m_form);
+    if (!m_state.dataFolder.isEmpty())
+        about.showGameFolder(
+            m_state.dataFolder,
+            m_state.gameFolderRemembered
+                ? QStringLiteral("Chosen at the first start and remembered (gameFolder in %1): delete that setting to "
+                                 "be asked again, or start with --data DIR for one start.")
+                      .arg(GameFolder::settingsPath())
+                : QStringLiteral("Named with --data; without it, a start from the menu uses the folder it "
+                                 "remembers."));
     m_dialogs.runModal(about);
 }

@@ -31,7 +31,7 @@ bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialo
     } else {
         // The line on standard error names the list that failed.
         QString failedFile;
-        std::optional<GameData> game = GameData::load(state.dataFolder, state.codePage, failedFile);
+        std::optional<GameData> game = GameData::load(*state.gameFiles, state.codePage, failedFile);
         if (!game) {
             dialogs.notice(ChoiceEntries::loadError());
             return false;

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/EditorCommands.h"
 #include "app/FontSystemWarmUp.h"
+#include "app/GameFolder.h"
 #include "app/Startup.h"
 #include "app/StartupLoads.h"
 #include "ui/Dialogs.h"
@@ -59,15 +60,23 @@ int main(int argc, char *argv[])
     state.messagePath = commandLine.messagePath();
     state.dataFolder = commandLine.dataFolder();
 
+    QtDialogs dialogs;
+    // Started from the menu: the game folder chosen once.
+    const bool remembersFolder = GameFolder::isNeeded(state);
+    if (remembersFolder && !GameFolder::choose(state, dialogs))
+        return 1;
+    state.gameFolderRemembered = remembersFolder;
+
     // The splash picture is drawn and pro_item.msg read while the window is
     // built; start-up takes them when it would have made them.
     StartupLoads loads(state);
 
-    QtDialogs dialogs;
     FormMain form(ProgramFont::messageTextStrategy(state.codePage.name()));
     EditorCommands commands(state, form, dialogs);
     if (!RunStartup(state, form, commands, dialogs, loads))
         return 1;
+    if (remembersFolder)
+        GameFolder::remember(state.dataFolder);
 
     dialogs.setParent(&form);
     form.setGeometry(

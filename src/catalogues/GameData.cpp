@@ -1,29 +1,16 @@
 #include "catalogues/GameData.h"
 
-#include "core/FileReport.h"
-#include "core/RegularFile.h"
-
-#include <QDir>
-
 #include <algorithm>
 
 namespace {
 
-// A list of frame or item file names; far more than a game holds.
-constexpr qint64 MaxListSize = 16 * 1024 * 1024;
-
-QString pathIn(const QString &folder, const char *relative)
+std::optional<QStringList> readList(const GameFiles &files, const QString &relative, const CodePage &codePage,
+                                    QString &failedFile)
 {
-    return QDir::toNativeSeparators(QDir(folder).filePath(QLatin1StringView(relative)));
-}
-
-std::optional<QStringList> readList(const QString &path, const CodePage &codePage, QString &failedFile)
-{
-    RegularFile::Failure failure;
-    const std::optional<QByteArray> bytes = RegularFile::read(path, MaxListSize, failure);
+    const GameFiles::Found found = files.find(relative);
+    const std::optional<QByteArray> bytes = files.read(found, GameFiles::MaxFileSize);
     if (!bytes) {
-        FileReport::loadFailed(path, failure.step, failure.reason);
-        failedFile = path;
+        failedFile = files.displayName(found);
         return std::nullopt;
     }
     return GameData::linesOf(*bytes, codePage);
@@ -38,43 +25,23 @@ GameData GameData::builtIn()
     return data;
 }
 
-std::optional<GameData> GameData::load(const QString &folder, const CodePage &codePage, QString &failedFile)
+std::optional<GameData> GameData::load(const GameFiles &files, const CodePage &codePage, QString &failedFile)
 {
     GameData data;
     data.m_fromGame = true;
-    const std::optional<QStringList> ground = readList(groundListIn(folder), codePage, failedFile);
+    const std::optional<QStringList> ground = readList(files, groundList(), codePage, failedFile);
     if (!ground)
         return std::nullopt;
-    const std::optional<QStringList> inven = readList(invenListIn(folder), codePage, failedFile);
+    const std::optional<QStringList> inven = readList(files, invenList(), codePage, failedFile);
     if (!inven)
         return std::nullopt;
-    const std::optional<QStringList> items = readList(itemListIn(folder), codePage, failedFile);
+    const std::optional<QStringList> items = readList(files, itemList(), codePage, failedFile);
     if (!items)
         return std::nullopt;
     data.m_frames = {*ground, *inven};
     // Item numbers are 16 bits in the preview's bytes.
     data.m_highestItemNumber = int(std::min<qsizetype>(items->size(), 0xffff));
     return data;
-}
-
-QString GameData::groundListIn(const QString &folder)
-{
-    return pathIn(folder, "art/items/items.lst");
-}
-
-QString GameData::invenListIn(const QString &folder)
-{
-    return pathIn(folder, "art/inven/inven.lst");
-}
-
-QString GameData::itemListIn(const QString &folder)
-{
-    return pathIn(folder, "proto/items/items.lst");
-}
-
-QString GameData::messageFileIn(const QString &folder)
-{
-    return pathIn(folder, "text/english/game/pro_item.msg");
 }
 
 QStringList GameData::linesOf(const QByteArray &bytes, const CodePage &codePage)

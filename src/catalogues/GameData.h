@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogues/FrameCatalogues.h"
+#include "gamefiles/GameFiles.h"
 #include "messages/CodePage.h"
 #include "preview/ItemPreview.h"
 
@@ -9,7 +10,7 @@
 #include <optional>
 
 // The lists the editor works with: the built-in ones, or a modded game's own,
-// read from its data folder. A game adds frames and items past the built-in
+// read from its files as the game reads them. A game adds frames and items past the built-in
 // lists, and its records may hold list values the editor has no name for;
 // with a game's lists such a value is shown as an extra entry instead of
 // refusing the record.
@@ -19,16 +20,16 @@ public:
     // The built-in frame catalogues and item numbers 1 to 531.
     static GameData builtIn();
 
-    // The lists of the game whose data folder is folder. nullopt when a list
-    // cannot be read: failedFile names it, and a line on standard error says
-    // why.
-    static std::optional<GameData> load(const QString &folder, const CodePage &codePage, QString &failedFile);
+    // The lists of the game. nullopt when a list cannot be read: failedFile
+    // names it, and a line on standard error says why.
+    static std::optional<GameData> load(const GameFiles &files, const CodePage &codePage, QString &failedFile);
 
-    // The files read from a data folder.
-    static QString groundListIn(const QString &folder);
-    static QString invenListIn(const QString &folder);
-    static QString itemListIn(const QString &folder);
-    static QString messageFileIn(const QString &folder);
+    // The files read from the game, as the game names them.
+    static QString groundList() { return QStringLiteral("art/items/items.lst"); }
+    static QString invenList() { return QStringLiteral("art/inven/inven.lst"); }
+    static QString itemList() { return QStringLiteral("proto/items/items.lst"); }
+    // Where the Open window starts.
+    static QString itemFolder() { return QStringLiteral("proto/items"); }
 
     // The names of the lines of a list file: CR LF or LF ends a line, and a
     // last line without one counts; nothing else is trimmed.

@@ -14,6 +14,10 @@ std::optional<Command> commandNamed(const QString &name)
         return Command::Diff;
     if (name == u"set")
         return Command::Set;
+    if (name == u"extract")
+        return Command::Extract;
+    if (name == u"ls")
+        return Command::List;
     if (name == u"help" || name == u"--help" || name == u"-h")
         return Command::Help;
     if (name == u"--version")
@@ -94,6 +98,23 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
         }
     }
 
+    if (*command == Command::Extract || *command == Command::List) {
+        const bool extract = *command == Command::Extract;
+        if (line.dataFolder.isEmpty()) {
+            error = arguments.first() + QStringLiteral(" needs --data DIR");
+            return std::nullopt;
+        }
+        if (extract && operands.isEmpty()) {
+            error = QStringLiteral("extract needs a PATH");
+            return std::nullopt;
+        }
+        if (!extract && operands.size() > 1) {
+            error = QStringLiteral("ls takes one PATTERN");
+            return std::nullopt;
+        }
+        line.files = operands;
+        return line;
+    }
     if (*command == Command::Set) {
         if (operands.isEmpty()) {
             error = QStringLiteral("set needs FIELD=VALUE");
@@ -124,8 +145,10 @@ QString CommandLine::helpText()
         R"help(Usage: protowright-cli show [--msg FILE] [--format text|json] ITEM.pro...
        protowright-cli diff [--msg FILE] A.pro B.pro
        protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] ITEM.pro...
+       protowright-cli extract --data DIR PATH...
+       protowright-cli ls --data DIR [PATTERN]
        protowright-cli --help | --version
-Each command also takes --data DIR.
+show, diff and set also take --data DIR.
 
 Item files (.pro) as text, field by field, with the editor's field names,
 lists and rules.
@@ -146,6 +169,16 @@ set    Stores the values as the editor's Save does and writes each file
        "saved", "unchanged" or "not saved (dry run)" and the changed
        fields. BaseName and BaseDes cannot be set: change names and
        descriptions in the editor. BaseID and BaseType are never stored.
+extract
+       Copies each PATH (as proto/items/00000143.pro, letter case aside)
+       as the game reads it from its archive into the game's loose folder
+       (DIR/data for a game folder), making the folders it needs, and
+       prints each path it wrote. A file that is loose already is never
+       overwritten: the line names it, and the exit status is 1.
+ls     Lists every file the game sees, loose or in an archive, one line
+       per path: the path, a tab, and where it comes from (loose,
+       patch000.dat or master.dat). PATTERN ("proto/items/*.pro") keeps
+       the paths it matches, letter case aside.
 
 Options:
   --msg FILE       pro_item.msg, read in the code page of the locale as the
@@ -153,13 +186,16 @@ Options:
                    description (BaseDes; none when it has no description
                    line), and its ammunition names fill WDefaultAmmo.
                    Without it WDefaultAmmo holds "None" alone.
-  --data DIR       A modded game's data folder, as protowright --data takes
-                   it: frame names from DIR/art/items/items.lst and
-                   DIR/art/inven/inven.lst, item numbers up to the count of
-                   DIR/proto/items/items.lst, and, unless --msg names
-                   another, DIR/text/english/game/pro_item.msg. A list value
-                   that no entry holds is shown as its number alone, and set
-                   keeps it.
+  --data DIR       The game's folder (it holds master.dat) or a data folder,
+                   as protowright --data takes it. Files are read as the
+                   game reads them: the loose file first (under DIR/data
+                   for a game folder), then patch000.dat, then master.dat,
+                   letter case aside. Frame names come from
+                   art/items/items.lst and art/inven/inven.lst, item numbers
+                   up to the count of proto/items/items.lst, and, unless
+                   --msg names another, text/english/game/pro_item.msg. A
+                   list value that no entry holds is shown as its number
+                   alone, and set keeps it.
   --format FORMAT  text (the default) or json: one JSON object per line
                    and file.
   --dry-run        set prints the changes and writes nothing.

@@ -9,7 +9,7 @@
 // and its files. Whether the files and values are good is the commands'.
 struct CommandLine
 {
-    enum class Command { Help, Version, Show, Diff, Set };
+    enum class Command { Help, Version, Show, Diff, Set, Extract, List };
     enum class Format { Text, Json };
 
     // Exit statuses: diff's 1 means that the files differ.
@@ -23,7 +23,7 @@ struct CommandLine
     Format format = Format::Text;
     bool dryRun = false;
     QString assignments; // set's FIELD=VALUE[,…]
-    QStringList files;
+    QStringList files;   // item files; extract's paths; ls's pattern
 
     // The arguments after the program's name; nullopt with the reason in
     // error when they do not make a command.

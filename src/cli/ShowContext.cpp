@@ -1,10 +1,13 @@
 #include "cli/ShowContext.h"
 
 #include "catalogues/FrameCatalogues.h"
+#include "gamefiles/GameMessages.h"
 #include "messages/CodePage.h"
 #include "messages/MessageFile.h"
 
 #include <QFileInfo>
+
+#include <memory>
 
 std::optional<ShowContext> ShowContext::load(const QString &messageFile, Notifier &notifier)
 {
@@ -26,12 +29,22 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
     }
     // As in the window: the message file first, then the lists.
     ShowContext context;
-    const QString messages = messageFile.isEmpty() ? GameData::messageFileIn(dataFolder) : messageFile;
-    notifier.setFile(messages);
-    if (!context.readMessages(messages, notifier))
-        return std::nullopt;
+    const auto files = std::make_shared<const GameFiles>(GameFiles::open(dataFolder));
+    QString messages = messageFile;
+    if (messages.isEmpty()) {
+        const GameMessages game(files);
+        messages = game.readName();
+        notifier.setFile(messages);
+        if (!AcceptMessageFile(messages, game.load(CodePage::forLocale()), context.m_lines, notifier))
+            return std::nullopt;
+        context.m_hasLines = true;
+    } else {
+        notifier.setFile(messages);
+        if (!context.readMessages(messages, notifier))
+            return std::nullopt;
+    }
     QString failedFile;
-    std::optional<GameData> game = GameData::load(dataFolder, CodePage::forLocale(), failedFile);
+    std::optional<GameData> game = GameData::load(*files, CodePage::forLocale(), failedFile);
     if (!game) {
         notifier.setFile(failedFile);
         notifier.notice(ChoiceEntries::loadError());

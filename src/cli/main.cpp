@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/DiffCommand.h"
+#include "cli/GameFilesCommands.h"
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
 
@@ -32,6 +33,10 @@ int main(int argc, char *argv[])
         return DiffCommand::run(*line);
     case CommandLine::Command::Set:
         return SetCommand::run(*line);
+    case CommandLine::Command::Extract:
+        return GameFilesCommands::extract(*line);
+    case CommandLine::Command::List:
+        return GameFilesCommands::list(*line);
     }
     return Console::finish() ? CommandLine::Success : CommandLine::Failed;
 }

@@ -34,6 +34,12 @@ void FileReport::saveFailed(const QString &path, const char *step, const QString
                   .arg(QDir::toNativeSeparators(path), QLatin1StringView(step), reason));
 }
 
+void FileReport::archiveSkipped(const QString &path, const char *step, const QString &reason)
+{
+    writeLine(QStringLiteral("protowright: skipped archive %1: %2: %3")
+                  .arg(QDir::toNativeSeparators(path), QLatin1StringView(step), reason));
+}
+
 void FileReport::changedOnDisk(const QString &path, const QString &what)
 {
     writeLine(QStringLiteral("protowright: %1 changed on disk since it was read; %2")

@@ -14,6 +14,8 @@ public:
     static void saveFailed(const QString &path, const char *step, const QString &reason);
     // "protowright: saved <path> without its <what>: <reason>"
     static void notKept(const QString &path, const QString &what, const QString &reason);
+    // "protowright: skipped archive <path>: <step>: <reason>"
+    static void archiveSkipped(const QString &path, const char *step, const QString &reason);
     // "protowright: <path> changed on disk since it was read; <what>"
     static void changedOnDisk(const QString &path, const QString &what);
 

@@ -23,19 +23,25 @@ std::optional<MessageLines> LoadMessageFile(const QString &path, const CodePage 
         FileReport::loadFailed(path, failure.step, failure.reason);
         return std::nullopt;
     }
-    std::optional<MessageLines> lines;
-    try {
-        lines = MessageLines::fromBytes(*bytes, codePage);
-    } catch (const std::bad_alloc &) {
-        FileReport::loadFailed(path, "lines", QStringLiteral("not enough memory"));
+    std::optional<MessageLines> lines = MessageLinesOf(*bytes, codePage, path);
+    if (!lines)
         return std::nullopt;
-    }
-    if (!lines) {
-        FileReport::loadFailed(path, "lines", QStringLiteral("more than %1 lines").arg(MessageLines::MaxLines));
-        return std::nullopt;
-    }
     if (stamp)
         *stamp = MessageFileStamp(identity, bytes->size(), MessageFileStamp::hashOf(*bytes));
+    return lines;
+}
+
+std::optional<MessageLines> MessageLinesOf(const QByteArray &bytes, const CodePage &codePage, const QString &name)
+{
+    std::optional<MessageLines> lines;
+    try {
+        lines = MessageLines::fromBytes(bytes, codePage);
+    } catch (const std::bad_alloc &) {
+        FileReport::loadFailed(name, "lines", QStringLiteral("not enough memory"));
+        return std::nullopt;
+    }
+    if (!lines)
+        FileReport::loadFailed(name, "lines", QStringLiteral("more than %1 lines").arg(MessageLines::MaxLines));
     return lines;
 }
 

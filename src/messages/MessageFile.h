@@ -31,6 +31,10 @@ public:
 std::optional<MessageLines> LoadMessageFile(const QString &path, const CodePage &codePage,
                                             MessageFileStamp *stamp = nullptr);
 
+// The lines of a message file's bytes, named name on standard error when
+// they cannot be taken (too many lines, too little memory).
+std::optional<MessageLines> MessageLinesOf(const QByteArray &bytes, const CodePage &codePage, const QString &name);
+
 // LoadMessageFile into lines. On failure shows "Can not load <path> !"
 // (title "Load Error") and leaves lines and the stamp as they were.
 bool ReadMessageFile(const QString &path, const CodePage &codePage, MessageLines &lines, Notifier &notifier,

@@ -2,13 +2,18 @@
 
 #include "messages/MessageFile.h"
 
-MessageFileLoad::MessageFileLoad(const QString &path, const CodePage &codePage) : m_path(path), m_codePage(codePage)
+MessageFileLoad::MessageFileLoad(const QString &path, const CodePage &codePage)
+    : MessageFileLoad(path, [threadPath = QString(path), threadCodePage = CodePage(codePage)](MessageFileStamp *stamp) {
+          return LoadMessageFile(threadPath, threadCodePage, stamp);
+      })
+{
+}
+
+MessageFileLoad::MessageFileLoad(const QString &name, Reader read) : m_path(name)
 {
     // The thread works on its own copies; the members it writes are read only
     // after the join.
-    m_thread = std::thread([this, threadPath = QString(m_path), threadCodePage = CodePage(m_codePage)] {
-        m_lines = LoadMessageFile(threadPath, threadCodePage, &m_stamp);
-    });
+    m_thread = std::thread([this, threadRead = std::move(read)] { m_lines = threadRead(&m_stamp); });
 }
 
 MessageFileLoad::~MessageFileLoad()

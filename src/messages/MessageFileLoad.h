@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -16,6 +17,9 @@ class MessageFileLoad
 public:
     // Starts loading the file at path as LoadMessageFile does.
     MessageFileLoad(const QString &path, const CodePage &codePage);
+    // Starts read, whose file is named name.
+    using Reader = std::function<std::optional<MessageLines>(MessageFileStamp *stamp)>;
+    MessageFileLoad(const QString &name, Reader read);
     ~MessageFileLoad();
     MessageFileLoad(const MessageFileLoad &) = delete;
     MessageFileLoad &operator=(const MessageFileLoad &) = delete;
@@ -27,7 +31,6 @@ public:
 
 private:
     QString m_path;
-    CodePage m_codePage;
     std::optional<MessageLines> m_lines;
     MessageFileStamp m_stamp;
     std::thread m_thread;

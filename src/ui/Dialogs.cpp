@@ -3,6 +3,7 @@
 #include "ui/ProgramInfo.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -44,4 +45,9 @@ Dialogs::Answer QtDialogs::confirm(const QString &text, const QString &title)
 void QtDialogs::runModal(QDialog &dialog)
 {
     dialog.exec();
+}
+
+QString QtDialogs::chooseFolder(const QString &caption, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(m_parent, caption, start);
 }

@@ -25,6 +25,10 @@ public:
     // Shows a modal window (the file chooser, the About window) and returns
     // when it has closed.
     virtual void runModal(QDialog &dialog) = 0;
+
+    // The platform's folder chooser, starting in start; the chosen folder,
+    // empty when the user cancelled.
+    virtual QString chooseFolder(const QString &caption, const QString &start) = 0;
 };
 
 // The real message boxes and modal windows.
@@ -38,6 +42,7 @@ public:
     Answer question(const QString &text, const QString &title = QString()) override;
     Answer confirm(const QString &text, const QString &title = QString()) override;
     void runModal(QDialog &dialog) override;
+    QString chooseFolder(const QString &caption, const QString &start) override;
 
 private:
     QWidget *m_parent;

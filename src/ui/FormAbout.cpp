@@ -54,8 +54,27 @@ FormAbout::FormAbout(QWidget *parent)
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
+    centre();
+}
+
+void FormAbout::showGameFolder(const QString &folder, const QString &howToChange)
+{
+    if (!lblGameFolder) {
+        lblGameFolder = new QLabel(this);
+        lblGameFolder->setObjectName(QStringLiteral("lblGameFolder"));
+        lblGameFolder->setWordWrap(true);
+        lblGameFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    lblGameFolder->setText(QStringLiteral("Game folder: ") + folder + u'\n' + howToChange);
+    lblGameFolder->setGeometry(16, 176, 345, lblGameFolder->heightForWidth(345));
+    setFixedSize(377, lblGameFolder->geometry().bottom() + 12);
+    centre();
+}
+
+void FormAbout::centre()
+{
     // Centred on the screen rather than over the main window.
-    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen)
         move(screen->availableGeometry().center() - rect().center());
 }

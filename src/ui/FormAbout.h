@@ -14,10 +14,17 @@ class FormAbout : public QDialog
 public:
     explicit FormAbout(QWidget *parent = nullptr);
 
+    // Names the game folder in use and how to change it, in lines below the
+    // design's window, which grows to hold them.
+    void showGameFolder(const QString &folder, const QString &howToChange);
+
 private:
+    void centre();
+
     QLabel *picture;
     QLabel *lblTitle;
     QLabel *lblVersion;
     QLabel *lblDescription;
     QPushButton *cmdOK;
+    QLabel *lblGameFolder = nullptr;
 };

@@ -5,7 +5,10 @@
 // format. To write them anew from the program's output (and then read every
 // one before committing it):
 //     PW_UPDATE_GOLDEN=1 ctest -R cli.tst_cli
+#include "ArchiveWriter.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -179,6 +182,38 @@ bool makeGame(const QTemporaryDir &dir)
                  readBytes(QDir(SamplesDir).filePath(Messages)) + "{60000}{}{Bramble Hook}\r\n")
         && write("modded.pro", weapon);
 }
+// The same game as makeGame, as installed: its files in master.dat, the
+// weapon as item 00000600.pro in patch000.dat over an older one in
+// master.dat, no loose file, and an entry whose name climbs out.
+bool makeArchivedGame(const QTemporaryDir &dir, QByteArray &weapon)
+{
+    QTemporaryDir loose;
+    if (!makeGame(loose))
+        return false;
+    const auto from = [&loose](const char *relative) { return readBytes(loose.filePath(QLatin1String(relative))); };
+    weapon = from("modded.pro");
+    return writeArchive(dir.filePath(QStringLiteral("master.dat")),
+                        {{{"ART\\ITEMS\\ITEMS.LST", from("art/items/items.lst")},
+                          {"art\\inven\\inven.lst", from("art/inven/inven.lst"), false},
+                          {"proto\\items\\items.lst", from("proto/items/items.lst")},
+                          {"Text\\English\\Game\\PRO_ITEM.MSG", from("text/english/game/pro_item.msg")},
+                          {"proto\\items\\00000600.pro", QByteArray(weapon.size(), '\0')},
+                          {"..\\escape.pro", weapon}}})
+        && writeArchive(dir.filePath(QStringLiteral("PATCH000.DAT")), {{{"PROTO\\ITEMS\\00000600.PRO", weapon}}});
+}
+
+// Every file under folder, with its bytes.
+QMap<QString, QByteArray> filesUnder(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, readBytes(path));
+    }
+    return files;
+}
+
 } // namespace
 
 class TstCli : public QObject
@@ -1035,6 +1070,121 @@ private slots:
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(run.err, list.toUtf8() + ": Load error\n");
         QCOMPARE(run.reasons, "protowright: can not load " + list.toUtf8() + ": open: No such file or directory\n");
+    }
+
+    // An item that ships in an archive is extracted, then shown and set
+    // as a loose file; the archives are never written.
+    void extractThenShowAndSet()
+    {
+        QTemporaryDir game;
+        QByteArray weapon;
+        QVERIFY(makeArchivedGame(game, weapon));
+        const QMap<QString, QByteArray> archives = filesUnder(game.path());
+        const QString item = QStringLiteral("proto/items/00000600.pro");
+        const QString loose = QDir::toNativeSeparators(game.filePath(QStringLiteral("data/proto/items/00000600.pro")));
+
+        Run run = cli({QStringLiteral("extract"), QStringLiteral("--data"), game.path(), item}, game.path());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, loose.toUtf8() + '\n');
+        QCOMPARE(readBytes(loose), weapon);
+
+        // Never over a loose file.
+        QVERIFY(writeBytes(loose, weapon + "mine"));
+        run = cli({QStringLiteral("extract"), QStringLiteral("--data"), game.path(),
+                   QStringLiteral("PROTO/Items/00000600.PRO")},
+                  game.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, "PROTO/Items/00000600.PRO: a loose file is there already: " + loose.toUtf8() + '\n');
+        QCOMPARE(readBytes(loose), weapon + "mine");
+        QVERIFY(writeBytes(loose, weapon));
+
+        // The lists and names come from master.dat: as the same game loose.
+        run = cli({QStringLiteral("show"), QStringLiteral("--data"), game.path(), loose}, game.path());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out, golden(QStringLiteral("modded_weapon.pro"), QStringLiteral("text")));
+        run = cli({QStringLiteral("set"), QStringLiteral("BasePrice=9"), QStringLiteral("--data"), game.path(), loose},
+                  game.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(readBytes(loose), withChanges(weapon, QStringLiteral("30:00000009")));
+
+        QMap<QString, QByteArray> after = filesUnder(game.path());
+        after.remove(game.filePath(QStringLiteral("data/proto/items/00000600.pro")));
+        QCOMPARE(after, archives);
+    }
+
+    void extractRefuses_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("error");
+        const QString outside = QStringLiteral("not a path in the game: ");
+        QTest::newRow("climbing") << "../escape.pro" << outside + "a path with an empty, \".\" or \"..\" part";
+        QTest::newRow("climbing by backslash")
+            << "proto\\..\\..\\escape.pro" << outside + "a path with an empty, \".\" or \"..\" part";
+        QTest::newRow("absolute") << "/tmp/escape.pro" << outside + "an absolute path";
+        QTest::newRow("drive") << "C:\\escape.pro" << outside + "a path with a drive";
+        QTest::newRow("missing") << "proto/items/00000601.pro"
+                                 << "the game has no such file";
+    }
+
+    void extractRefuses()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, error);
+        QTemporaryDir parent;
+        QTemporaryDir game(parent.filePath(QStringLiteral("game-XXXXXX")));
+        QByteArray weapon;
+        QVERIFY(makeArchivedGame(game, weapon));
+        const QMap<QString, QByteArray> before = filesUnder(parent.path());
+        const Run run = cli({QStringLiteral("extract"), QStringLiteral("--data"), game.path(), path,
+                             QStringLiteral("proto/items/items.lst")},
+                            game.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, path.toUtf8() + ": " + error.toUtf8() + '\n');
+        // The other path is still extracted, and nothing else is written.
+        const QString list = QDir::toNativeSeparators(game.filePath(QStringLiteral("data/proto/items/items.lst")));
+        QCOMPARE(run.out, list.toUtf8() + '\n');
+        QMap<QString, QByteArray> after = filesUnder(parent.path());
+        QVERIFY(after.remove(game.filePath(QStringLiteral("data/proto/items/items.lst"))) == 1);
+        QCOMPARE(after, before);
+    }
+
+    void listWhatTheGameSees_data()
+    {
+        QTest::addColumn<QStringList>("pattern");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("everything") << QStringList() << 0
+                                    << QByteArray("../escape.pro\tmaster.dat\n"
+                                                  "art/inven/inven.lst\tmaster.dat\n"
+                                                  "ART/ITEMS/ITEMS.LST\tmaster.dat\n"
+                                                  "proto/items/00000009.pro\tloose\n"
+                                                  "PROTO/ITEMS/00000600.PRO\tPATCH000.DAT\n"
+                                                  "proto/items/items.lst\tmaster.dat\n"
+                                                  "Text/English/Game/PRO_ITEM.MSG\tmaster.dat\n");
+        QTest::newRow("item files, any case") << QStringList{"Proto/Items/*.PRO"} << 0
+                                              << QByteArray("proto/items/00000009.pro\tloose\n"
+                                                            "PROTO/ITEMS/00000600.PRO\tPATCH000.DAT\n");
+        QTest::newRow("no match") << QStringList{"art/*.lst"} << 1 << QByteArray();
+    }
+
+    void listWhatTheGameSees()
+    {
+        QFETCH(QStringList, pattern);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QTemporaryDir game;
+        QByteArray weapon;
+        QVERIFY(makeArchivedGame(game, weapon));
+        // The loose folder in mixed case.
+        QVERIFY(QDir(game.path()).mkpath(QStringLiteral("Data/proto/items")));
+        QVERIFY(writeBytes(game.filePath(QStringLiteral("Data/proto/items/00000009.pro")), weapon));
+        const Run run =
+            cli(QStringList{QStringLiteral("ls"), QStringLiteral("--data"), game.path()} + pattern, game.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.err.isEmpty(), exitCode == 0);
     }
 
     void commandLine_data()

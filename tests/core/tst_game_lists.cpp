@@ -67,7 +67,8 @@ private slots:
         QVERIFY(writeIn(game, QStringLiteral("proto/items/items.lst"), items));
 
         QString failed;
-        const std::optional<GameData> data = GameData::load(game.path(), CodePage::windows1252(), failed);
+        const std::optional<GameData> data =
+            GameData::load(GameFiles::open(game.path()), CodePage::windows1252(), failed);
         QVERIFY(data);
         QCOMPARE(failed, QString());
         QCOMPARE(data->frames().ground, (QStringList{"reserved.frm", "Slate.FRM  ", "moss.frm"}));
@@ -84,7 +85,7 @@ private slots:
         // A folder instead of a list is refused like a missing one.
         QVERIFY(QFile::remove(game.filePath(QStringLiteral("art/inven/inven.lst"))));
         QVERIFY(QDir(game.path()).mkpath(QStringLiteral("art/inven/inven.lst")));
-        QVERIFY(!GameData::load(game.path(), CodePage::windows1252(), failed));
+        QVERIFY(!GameData::load(GameFiles::open(game.path()), CodePage::windows1252(), failed));
         QCOMPARE(failed, QDir::toNativeSeparators(game.filePath(QStringLiteral("art/inven/inven.lst"))));
     }
 

@@ -317,6 +317,8 @@ void TstCommandLine::helpAndVersion_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("help") << "--help"
                           << "[--msg FILE]";
+    QTest::newRow("help names the remembered game folder") << "--help"
+                                                           << "asks once for the game's folder and remembers it";
     QTest::newRow("version") << "--version" << QStringLiteral("protowright " PW_VERSION_TEXT "\n");
 }
 

@@ -2,6 +2,7 @@
 // names, the item numbers the item test accepts, its pro_item.msg, and list
 // values no list holds, shown as an extra entry and stored back unchanged.
 // Without a data folder the editor keeps the built-in lists.
+#include "CapturedErrors.h"
 #include "EditorHarness.h"
 
 #include "ui/FormDlg.h"
@@ -13,11 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -80,40 +77,6 @@ struct ModdedEditor
     EditorHarness editor{QByteArray()};
 
     ModdedEditor() { editor.state.dataFolder = game.dir.path(); }
-};
-
-// Standard error of this process, kept in a file while it lives.
-class CapturedErrors
-{
-public:
-    CapturedErrors()
-    {
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        m_file.open();
-        ::dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~CapturedErrors() { restore(); }
-
-    QByteArray text()
-    {
-        restore();
-        return readFile(m_file.fileName());
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-
-    QTemporaryFile m_file;
-    int m_saved = -1;
 };
 
 QByteArray weaponRecord(int itemNumber)

@@ -32,6 +32,12 @@ void RecordingDialogs::runModal(QDialog &dialog)
         onModal(dialog);
 }
 
+QString RecordingDialogs::chooseFolder(const QString &, const QString &)
+{
+    ++folderQuestions;
+    return folders.isEmpty() ? QString() : folders.dequeue();
+}
+
 QStringList RecordingDialogs::texts() const
 {
     QStringList result;
@@ -46,4 +52,6 @@ void RecordingDialogs::clear()
     answers.clear();
     unansweredQuestions = 0;
     modalRuns = 0;
+    folders.clear();
+    folderQuestions = 0;
 }

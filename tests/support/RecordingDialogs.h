@@ -28,6 +28,8 @@ public:
     // Answered from the same queue; No when it is empty (the default button).
     Answer confirm(const QString &text, const QString &title = QString()) override;
     void runModal(QDialog &dialog) override;
+    // Answered from folders; cancelled (empty) when it is empty.
+    QString chooseFolder(const QString &caption, const QString &start) override;
 
     // The texts of all messages, in the order they were shown.
     QStringList texts() const;
@@ -41,4 +43,8 @@ public:
     // Runs in place of the modal loop; the window is not shown when unset.
     std::function<void(QDialog &)> onModal;
     int modalRuns = 0;
+    // The folders the folder chooser answers, first one first, and how
+    // often it was shown.
+    QQueue<QString> folders;
+    int folderQuestions = 0;
 };

@@ -1,0 +1,67 @@
+// A game archive from random bytes: opening it, finding every entry by its
+// own name in any letter case, and reading every entry. Nothing may crash or
+// read past the file, an entry read must hold exactly its stated size, and a
+// name must find an entry of the same name letter case aside.
+//
+// Input: the archive file, whole.
+
+#include "FuzzCheck.h"
+
+#include "gamefiles/GameArchive.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// Far below the program's limits, so that a run stays quick.
+constexpr qint64 ReadLimit = 1024 * 1024;
+
+QByteArray lowered(QByteArrayView name)
+{
+    QByteArray bytes = name.toByteArray().toLower();
+    bytes.replace('\\', '/');
+    return bytes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static QTemporaryDir folder;
+    static const QString path = QDir(folder.path()).filePath(QStringLiteral("master.dat"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            FuzzFail("the archive file could not be written");
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+
+    GameArchive::Failure failure;
+    const std::optional<GameArchive> archive = GameArchive::open(path, failure);
+    if (!archive) {
+        FUZZ_CHECK(!failure.reason.isEmpty());
+        return 0;
+    }
+    FUZZ_CHECK(archive->count() > 0);
+    for (qsizetype entry = 0; entry < archive->count(); ++entry) {
+        const QByteArrayView name = archive->storedName(entry);
+        const qsizetype found = archive->find(lowered(name));
+        FUZZ_CHECK(found >= 0);
+        FUZZ_CHECK(lowered(archive->storedName(found)) == lowered(name));
+        FUZZ_CHECK(archive->find(name.toByteArray().toUpper()) >= 0);
+
+        GameArchive::Failure readFailure;
+        const std::optional<QByteArray> bytes = archive->read(entry, ReadLimit, readFailure);
+        if (bytes)
+            FUZZ_CHECK(bytes->size() == qsizetype(archive->realSize(entry)));
+        else
+            FUZZ_CHECK(!readFailure.reason.isEmpty());
+    }
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "app/GameFolder.h"
+
+#include "app/AppState.h"
+#include "catalogues/GameData.h"
+#include "gamefiles/GameFiles.h"
+#include "gamefiles/GameMessages.h"
+#include "messages/MessageFile.h"
+#include "ui/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const QString Key = QStringLiteral("gameFolder");
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Protowright"), QStringLiteral("Protowright"));
+}
+
+} // namespace
+
+bool GameFolder::isNeeded(const AppState &state)
+{
+    return state.dataFolder.isEmpty() && state.messagePath.isEmpty()
+        && !QFileInfo::exists(MessageFile::pathIn(state.programFolder));
+}
+
+bool GameFolder::works(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    const GameFiles files = GameFiles::open(folder);
+    for (const QString &file :
+         {GameMessages::relativePath(), GameData::groundList(), GameData::invenList(), GameData::itemList()}) {
+        if (files.find(file).where == GameFiles::Found::Where::Nowhere)
+            return false;
+    }
+    return true;
+}
+
+bool GameFolder::choose(AppState &state, Dialogs &dialogs)
+{
+    const QString known = remembered();
+    if (works(known)) {
+        state.dataFolder = known;
+        return true;
+    }
+    const QString start = known.isEmpty() ? QDir::homePath() : QFileInfo(known).absolutePath();
+    const QString chosen = dialogs.chooseFolder(QStringLiteral("Choose the game's folder or its data folder"), start);
+    if (chosen.isEmpty()) {
+        dialogs.notice(QStringLiteral("Can not load ") + MessageFile::pathIn(state.programFolder)
+                           + QStringLiteral(" !"),
+                       QStringLiteral("Load Error"));
+        return false;
+    }
+    state.dataFolder = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
+    return true;
+}
+
+QString GameFolder::remembered()
+{
+    return settings().value(Key).toString();
+}
+
+void GameFolder::remember(const QString &folder)
+{
+    QSettings store = settings();
+    store.setValue(Key, folder);
+    store.sync();
+}
+
+QString GameFolder::settingsPath()
+{
+    return QDir::toNativeSeparators(settings().fileName());
+}

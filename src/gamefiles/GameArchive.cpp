@@ -1,0 +1,382 @@
+#include "gamefiles/GameArchive.h"
+
+#include "core/FileNameBytes.h"
+#include "core/FileReport.h"
+#include "core/RegularFile.h"
+
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+
+#ifdef Q_OS_WIN
+#include <QFile>
+#include <QFileInfo>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The bytes of an entry beside its name: length, packed flag, three sizes.
+constexpr qint64 EntryFixedBytes = 4 + 1 + 4 + 4 + 4;
+
+quint32 numberAt(const char *bytes)
+{
+    return qFromLittleEndian<quint32>(bytes);
+}
+
+char folded(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return char(c - 'A' + 'a');
+    return c == '\\' ? '/' : c;
+}
+
+// The archive, opened read-only without waiting on what the path names, as
+// every file the editor reads, and read at offsets.
+class ArchiveFile
+{
+public:
+    bool open(const QString &path, GameArchive::Failure &failure)
+    {
+#ifdef Q_OS_WIN
+        if (!QFileInfo(path).isFile()) {
+            failure = {"type", QStringLiteral("not a regular file")};
+            return false;
+        }
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadOnly)) {
+            failure = {"open", m_file.errorString()};
+            return false;
+        }
+        return true;
+#else
+        RegularFile::Failure opening;
+        m_fd = RegularFile::openForReading(AT_FDCWD, FileNameBytes::encodePath(path).constData(), &opening);
+        if (m_fd < 0) {
+            failure = {opening.step, opening.reason};
+            return false;
+        }
+        return true;
+#endif
+    }
+
+#ifdef Q_OS_WIN
+    qint64 size() const
+    {
+        return m_file.size();
+    }
+
+    bool readAt(qint64 offset, char *into, qint64 count, GameArchive::Failure &failure)
+    {
+        if (!m_file.seek(offset) || m_file.read(into, count) != count) {
+            failure = {"read",
+                       m_file.error() != QFileDevice::NoError ? m_file.errorString()
+                                                              : QStringLiteral("file too short")};
+            return false;
+        }
+        return true;
+    }
+#else
+    ~ArchiveFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    qint64 size() const
+    {
+        struct stat file;
+        return ::fstat(m_fd, &file) == 0 ? qint64(file.st_size) : -1;
+    }
+
+    // pread() until count bytes: no seek, no buffer between.
+    bool readAt(qint64 offset, char *into, qint64 count, GameArchive::Failure &failure)
+    {
+        qint64 got = 0;
+        while (got < count) {
+            const ssize_t n = ::pread(m_fd, into + got, std::size_t(count - got), off_t(offset + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                failure = {"read", n < 0 ? FileReport::systemReason(errno) : QStringLiteral("file too short")};
+                return false;
+            }
+            got += n;
+        }
+        return true;
+    }
+#endif
+
+private:
+#ifdef Q_OS_WIN
+    QFile m_file;
+#else
+    int m_fd = -1;
+#endif
+};
+
+std::optional<QByteArray> inflated(const QByteArray &packed, quint32 realSize, GameArchive::Failure &failure)
+{
+    QByteArray bytes(qsizetype(realSize), Qt::Uninitialized);
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    if (inflateInit(&stream) != Z_OK) {
+        failure = {"inflate", QStringLiteral("zlib could not start")};
+        return std::nullopt;
+    }
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    stream.next_out = reinterpret_cast<Bytef *>(bytes.data());
+    stream.avail_out = uInt(realSize);
+    int result = inflate(&stream, Z_FINISH);
+    // Full, but not at the stream's end: one byte more tells whether it
+    // holds more than its size.
+    if (result != Z_STREAM_END && result != Z_DATA_ERROR && stream.avail_out == 0) {
+        char extra = 0;
+        stream.next_out = reinterpret_cast<Bytef *>(&extra);
+        stream.avail_out = 1;
+        result = inflate(&stream, Z_FINISH);
+        if (stream.avail_out == 0) {
+            inflateEnd(&stream);
+            failure = {"inflate", QStringLiteral("the stream holds more than its size of %1 bytes").arg(realSize)};
+            return std::nullopt;
+        }
+    }
+    const uLong total = stream.total_out;
+    const QString message = stream.msg ? QString::fromLatin1(stream.msg) : QString();
+    inflateEnd(&stream);
+    if (result == Z_STREAM_END) {
+        if (total == realSize)
+            return bytes;
+        failure = {"inflate", QStringLiteral("the stream holds %1 bytes, not its size of %2").arg(total).arg(realSize)};
+        return std::nullopt;
+    }
+    if (result == Z_DATA_ERROR) {
+        failure = {"inflate", QStringLiteral("damaged zlib stream: %1").arg(message)};
+        return std::nullopt;
+    }
+    failure = {"inflate", QStringLiteral("the zlib stream is cut short after %1 bytes").arg(total)};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<GameArchive> GameArchive::open(const QString &path, Failure &failure)
+{
+    ArchiveFile file;
+    if (!file.open(path, failure))
+        return std::nullopt;
+    GameArchive archive;
+    archive.m_path = path;
+    archive.m_fileSize = file.size();
+    if (archive.m_fileSize < 12) {
+        failure = {"directory", QStringLiteral("%1 bytes are too few for an archive").arg(archive.m_fileSize)};
+        return std::nullopt;
+    }
+    char tail[8];
+    if (!file.readAt(archive.m_fileSize - 8, tail, 8, failure))
+        return std::nullopt;
+    const quint32 directorySize = numberAt(tail);
+    const quint32 statedSize = numberAt(tail + 4);
+    if (statedSize != archive.m_fileSize) {
+        failure = {
+            "directory",
+            QStringLiteral("it says it is %1 bytes long, but the file has %2").arg(statedSize).arg(archive.m_fileSize)};
+        return std::nullopt;
+    }
+    if (directorySize < 4 || directorySize > archive.m_fileSize - 8) {
+        failure = {"directory",
+                   QStringLiteral("a directory of %1 bytes does not fit in the file of %2")
+                       .arg(directorySize)
+                       .arg(archive.m_fileSize)};
+        return std::nullopt;
+    }
+    if (directorySize > MaxDirectorySize) {
+        failure = {"directory",
+                   QStringLiteral("a directory of %1 bytes is larger than the limit of %2")
+                       .arg(directorySize)
+                       .arg(MaxDirectorySize)};
+        return std::nullopt;
+    }
+    archive.m_directoryStart = archive.m_fileSize - 8 - directorySize;
+    QByteArray directory;
+    try {
+        directory.resize(qsizetype(directorySize));
+    } catch (const std::bad_alloc &) {
+        failure = {"directory", QStringLiteral("not enough memory")};
+        return std::nullopt;
+    }
+    if (!file.readAt(archive.m_directoryStart, directory.data(), directorySize, failure))
+        return std::nullopt;
+
+    const quint32 count = numberAt(directory.constData());
+    const qint64 room = qint64(directorySize) - 4;
+    if (count == 0) {
+        failure = {"directory", QStringLiteral("it holds no entries")};
+        return std::nullopt;
+    }
+    if (qint64(count) > room / EntryFixedBytes) {
+        failure = {"directory",
+                   QStringLiteral("%1 entries do not fit in a directory of %2 bytes").arg(count).arg(directorySize)};
+        return std::nullopt;
+    }
+    archive.m_entries.reserve(count);
+    const char *bytes = directory.constData();
+    // The entries start after the count, and are kept where they were read.
+    qint64 at = 4;
+    const qint64 end = directorySize;
+    for (quint32 entry = 0; entry < count; ++entry) {
+        if (at + EntryFixedBytes > end) {
+            failure = {"directory", QStringLiteral("entry %1 runs past the directory").arg(entry + 1)};
+            return std::nullopt;
+        }
+        const quint32 nameLength = numberAt(bytes + at);
+        if (nameLength == 0 || nameLength > MaxNameLength) {
+            failure = {"directory", QStringLiteral("entry %1 has a name of %2 bytes").arg(entry + 1).arg(nameLength)};
+            return std::nullopt;
+        }
+        if (at + EntryFixedBytes + nameLength > end) {
+            failure = {"directory", QStringLiteral("the name of entry %1 runs past the directory").arg(entry + 1)};
+            return std::nullopt;
+        }
+        archive.m_entries.push_back(quint32(at));
+        at += EntryFixedBytes + nameLength;
+    }
+    archive.m_directory = std::move(directory);
+    return archive;
+}
+
+QByteArrayView GameArchive::storedName(qsizetype entry) const
+{
+    const char *at = m_directory.constData() + m_entries[std::size_t(entry)];
+    return QByteArrayView(at + 4, qsizetype(numberAt(at)));
+}
+
+QString GameArchive::name(qsizetype entry) const
+{
+    QString text = QString::fromLatin1(storedName(entry));
+    text.replace(u'\\', u'/');
+    return text;
+}
+
+GameArchive::Fields GameArchive::fieldsOf(qsizetype entry) const
+{
+    const QByteArrayView name = storedName(entry);
+    const char *after = name.constData() + name.size();
+    return {after[0] != 0, numberAt(after + 1), numberAt(after + 5), numberAt(after + 9)};
+}
+
+quint32 GameArchive::realSize(qsizetype entry) const
+{
+    return fieldsOf(entry).realSize;
+}
+
+bool GameArchive::isPacked(qsizetype entry) const
+{
+    return fieldsOf(entry).packed;
+}
+
+qsizetype GameArchive::find(QByteArrayView path) const
+{
+    static const auto foldTable = [] {
+        std::array<char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[std::size_t(c)] = folded(char(c));
+        return table;
+    }();
+    const auto fold = [](char c) { return foldTable[quint8(c)]; };
+    qsizetype best = -1;
+    QByteArrayView bestName;
+    const char *wanted = path.constData();
+    const qsizetype length = path.size();
+    for (qsizetype entry = 0; entry < count(); ++entry) {
+        const char *at = m_directory.constData() + m_entries[std::size_t(entry)];
+        if (qsizetype(numberAt(at)) != length)
+            continue;
+        const char *name = at + 4;
+        // From the end: names in one folder differ there first.
+        qsizetype i = length;
+        while (i > 0 && fold(name[i - 1]) == fold(wanted[i - 1]))
+            --i;
+        if (i > 0)
+            continue;
+        bool exact = true;
+        for (qsizetype k = 0; k < length && exact; ++k)
+            exact = name[k] == wanted[k] || fold(name[k]) == '/';
+        if (exact)
+            return entry;
+        const QByteArrayView candidate(name, length);
+        if (best < 0
+            || std::lexicographical_compare(candidate.begin(), candidate.end(), bestName.begin(), bestName.end(),
+                                            [](char a, char b) { return quint8(a) < quint8(b); })) {
+            best = entry;
+            bestName = candidate;
+        }
+    }
+    return best;
+}
+
+std::optional<QByteArray> GameArchive::read(qsizetype entry, qint64 maxSize, Failure &failure) const
+{
+    const Fields fields = fieldsOf(entry);
+    if (fields.realSize > maxSize) {
+        failure = {"size",
+                   QStringLiteral("%1 bytes, larger than the limit of %2 bytes").arg(fields.realSize).arg(maxSize)};
+        return std::nullopt;
+    }
+    if (!fields.packed && fields.packedSize != fields.realSize) {
+        failure = {
+            "size",
+            QStringLiteral("stored as %1 bytes, but its size is %2").arg(fields.packedSize).arg(fields.realSize)};
+        return std::nullopt;
+    }
+    // A zlib stream is hardly larger than what it holds; this bounds what
+    // is read for an entry whose sizes lie.
+    if (fields.packed && fields.packedSize > maxSize + maxSize / 8 + 1024) {
+        failure = {"size",
+                   QStringLiteral("packed as %1 bytes, larger than the limit of %2 bytes allows")
+                       .arg(fields.packedSize)
+                       .arg(maxSize)};
+        return std::nullopt;
+    }
+    if (qint64(fields.offset) + fields.packedSize > m_directoryStart) {
+        failure = {"size",
+                   QStringLiteral("its %1 bytes at offset %2 do not lie before the directory at %3")
+                       .arg(fields.packedSize)
+                       .arg(fields.offset)
+                       .arg(m_directoryStart)};
+        return std::nullopt;
+    }
+    ArchiveFile file;
+    if (!file.open(m_path, failure))
+        return std::nullopt;
+    if (file.size() != m_fileSize) {
+        failure = {"read", QStringLiteral("the archive changed since its directory was read")};
+        return std::nullopt;
+    }
+    try {
+        QByteArray bytes(qsizetype(fields.packedSize), Qt::Uninitialized);
+        if (!file.readAt(fields.offset, bytes.data(), fields.packedSize, failure))
+            return std::nullopt;
+        if (!fields.packed)
+            return bytes;
+        return inflated(bytes, fields.realSize, failure);
+    } catch (const std::bad_alloc &) {
+        failure = {"read", QStringLiteral("not enough memory")};
+        return std::nullopt;
+    }
+}
+
+qint64 GameArchive::indexBytes() const
+{
+    return qint64(sizeof *this) + m_directory.capacity() + qint64(m_entries.capacity() * sizeof(quint32));
+}

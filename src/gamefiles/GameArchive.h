@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// One of the game's archive files (master.dat, patch000.dat), read-only.
+//
+// The file ends with the size of its directory and the size of the whole
+// file (unsigned 32-bit little-endian, as every number here). The directory
+// lies right before those eight bytes: the number of entries, then per entry
+// the name's length, the name ("\" between folders), one byte (1: a zlib
+// stream, 0: stored), the real size, the size in the archive and the offset
+// from the start of the file.
+//
+// Nothing in the file is trusted. Opening reads the tail and the directory
+// only, and refuses a directory that does not fit; the directory's bytes are
+// kept as read, with the offset of each entry beside them, so the index
+// costs 21 bytes an entry beyond its name. An entry's content is read when
+// asked for, and checked then: a broken entry fails alone.
+class GameArchive
+{
+public:
+    // Why opening or reading failed: the step ("open", "directory", "size",
+    // "read", "inflate") and what was wrong.
+    struct Failure
+    {
+        const char *step = "";
+        QString reason;
+    };
+
+    // Larger directories are refused: a game's hold a few MiB.
+    static constexpr qint64 MaxDirectorySize = qint64(256) * 1024 * 1024;
+    // Longer names are refused: a game's hold a few dozen bytes.
+    static constexpr quint32 MaxNameLength = 1024;
+
+    static std::optional<GameArchive> open(const QString &path, Failure &failure);
+
+    const QString &path() const { return m_path; }
+    qsizetype count() const { return qsizetype(m_entries.size()); }
+
+    // The name as stored, "\" between folders.
+    QByteArrayView storedName(qsizetype entry) const;
+    // The name with "/" between folders.
+    QString name(qsizetype entry) const;
+    quint32 realSize(qsizetype entry) const;
+    bool isPacked(qsizetype entry) const;
+
+    // The entry named path ("/" or "\" between folders), letter case aside;
+    // -1 when none is. An exact name wins; among names that differ from it in
+    // letter case only, the first in byte order ("ART" before "Art" before
+    // "art"), and of equal names the first in the directory.
+    qsizetype find(QByteArrayView path) const;
+
+    // The entry's content, refused when it is larger than maxSize. Each read
+    // opens the file anew, and refuses it when it changed size since open().
+    std::optional<QByteArray> read(qsizetype entry, qint64 maxSize, Failure &failure) const;
+
+    // The memory the index holds, its names included.
+    qint64 indexBytes() const;
+
+private:
+    struct Fields
+    {
+        bool packed;
+        quint32 realSize;
+        quint32 packedSize;
+        quint32 offset;
+    };
+    Fields fieldsOf(qsizetype entry) const;
+
+    QString m_path;
+    qint64 m_fileSize = 0;
+    qint64 m_directoryStart = 0;
+    QByteArray m_directory;         // the directory as read, the count first
+    std::vector<quint32> m_entries; // where each entry starts in m_directory
+};

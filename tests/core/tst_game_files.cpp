@@ -1,0 +1,412 @@
+// The game's files as the game reads them: its archives (stored and packed
+// entries, names letter case aside, broken archives refused with a reason)
+// and the lookup over loose files, patch000.dat and master.dat.
+#include "ArchiveWriter.h"
+#include "CapturedErrors.h"
+#include "CoreTestSupport.h"
+
+#include "gamefiles/GameArchive.h"
+#include "gamefiles/GameFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Bytes that pack well and are easy to tell apart.
+QByteArray text(const char *seed, int repeats = 1)
+{
+    return QByteArray(seed).repeated(repeats);
+}
+
+std::optional<GameArchive> openArchive(const QString &path)
+{
+    GameArchive::Failure failure;
+    return GameArchive::open(path, failure);
+}
+
+QByteArray readEntry(const GameArchive &archive, const char *name)
+{
+    const qsizetype entry = archive.find(name);
+    if (entry < 0)
+        return "(none)";
+    GameArchive::Failure failure;
+    return archive.read(entry, GameFiles::MaxFileSize, failure).value_or("(unreadable)");
+}
+
+QByteArray readFound(const GameFiles &files, const QString &relative)
+{
+    const GameFiles::Found found = files.find(relative);
+    if (found.where == GameFiles::Found::Where::Nowhere)
+        return "(none)";
+    return files.read(found, GameFiles::MaxFileSize).value_or("(unreadable)");
+}
+
+} // namespace
+
+class TstGameFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsStoredAndPackedEntries()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("master.dat"));
+        const QByteArray messages = text("{100}{}{Copper Kettle}\r\n", 4000);
+        QVERIFY(writeArchive(path,
+                             {{{"ART\\ITEMS\\ITEMS.LST", text("reserved.frm\r\nmoss.frm\r\n")},
+                               {"proto\\items\\00000143.pro", QByteArray(0x40, '\x07'), false},
+                               {"Text\\English\\Game\\pro_item.msg", messages}}}));
+        const std::optional<GameArchive> archive = openArchive(path);
+        QVERIFY(archive);
+        QCOMPARE(archive->count(), 3);
+        QCOMPARE(archive->name(0), QStringLiteral("ART/ITEMS/ITEMS.LST"));
+        QCOMPARE(archive->storedName(2), QByteArrayView("Text\\English\\Game\\pro_item.msg"));
+        QVERIFY(archive->isPacked(0));
+        QVERIFY(!archive->isPacked(1));
+        QCOMPARE(archive->realSize(2), quint32(messages.size()));
+
+        QCOMPARE(readEntry(*archive, "art/items/items.lst"), text("reserved.frm\r\nmoss.frm\r\n"));
+        QCOMPARE(readEntry(*archive, "PROTO\\ITEMS\\00000143.PRO"), QByteArray(0x40, '\x07'));
+        QCOMPARE(readEntry(*archive, "text/english/game/pro_item.msg"), messages);
+        QCOMPARE(readEntry(*archive, "text/english/game"), QByteArray("(none)"));
+        QCOMPARE(readEntry(*archive, "art/items/items.lst2"), QByteArray("(none)"));
+        // The file is never written.
+        QCOMPARE(readFile(path),
+                 archiveBytes({{{"ART\\ITEMS\\ITEMS.LST", text("reserved.frm\r\nmoss.frm\r\n")},
+                                {"proto\\items\\00000143.pro", QByteArray(0x40, '\x07'), false},
+                                {"Text\\English\\Game\\pro_item.msg", messages}}}));
+    }
+
+    void namesDifferingInCaseOnly_data()
+    {
+        QTest::addColumn<QByteArray>("wanted");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("exact, lower case") << QByteArray("art/a.lst") << QByteArray("lower");
+        QTest::newRow("exact, mixed case") << QByteArray("Art\\A.lst") << QByteArray("mixed");
+        QTest::newRow("exact, first of two equal names") << QByteArray("ART/A.LST") << QByteArray("upper");
+        // Upper case comes first in byte order.
+        QTest::newRow("none exact") << QByteArray("aRT/a.LsT") << QByteArray("upper");
+    }
+
+    void namesDifferingInCaseOnly()
+    {
+        QFETCH(QByteArray, wanted);
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("master.dat"));
+        QVERIFY(writeArchive(path,
+                             {{{"art\\a.lst", "lower"},
+                               {"Art\\A.lst", "mixed"},
+                               {"ART\\A.LST", "upper"},
+                               {"ART\\A.LST", "upper again"}}}));
+        const std::optional<GameArchive> archive = openArchive(path);
+        QVERIFY(archive);
+        QCOMPARE(readEntry(*archive, wanted.constData()), content);
+    }
+
+    void brokenArchives_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("directoryBroken"); // else the first entry alone is
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("reason");
+
+        const QByteArray content = text("wooden spoon\r\n", 40);
+        const ArchiveEntry good{"good.txt", "fine", false};
+        const auto withFirst = [&good](ArchiveEntry first) { return archiveBytes({{first, good}}); };
+        const ArchiveEntry packed{"art\\items\\items.lst", content};
+
+        ArchiveLayout layout{{packed, good}};
+        layout.directorySize = 1000000;
+        QTest::newRow("directory size past the file") << archiveBytes(layout) << true << "directory"
+                                                      << "a directory of 1000000 bytes does not fit";
+        ArchiveEntry past = packed;
+        past.offset = 100000;
+        QTest::newRow("entry past the directory") << withFirst(past) << false << "size"
+                                                  << "at offset 100000 do not lie before the directory";
+        ArchiveEntry overlapping = packed;
+        overlapping.offset = quint32(zlibPacked(content).size()) + 2;
+        QTest::newRow("entry into the directory") << withFirst(overlapping) << false << "size"
+                                                  << "do not lie before the directory";
+        ArchiveEntry shortStream = packed;
+        shortStream.realSize = quint32(content.size() + 10);
+        QTest::newRow("stream inflates short") << withFirst(shortStream) << false << "inflate"
+                                               << QStringLiteral("the stream holds %1 bytes, not its size of %2")
+                                                      .arg(content.size())
+                                                      .arg(content.size() + 10);
+        ArchiveEntry longStream = packed;
+        longStream.realSize = quint32(content.size() - 10);
+        QTest::newRow("stream inflates long")
+            << withFirst(longStream) << false << "inflate"
+            << QStringLiteral("the stream holds more than its size of %1 bytes").arg(content.size() - 10);
+        ArchiveEntry cut = packed;
+        cut.stored = zlibPacked(content).chopped(6);
+        QTest::newRow("stream cut short") << withFirst(cut) << false << "inflate"
+                                          << "the zlib stream is cut short";
+        ArchiveEntry damaged = packed;
+        damaged.stored = QByteArray("not a zlib stream at all");
+        QTest::newRow("damaged stream") << withFirst(damaged) << false << "inflate"
+                                        << "damaged zlib stream";
+        ArchiveEntry huge = packed;
+        huge.realSize = quint32(GameFiles::MaxFileSize + 1);
+        QTest::newRow("real size past the limit") << withFirst(huge) << false << "size"
+                                                  << "16777217 bytes, larger than the limit of 16777216 bytes";
+        ArchiveEntry storedMismatch{"plain.txt", "twelve bytes", false};
+        storedMismatch.packedSize = 4;
+        QTest::newRow("stored entry of two sizes") << withFirst(storedMismatch) << false << "size"
+                                                   << "stored as 4 bytes, but its size is 12";
+        ArchiveEntry longName = packed;
+        longName.nameLength = quint32(packed.name.size() + 60);
+        QTest::newRow("name length past the directory") << withFirst(longName) << true << "directory"
+                                                        << "the name of entry 1 runs past the directory";
+        ArchiveEntry hugeName = packed;
+        hugeName.nameLength = 0x7fffffff;
+        QTest::newRow("name length past every limit") << withFirst(hugeName) << true << "directory"
+                                                      << "entry 1 has a name of 2147483647 bytes";
+        ArchiveEntry noName = packed;
+        noName.name = "";
+        QTest::newRow("empty name") << withFirst(noName) << true << "directory"
+                                    << "entry 1 has a name of 0 bytes";
+        const QByteArray whole = archiveBytes({{packed, good}});
+        QTest::newRow("truncated file") << whole.chopped(9) << true << "directory"
+                                        << QStringLiteral("but the file has %1").arg(whole.size() - 9);
+        QTest::newRow("eleven bytes") << whole.first(11) << true << "directory"
+                                      << "11 bytes are too few";
+        layout = ArchiveLayout({});
+        QTest::newRow("zero entries") << archiveBytes(layout) << true << "directory"
+                                      << "it holds no entries";
+        layout = ArchiveLayout({packed, good});
+        layout.count = 1000;
+        QTest::newRow("more entries than fit") << archiveBytes(layout) << true << "directory"
+                                               << "1000 entries do not fit in a directory of";
+        layout = ArchiveLayout({packed, good});
+        layout.fileSize = 12;
+        QTest::newRow("wrong file size") << archiveBytes(layout) << true << "directory"
+                                         << "says it is 12 bytes long";
+    }
+
+    void brokenArchives()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, directoryBroken);
+        QFETCH(QString, step);
+        QFETCH(QString, reason);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("master.dat"));
+        QVERIFY(writeTestFile(path, bytes));
+        GameArchive::Failure failure;
+        const std::optional<GameArchive> archive = GameArchive::open(path, failure);
+        if (directoryBroken) {
+            QVERIFY(!archive);
+        } else {
+            QVERIFY(archive);
+            QCOMPARE(archive->count(), 2);
+            QVERIFY(!archive->read(0, GameFiles::MaxFileSize, failure));
+            // The other entry is still read.
+            QCOMPARE(readEntry(*archive, "good.txt"), QByteArray("fine"));
+        }
+        QCOMPARE(QLatin1StringView(failure.step), step);
+        QVERIFY2(failure.reason.contains(reason), qPrintable(failure.reason));
+    }
+
+    // The game goes on without a broken archive, and says why in one line.
+    void brokenArchiveIsSkipped()
+    {
+        QTemporaryDir game;
+        ArchiveLayout broken{{{"art\\items\\items.lst", "from master"}}};
+        broken.directorySize = 0xffffff00;
+        const QByteArray brokenBytes = archiveBytes(broken);
+        QVERIFY(writeTestFile(game.filePath(QStringLiteral("MASTER.DAT")), brokenBytes));
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("patch000.dat")), {{{"art\\items\\items.lst", "patched"}}}));
+        QVERIFY(writeTestFile(game.filePath(QStringLiteral("data/proto/items/items.lst")), "loose"));
+
+        CapturedErrors errors;
+        const GameFiles files = GameFiles::open(game.path());
+        const QByteArray said = errors.text();
+        QVERIFY(files.isGameFolder());
+        QCOMPARE(files.archives().size(), std::size_t(1));
+        QCOMPARE(said,
+                 "protowright: skipped archive "
+                     + QDir::toNativeSeparators(game.filePath(QStringLiteral("MASTER.DAT"))).toLocal8Bit()
+                     + ": directory: a directory of 4294967040 bytes does not fit in the file of "
+                     + QByteArray::number(brokenBytes.size()) + '\n');
+        QCOMPARE(readFound(files, QStringLiteral("art/items/items.lst")), QByteArray("patched"));
+        QCOMPARE(readFound(files, QStringLiteral("proto/items/items.lst")), QByteArray("loose"));
+    }
+
+    // A broken entry fails the step that needed it, as a broken loose file
+    // does, naming the archive, the entry and the reason.
+    void brokenEntryIsNamed()
+    {
+        QTemporaryDir game;
+        ArchiveEntry broken{"ART\\ITEMS\\ITEMS.LST", "reserved.frm\r\n"};
+        broken.realSize = 5;
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("master.dat")), {{broken}}));
+        const GameFiles files = GameFiles::open(game.path());
+        const GameFiles::Found found = files.find(QStringLiteral("art/items/items.lst"));
+        QCOMPARE(found.where, GameFiles::Found::Where::Archive);
+        const QString name = QStringLiteral("ART\\ITEMS\\ITEMS.LST in ")
+            + QDir::toNativeSeparators(game.filePath(QStringLiteral("master.dat")));
+        QCOMPARE(files.displayName(found), name);
+
+        CapturedErrors errors;
+        QVERIFY(!files.read(found, GameFiles::MaxFileSize));
+        QCOMPARE(errors.text(),
+                 "protowright: can not load " + name.toLocal8Bit()
+                     + ": inflate: the stream holds more than its size of 5 bytes\n");
+    }
+
+    void lookupOrder_data()
+    {
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("only in master.dat") << "art/inven/inven.lst" << QByteArray("master inven") << "Master.Dat";
+        QTest::newRow("patch000.dat over master.dat")
+            << "art/items/items.lst" << QByteArray("patch items") << "PATCH000.DAT";
+        QTest::newRow("loose over both, upper-case folders")
+            << "proto/items/items.lst" << QByteArray("loose items") << "loose";
+        QTest::newRow("only loose") << "proto/items/00000600.pro" << QByteArray("loose item") << "loose";
+        QTest::newRow("asked in upper case") << "ART/INVEN/INVEN.LST" << QByteArray("master inven") << "Master.Dat";
+        QTest::newRow("nowhere") << "art/misc/misc.lst" << QByteArray("(none)") << "loose";
+    }
+
+    void lookupOrder()
+    {
+        QFETCH(QString, wanted);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, source);
+
+        QTemporaryDir game;
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("Master.Dat")),
+                             {{{"art\\inven\\INVEN.LST", "master inven"},
+                               {"art\\items\\items.lst", "master items"},
+                               {"proto\\items\\items.lst", "master proto", false}}}));
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("PATCH000.DAT")),
+                             {{{"Art\\Items\\Items.lst", "patch items"}, {"PROTO\\ITEMS\\ITEMS.LST", "patch proto"}}}));
+        QVERIFY(writeTestFile(game.filePath(QStringLiteral("DATA/PROTO/ITEMS/ITEMS.LST")), "loose items"));
+        QVERIFY(writeTestFile(game.filePath(QStringLiteral("DATA/PROTO/ITEMS/00000600.pro")), "loose item"));
+
+        const GameFiles files = GameFiles::open(game.path());
+        QVERIFY(files.isGameFolder());
+        QCOMPARE(files.looseRoot(), QDir::toNativeSeparators(game.filePath(QStringLiteral("DATA"))));
+        QCOMPARE(files.archives().size(), std::size_t(2));
+        QCOMPARE(readFound(files, wanted), content);
+        QCOMPARE(files.sourceName(files.find(wanted)), source);
+    }
+
+    void dataFolderHasNoArchives()
+    {
+        // patch000.dat alone makes no game folder.
+        QTemporaryDir folder;
+        QVERIFY(writeArchive(folder.filePath(QStringLiteral("patch000.dat")), {{{"art\\items\\items.lst", "x"}}}));
+        QVERIFY(writeTestFile(folder.filePath(QStringLiteral("Art/Inven/inven.lst")), "loose inven"));
+        const GameFiles files = GameFiles::open(folder.path());
+        QVERIFY(!files.isGameFolder());
+        QVERIFY(files.archives().empty());
+        QCOMPARE(files.looseRoot(), QDir::toNativeSeparators(folder.path()));
+        QCOMPARE(readFound(files, QStringLiteral("art/items/items.lst")), QByteArray("(none)"));
+        QCOMPARE(readFound(files, QStringLiteral("art/inven/inven.lst")), QByteArray("loose inven"));
+    }
+
+    void looseNamesDifferingInCaseOnly_data()
+    {
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("exact lower") << "art/x.lst" << QByteArray("lower");
+        QTest::newRow("exact upper") << "ART/X.LST" << QByteArray("upper");
+        QTest::newRow("none exact: first in byte order") << "aRt/X.lst" << QByteArray("upper");
+        // A folder of the name does not stand for a file.
+        QTest::newRow("file over folder") << "art/y.lst" << QByteArray("file y");
+    }
+
+    void looseNamesDifferingInCaseOnly()
+    {
+        QFETCH(QString, wanted);
+        QFETCH(QByteArray, content);
+        QTemporaryDir folder;
+        QVERIFY(writeTestFile(folder.filePath(QStringLiteral("art/x.lst")), "lower"));
+        QVERIFY(writeTestFile(folder.filePath(QStringLiteral("ART/X.LST")), "upper"));
+        QVERIFY(writeTestFile(folder.filePath(QStringLiteral("Art/x.lst")), "mixed"));
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("art/Y.LST")));
+        QVERIFY(writeTestFile(folder.filePath(QStringLiteral("art/y.lst")), "file y"));
+        const GameFiles files = GameFiles::open(folder.path());
+        QCOMPARE(readFound(files, wanted), content);
+    }
+
+    void looseCopyPath()
+    {
+        QTemporaryDir game;
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("master.dat")), {{{"a", "b"}}}));
+        QVERIFY(QDir(game.path()).mkpath(QStringLiteral("Data/TEXT")));
+        const GameFiles files = GameFiles::open(game.path());
+        QCOMPARE(files.loosePathFor(QStringLiteral("text/english/game/pro_item.msg")),
+                 QDir::toNativeSeparators(game.filePath(QStringLiteral("Data/TEXT/english/game/pro_item.msg"))));
+        QCOMPARE(files.looseFolder(QStringLiteral("text")),
+                 QDir::toNativeSeparators(game.filePath(QStringLiteral("Data/TEXT"))));
+        QCOMPARE(files.looseFolder(QStringLiteral("text/english")), QString());
+        // A game folder without its data folder yet.
+        QTemporaryDir bare;
+        QVERIFY(writeArchive(bare.filePath(QStringLiteral("master.dat")), {{{"a", "b"}}}));
+        QCOMPARE(GameFiles::open(bare.path()).loosePathFor(QStringLiteral("proto/items/x.pro")),
+                 QDir::toNativeSeparators(bare.filePath(QStringLiteral("data/proto/items/x.pro"))));
+    }
+
+    void listsWhatTheGameSees()
+    {
+        QTemporaryDir game;
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("master.dat")),
+                             {{{"PROTO\\ITEMS\\00000001.PRO", "m1"},
+                               {"proto\\items\\00000002.pro", "m2"},
+                               {"art\\items\\items.lst", "m3"}}}));
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("patch000.dat")), {{{"Proto\\Items\\00000002.pro", "p2"}}}));
+        QVERIFY(writeTestFile(game.filePath(QStringLiteral("data/proto/items/00000001.pro")), "l1"));
+        QVERIFY(writeTestFile(game.filePath(QStringLiteral("data/proto/items/00000009.pro")), "l9"));
+
+        const GameFiles files = GameFiles::open(game.path());
+        QStringList listed;
+        for (const GameFiles::Listed &file : files.list())
+            listed.append(file.path + u' ' + files.sourceName(file.found) + u' ' + files.read(file.found, 100).value());
+        QCOMPARE(listed,
+                 (QStringList{"art/items/items.lst master.dat m3", "proto/items/00000001.pro loose l1",
+                              "Proto/Items/00000002.pro patch000.dat p2", "proto/items/00000009.pro loose l9"}));
+    }
+
+    void relativePath_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("path"); // empty: refused
+        QTest::newRow("plain") << "proto/items/00000143.pro"
+                               << "proto/items/00000143.pro";
+        QTest::newRow("backslashes") << "PROTO\\ITEMS\\X.PRO"
+                                     << "PROTO/ITEMS/X.PRO";
+        QTest::newRow("absolute") << "/etc/passwd" << QString();
+        QTest::newRow("up") << "../x.pro" << QString();
+        QTest::newRow("up inside") << "proto/../../x.pro" << QString();
+        QTest::newRow("up by backslash") << "proto\\..\\..\\x.pro" << QString();
+        QTest::newRow("dot") << "./x.pro" << QString();
+        QTest::newRow("empty part") << "proto//x.pro" << QString();
+        QTest::newRow("trailing slash") << "proto/" << QString();
+        QTest::newRow("empty") << "" << QString();
+        QTest::newRow("drive") << "C:/x.pro" << QString();
+        QTest::newRow("drive, relative") << "c:x.pro" << QString();
+        QTest::newRow("network path") << "\\\\host\\share\\x.pro" << QString();
+    }
+
+    void relativePath()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, path);
+        QString reason;
+        const std::optional<QString> taken = GameFiles::relativePath(given, reason);
+        QCOMPARE(taken.value_or(QString()), path);
+        QCOMPARE(reason.isEmpty(), !path.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstGameFiles)
+#include "tst_game_files.moc"
