@@ -1,10 +1,12 @@
 // protowright-cli: item files as text, for diffs, version control and batch
 // edits, on the editor's core alone.
+#include "cli/ApplyCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/DiffCommand.h"
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
+#include "cli/TableCommand.h"
 
 int main(int argc, char *argv[])
 {
@@ -32,6 +34,10 @@ int main(int argc, char *argv[])
         return DiffCommand::run(*line);
     case CommandLine::Command::Set:
         return SetCommand::run(*line);
+    case CommandLine::Command::Table:
+        return TableCommand::run(*line);
+    case CommandLine::Command::Apply:
+        return ApplyCommand::run(*line);
     }
     return Console::finish() ? CommandLine::Success : CommandLine::Failed;
 }
