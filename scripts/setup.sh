@@ -19,6 +19,8 @@ test=(
   libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream
+  # apply's round trip through a spreadsheet.
+  libreoffice-calc-nogui
 )
 
 packages=()
