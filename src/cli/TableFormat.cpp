@@ -34,7 +34,9 @@ std::vector<FieldId> TableFormat::fieldColumns(std::span<const ItemKind> kinds)
 
 QByteArray TableFormat::fingerprint(const QByteArray &bytes)
 {
-    return "sha256:" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    // 64 bits of the hash tell an edited file from the one read, and keep
+    // the column narrow enough to leave on screen.
+    return "sha256:" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16);
 }
 
 QByteArray TableFormat::cell(const ItemView &view, const ItemView::Field &field)

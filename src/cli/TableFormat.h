@@ -25,8 +25,8 @@ public:
     // the common fields, then each type's own, each in show order.
     static std::vector<FieldId> fieldColumns(std::span<const ItemKind> kinds);
 
-    // Names the bytes; a letter first, so that no spreadsheet takes it for
-    // a number.
+    // Names the bytes: the start of their SHA-256, after a prefix so that no
+    // spreadsheet takes it for a number.
     static QByteArray fingerprint(const QByteArray &bytes);
 
     // A field's cell: a number as the window's box shows it, a list's entry

@@ -258,9 +258,10 @@ private slots:
         QCOMPARE(cell("WDefaultAmmo"), QStringLiteral("None"));
         QCOMPARE(cell("ArAC"), QString()); // a field the weapon lacks
         const QByteArray sword = readBytes(QDir(SamplesDir).filePath(QStringLiteral("SWORD.PRO")));
-        QCOMPARE(cell("Fingerprint"),
-                 QStringLiteral("sha256:")
-                     + QString::fromLatin1(QCryptographicHash::hash(sword, QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(
+            cell("Fingerprint"),
+            QStringLiteral("sha256:")
+                + QString::fromLatin1(QCryptographicHash::hash(sword, QCryptographicHash::Sha256).toHex().left(16)));
         // The description with a comma is quoted, the frame name with spaces too.
         QVERIFY(run.out.contains(",\"A short, broad blade. Good for swinging and for thrusting.\","));
         QVERIFY(run.out.contains(",\"knife.frm   \","));
