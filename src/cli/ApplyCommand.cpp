@@ -7,6 +7,7 @@
 #include "cli/FieldDiff.h"
 #include "cli/ItemView.h"
 #include "cli/ShowContext.h"
+#include "cli/StoreRules.h"
 #include "cli/TableFiles.h"
 #include "cli/TableFormat.h"
 #include "fields/FieldValues.h"
@@ -294,6 +295,7 @@ void Plan::checkRow(const Sheet::Row &row)
     std::array<const ItemView::Field *, FieldCount> shown{};
     for (const ItemView::Field &field : view->fields())
         shown[indexOf(field.field)] = &field;
+    const FieldValues::Decoded decoded = FieldValues::decode(item->buffer, item->kind, m_context.lists());
     const int failuresBefore = int(m_errors.size());
     std::vector<FieldValues::Change> changes;
     for (const auto &[column, field] : m_fieldColumns) {
@@ -308,16 +310,16 @@ void Plan::checkRow(const Sheet::Row &row)
         }
         const ItemView::Field &current = *shown[indexOf(field)];
         const std::optional<int> value = valueOf(row, field, *cell, *view, current);
-        // set's rules: a value the field shows already changes nothing, a
-        // list takes only values an entry stands for, and the attack mode
-        // that shares the byte must be one its list holds or be given too.
-        if (!value || *value == current.stored)
+        if (!value)
             continue;
-        const std::optional<FieldId> partner =
-            !layout->field2 ? std::nullopt : std::optional(field == layout->field ? *layout->field2 : layout->field);
-        const bool partnerStorable = !partner || shown[indexOf(*partner)]->entry >= 0
-            || cellAt(row, m_sheet.column(QLatin1StringView(designName(*partner))));
-        if ((current.isList && !FieldValues::entryFor(field, *value, m_context.lists())) || !partnerStorable) {
+        const auto given = [&](FieldId other) {
+            return cellAt(row, m_sheet.column(QLatin1StringView(designName(other)))).has_value();
+        };
+        const StoreRules::Verdict verdict =
+            StoreRules::judge(item->kind, field, value, decoded, m_context.lists(), given);
+        if (verdict == StoreRules::Verdict::Unchanged)
+            continue;
+        if (verdict != StoreRules::Verdict::Store) {
             fail(row, field, RecordNotices::unvalidValue());
             continue;
         }
