@@ -1,5 +1,6 @@
 #include "cli/ApplyCommand.h"
 
+#include "catalogues/ChoiceEntries.h"
 #include "catalogues/GameData.h"
 #include "cli/Console.h"
 #include "cli/Csv.h"
@@ -353,7 +354,10 @@ std::optional<int> Plan::valueOf(const Sheet::Row &row, FieldId field, const QSt
             fail(row, field, RecordNotices::unvalidValue());
         return number;
     }
-    if (cell == QString::fromUtf8(TableFormat::cell(view, shown)))
+    // The cell as table wrote it.
+    const QByteArray written =
+        shown.entry >= 0 ? view.entryText(shown) : ChoiceEntries::extraEntryText(shown.stored).toUtf8();
+    if (cell == QString::fromUtf8(written))
         return shown.stored;
     // The entry that reads the text, or else one that reads it but for the
     // spaces a spreadsheet may have trimmed (frame names end in spaces).

@@ -11,6 +11,14 @@
 #include "record/RecordNotices.h"
 
 #include <algorithm>
+#include <array>
+
+namespace {
+
+// Standard output is written in chunks of about this size.
+constexpr qsizetype OutputChunk = 64 * 1024;
+
+} // namespace
 
 int TableCommand::run(const CommandLine &line)
 {
@@ -30,24 +38,20 @@ int TableCommand::run(const CommandLine &line)
         return CommandLine::UsageError;
 
     const std::vector<FieldId> columns = TableFormat::fieldColumns(kinds);
-    // Where each field's cell goes in a row, -1 for a field without column.
-    std::array<int, FieldCount> columnOf;
-    columnOf.fill(-1);
     QList<QByteArray> header = {TableFormat::FileColumn, TableFormat::FingerprintColumn,
                                 designName(FieldId::ItemNumber), designName(FieldId::ItemType)};
     const bool texts = context->lines() != nullptr;
     if (texts)
         header << designName(FieldId::Name) << designName(FieldId::Description);
-    const qsizetype fixedColumns = header.size();
-    for (const FieldId field : columns) {
-        columnOf[indexOf(field)] = int(header.size());
+    for (const FieldId field : columns)
         header << designName(field);
-    }
     QByteArray out;
     Csv::appendRecord(out, header);
 
     bool failed = false;
-    QList<QByteArray> cells;
+    // A row's fields by FieldId; the cells are written straight into the
+    // output, as a table of thousands of files has hundreds of thousands.
+    std::array<const ItemView::Field *, FieldCount> fieldOf{};
     for (const QString &file : line.files) {
         notifier.setFile(file);
         const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context->highestItemNumber());
@@ -63,20 +67,34 @@ int TableCommand::run(const CommandLine &line)
         }
         if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), item->kind) == kinds.end())
             continue;
-        cells.fill(QByteArray(), header.size());
-        cells[0] = file.toUtf8();
-        cells[1] = TableFormat::fingerprint(item->buffer.bytes());
-        cells[2] = QByteArray::number(view->itemNumber());
-        cells[3] = itemKindName(view->kind());
+        Csv::appendCell(out, file.toUtf8());
+        out += ',';
+        out += TableFormat::fingerprint(item->buffer.bytes());
+        out += ',';
+        out += QByteArray::number(view->itemNumber());
+        out += ',';
+        out += itemKindName(view->kind());
         if (texts) {
             // An item without description line has an empty description.
-            cells[fixedColumns - 2] = view->texts()->name.toUtf8();
+            out += ',';
+            Csv::appendCell(out, view->texts()->name.toUtf8());
+            out += ',';
             if (view->texts()->hasDescription)
-                cells[fixedColumns - 1] = view->texts()->description.toUtf8();
+                Csv::appendCell(out, view->texts()->description.toUtf8());
         }
+        fieldOf.fill(nullptr);
         for (const ItemView::Field &field : view->fields())
-            cells[columnOf[indexOf(field.field)]] = TableFormat::cell(*view, field);
-        Csv::appendRecord(out, cells);
+            fieldOf[indexOf(field.field)] = &field;
+        for (const FieldId column : columns) {
+            out += ',';
+            if (const ItemView::Field *field = fieldOf[indexOf(column)])
+                TableFormat::appendCell(out, *view, *field);
+        }
+        out += "\r\n";
+        if (line.output.isEmpty() && out.size() >= OutputChunk) {
+            Console::out(out);
+            out.resize(0);
+        }
     }
 
     if (line.output.isEmpty()) {

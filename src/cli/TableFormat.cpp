@@ -1,11 +1,12 @@
 #include "cli/TableFormat.h"
 
-#include "catalogues/ChoiceEntries.h"
+#include "cli/Csv.h"
 #include "record/RecordLayout.h"
 
 #include <QCryptographicHash>
 
 #include <array>
+#include <charconv>
 
 std::vector<FieldId> TableFormat::fieldColumns(std::span<const ItemKind> kinds)
 {
@@ -39,13 +40,19 @@ QByteArray TableFormat::fingerprint(const QByteArray &bytes)
     return "sha256:" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16);
 }
 
-QByteArray TableFormat::cell(const ItemView &view, const ItemView::Field &field)
+void TableFormat::appendCell(QByteArray &out, const ItemView &view, const ItemView::Field &field)
 {
-    if (!field.isList)
-        return QByteArray::number(field.stored);
-    if (field.entry >= 0)
-        return view.entryText(field);
-    return ChoiceEntries::extraEntryText(field.stored).toUtf8();
+    if (field.isList && field.entry >= 0) {
+        Csv::appendCell(out, view.entryText(field));
+        return;
+    }
+    char digits[12];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, field.stored);
+    if (field.isList)
+        out += '[';
+    out.append(digits, end.ptr - digits);
+    if (field.isList)
+        out += ']';
 }
 
 std::optional<ItemKind> TableFormat::kindNamed(QStringView name)

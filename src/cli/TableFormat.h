@@ -31,7 +31,7 @@ public:
 
     // A field's cell: a number as the window's box shows it, a list's entry
     // text, or the value in brackets ("[13]") where no entry holds it.
-    static QByteArray cell(const ItemView &view, const ItemView::Field &field);
+    static void appendCell(QByteArray &out, const ItemView &view, const ItemView::Field &field);
 
     // An item type by the name the window shows ("weapon"), or, for the
     // container, as it is spelt.

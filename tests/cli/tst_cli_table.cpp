@@ -475,6 +475,43 @@ private slots:
         QCOMPARE(snapshot(dir.path()), before);
     }
 
+    // Tables that cannot be read at all: nothing is written.
+    void unreadableTables_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<bool>("messages");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("quote never closed") << QByteArray("File,BasePrice\r\nSWORD.PRO,1\r\n\"SWORD.PRO,2\r\n") << true
+                                            << 1 << QByteArray("t.csv: row 3: a quote is never closed\n");
+        QTest::newRow("no File column") << QByteArray("Path,BasePrice\r\nSWORD.PRO,1\r\n") << true << 1
+                                        << QByteArray("t.csv: the table has no File column\n");
+        QTest::newRow("not UTF-8") << QByteArray("File,BaseName\r\nSWORD.PRO,Bl\xE4"
+                                                 "de\r\n")
+                                   << true << 1 << QByteArray("t.csv: the table is not UTF-8\n");
+        QTest::newRow("names without pro_item.msg")
+            << QByteArray("File,BaseName\r\nSWORD.PRO,Blade\r\n") << false << 2
+            << QByteArray("t.csv: the table has names and descriptions; give --msg or --data to store them\n");
+    }
+
+    void unreadableTables()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(bool, messages);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, err);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.csv")), table));
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+        const Run run = cli(messages ? applyArguments() : QStringList{QStringLiteral("apply"), QStringLiteral("t.csv")},
+                            dir.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
     // A file changed since the table was made is refused, and stored into
     // with --force; the cells that equal its new values change nothing.
     void fingerprint()
