@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPW_BUILD_BENCH=ON -DPW_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench --target pw_bench pw_x_event_timer protowright -j "$(nproc)"
+cmake --build build-bench --target pw_bench pw_bench_table pw_x_event_timer protowright -j "$(nproc)"
 
 # The inputs are made afresh in a temporary folder and removed afterwards.
 inputs=$(mktemp -d)
@@ -19,6 +19,9 @@ trap 'rm -rf "$inputs"' EXIT
 status=0
 QT_QPA_PLATFORM=offscreen build-bench/bench/pw_bench --inputs="$inputs" --benchmark_repetitions=9 "$@" \
   | tee build-bench/bench-table.md || status=$?
+
+# protowright-cli table and apply, in a program of their own (its own inputs).
+build-bench/bench/pw_bench_table --benchmark_repetitions=9 "$@" | tee -a build-bench/bench-table.md || status=$?
 
 # Seen from outside: the X server's events on Xvfb (window mapped, first
 # drawing), for the rows beside the table. Skipped when a filter was given.

@@ -21,6 +21,8 @@ test=(
   libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev
   clang-14 libclang-rt-14-dev clang-format
   desktop-file-utils appstream
+  # apply's round trip through a spreadsheet.
+  libreoffice-calc-nogui
 )
 
 packages=()

@@ -18,6 +18,10 @@ std::optional<Command> commandNamed(const QString &name)
         return Command::Extract;
     if (name == u"ls")
         return Command::List;
+    if (name == u"table")
+        return Command::Table;
+    if (name == u"apply")
+        return Command::Apply;
     if (name == u"help" || name == u"--help" || name == u"-h")
         return Command::Help;
     if (name == u"--version")
@@ -90,8 +94,20 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
                 error = QStringLiteral("--format takes text or json");
                 return std::nullopt;
             }
-        } else if (argument == u"--dry-run" && *command == Command::Set) {
+        } else if (argument == u"--dry-run" && (*command == Command::Set || *command == Command::Apply)) {
             line.dryRun = true;
+        } else if (argument == u"--force" && *command == Command::Apply) {
+            line.force = true;
+        } else if (const std::optional<QString> type = optionValue(arguments, i, u"--type");
+                   type && *command == Command::Table) {
+            line.types.append(*type);
+        } else if (const std::optional<QString> output = optionValue(arguments, i, u"-o");
+                   output && *command == Command::Table) {
+            if (output->isEmpty()) {
+                error = QStringLiteral("-o needs a file");
+                return std::nullopt;
+            }
+            line.output = *output;
         } else {
             error = QStringLiteral("unknown option for %1: %2").arg(arguments.first(), argument);
             return std::nullopt;
@@ -127,6 +143,10 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
         error = QStringLiteral("diff compares two files");
         return std::nullopt;
     }
+    if (*command == Command::Apply && line.files.size() != 1) {
+        error = QStringLiteral("apply reads one table");
+        return std::nullopt;
+    }
     if (line.files.isEmpty()) {
         error = QStringLiteral("no item file given");
         return std::nullopt;
@@ -147,8 +167,10 @@ QString CommandLine::helpText()
        protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] ITEM.pro...
        protowright-cli extract --data DIR PATH...
        protowright-cli ls --data DIR [PATTERN]
+       protowright-cli table [--msg FILE] [--type KIND]... [-o FILE.csv] ITEM.pro...
+       protowright-cli apply [--msg FILE] [--dry-run] [--force] FILE.csv|FILE.json|-
        protowright-cli --help | --version
-show, diff and set also take --data DIR.
+show, diff, set, table and apply also take --data DIR.
 
 Item files (.pro) as text, field by field, with the editor's field names,
 lists and rules.
@@ -179,6 +201,19 @@ ls     Lists every file the game sees, loose or in an archive, one line
        per path: the path, a tab, and where it comes from (loose,
        patch000.dat or master.dat). PATTERN ("proto/items/*.pro") keeps
        the paths it matches, letter case aside.
+table  Writes one CSV row per item file (UTF-8, RFC 4180): File, a
+       Fingerprint of its bytes, BaseID, BaseType, with --msg BaseName and
+       BaseDes, then every field of the item types (--type KIND, repeated,
+       keeps those types; a field the row's type lacks is empty). Numbers
+       as the editor shows them, list fields as their entries' texts, [n]
+       for a value no entry holds.
+apply  Reads such a table (or show --format json) and stores the cells
+       that differ from the files, with set's rules; a changed BaseName or
+       BaseDes is stored in pro_item.msg as the editor's Save does. Every
+       row is checked first: a bad cell is said as "row R, column NAME:
+       reason" and nothing is written. A file whose bytes no longer match
+       its Fingerprint is refused unless --force is given. --dry-run
+       prints the changes and writes nothing.
 
 Options:
   --msg FILE       pro_item.msg, read in the code page of the locale as the
@@ -198,14 +233,19 @@ Options:
                    alone, and set keeps it.
   --format FORMAT  text (the default) or json: one JSON object per line
                    and file.
-  --dry-run        set prints the changes and writes nothing.
+  --dry-run        set and apply print the changes and write nothing.
+  --force          apply stores into files changed since the table was made.
+  --type KIND      table: armor, container, drug, weapon, ammo, misc, key.
+  -o FILE          table writes the table there (atomically).
 
 Messages go to standard error after the file's name, with the editor's
 texts ("Open error!", "Error, unvalid value!", ...).
 
 Exit status: 0 when every file was shown or set, 1 when a file failed,
 2 on a wrong command line or a message file that cannot be read. diff:
-0 when the fields are equal, 1 when they differ, 2 on an error.
+0 when the fields are equal, 1 when they differ, 2 on an error. apply:
+1 when the table has a bad cell (nothing written), 2 when a write failed
+part way (the written and unwritten files are listed).
 
 In git: git config diff.pro.textconv "protowright-cli show"
         and the line  *.pro diff=pro  in .gitattributes.

@@ -9,7 +9,7 @@
 // and its files. Whether the files and values are good is the commands'.
 struct CommandLine
 {
-    enum class Command { Help, Version, Show, Diff, Set, Extract, List };
+    enum class Command { Help, Version, Show, Diff, Set, Extract, List, Table, Apply };
     enum class Format { Text, Json };
 
     // Exit statuses: diff's 1 means that the files differ.
@@ -23,6 +23,9 @@ struct CommandLine
     Format format = Format::Text;
     bool dryRun = false;
     QString assignments; // set's FIELD=VALUE[,…]
+    QStringList types;   // table's --type, as given
+    QString output;      // table's -o; standard output when empty
+    bool force = false;  // apply's --force
     QStringList files;   // item files; extract's paths; ls's pattern
 
     // The arguments after the program's name; nullopt with the reason in

@@ -4,25 +4,13 @@
 #include "cli/FieldDiff.h"
 #include "cli/ItemLoader.h"
 #include "cli/ItemView.h"
+#include "cli/StoreRules.h"
 #include "fields/FieldValues.h"
 #include "record/ProtoFile.h"
 #include "record/RecordLayout.h"
 #include "record/RecordNotices.h"
 
 #include <algorithm>
-
-namespace {
-
-const FieldValues::Value *decodedValue(const FieldValues::Decoded &decoded, FieldId field)
-{
-    for (const FieldValues::Value &value : decoded.values) {
-        if (value.field == field)
-            return &value;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 int SetCommand::run(const CommandLine &line)
 {
@@ -63,33 +51,26 @@ bool SetCommand::setFile(const QString &file, const Assignments &assignments, co
         return false;
     }
 
-    // The window's rules: a value the field shows already changes nothing,
-    // so its bytes stay as they are even where several stored forms show
-    // it; a list takes only values that an entry stands for.
     std::vector<FieldValues::Change> changes;
     std::vector<const Assignments::Assignment *> changedBy;
+    const auto given = [&](FieldId field) {
+        return std::any_of(assignments.items().begin(), assignments.items().end(),
+                           [&](const Assignments::Assignment &other) { return other.field == field; });
+    };
     for (const Assignments::Assignment &assignment : assignments.items()) {
-        const FieldRow *row = RecordLayout::rowOf(item->kind, assignment.field);
-        if (!row) {
+        const std::optional<qint16> value = FieldValues::parseNumber(assignment.value);
+        switch (StoreRules::judge(item->kind, assignment.field, value, decoded, lists, given)) {
+        case StoreRules::Verdict::Unchanged:
+            continue;
+        case StoreRules::Verdict::NoSuchField:
             notifier.notice(assignment.text() + QStringLiteral(": a ") + QLatin1StringView(itemKindName(item->kind))
                             + QStringLiteral(" item has no such field"));
             return false;
-        }
-        const std::optional<qint16> value = FieldValues::parseNumber(assignment.value);
-        const FieldValues::Value *current = decodedValue(decoded, assignment.field);
-        if (value && current && *value == current->stored)
-            continue;
-        // The two attack modes share a byte and are stored together, so the
-        // other one must be a mode that its list holds, or be set too.
-        const FieldValues::Value *partner =
-            !row->field2 ? nullptr : decodedValue(decoded, assignment.field == row->field ? *row->field2 : row->field);
-        const bool partnerStorable = !partner || partner->listing == FieldValues::Listing::Listed
-            || std::any_of(assignments.items().begin(), assignments.items().end(),
-                           [&](const Assignments::Assignment &other) { return other.field == partner->field; });
-        if (!value || (row->encoding != Encoding::Number && !FieldValues::entryFor(assignment.field, *value, lists))
-            || !partnerStorable) {
+        case StoreRules::Verdict::Unvalid:
             notifier.notice(assignment.text() + QStringLiteral(": ") + RecordNotices::unvalidValue());
             return false;
+        case StoreRules::Verdict::Store:
+            break;
         }
         changes.push_back({assignment.field, *value});
         changedBy.push_back(&assignment);

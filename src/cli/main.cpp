@@ -1,11 +1,13 @@
 // protowright-cli: item files as text, for diffs, version control and batch
 // edits, on the editor's core alone.
+#include "cli/ApplyCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/DiffCommand.h"
 #include "cli/GameFilesCommands.h"
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
+#include "cli/TableCommand.h"
 
 int main(int argc, char *argv[])
 {
@@ -37,6 +39,10 @@ int main(int argc, char *argv[])
         return GameFilesCommands::extract(*line);
     case CommandLine::Command::List:
         return GameFilesCommands::list(*line);
+    case CommandLine::Command::Table:
+        return TableCommand::run(*line);
+    case CommandLine::Command::Apply:
+        return ApplyCommand::run(*line);
     }
     return Console::finish() ? CommandLine::Success : CommandLine::Failed;
 }

@@ -1,0 +1,242 @@
+// protowright-cli table and apply, each beside its floor: table of the
+// 10,000-file folder against a program that reads the same files; apply of
+// a table with one changed price in each of 1,000 files against a program
+// that writes those files with the atomic writer alone. Run by
+// scripts/bench.sh after pw_bench; prints its rows in the same table form.
+#include "BenchInputs.h"
+#include "MedianReporter.h"
+#include "PerformanceTable.h"
+#include "ToolRun.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+const QString Cli = QStringLiteral(PW_CLI_PROGRAM);
+
+void setFloor(benchmark::State &state, const char *name, double totalSeconds)
+{
+    state.counters[name] = benchmark::Counter(totalSeconds, benchmark::Counter::kAvgIterations);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool copyFiles(const QString &from, const QString &to, const QStringList &files)
+{
+    for (const QString &name : files) {
+        QFile::remove(QDir(to).filePath(name));
+        if (!QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)))
+            return false;
+    }
+    return true;
+}
+
+void TableOfFiles(benchmark::State &state, const QString &folder)
+{
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    const QStringList table = QStringList{QStringLiteral("table")} + files;
+    QTemporaryDir kept;
+    const QString out = kept.filePath(QStringLiteral("out"));
+    const ToolRun::Result check = ToolRun::run(Cli, table, folder, out);
+    // A row for every file that passes the item test, one in 20 fails it.
+    if (check.exitCode != 1 || readAll(out).count('\n') != 1 + files.size() - files.size() / 20) {
+        state.SkipWithError("protowright-cli table did not take every item file");
+        return;
+    }
+    const QString reader = QStringLiteral(PW_READ_FILES_PROGRAM);
+    double tableSeconds = 0;
+    double floorSeconds = 0;
+    bool ran = true;
+    bool floorFirst = false;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == floorFirst) {
+                const ToolRun::Result result = ToolRun::run(reader, files, folder);
+                ran = ran && result.exitCode == 0;
+                floorSeconds += result.seconds;
+            } else {
+                const ToolRun::Result result = ToolRun::run(Cli, table, folder);
+                ran = ran && result.exitCode == 1;
+                tableSeconds += result.seconds;
+                state.SetIterationTime(result.seconds);
+            }
+        }
+        floorFirst = !floorFirst;
+    }
+    if (!ran)
+        state.SkipWithError("a run did not end as expected");
+    setFloor(state, "floor_s", floorSeconds);
+}
+
+// 1,000 item files that pass the item test, copied from the folder, and a
+// table of them with every price changed by one.
+bool makeApplyInputs(const QString &source, const QString &folder, QStringList &files)
+{
+    QTemporaryDir work;
+    const QString all = work.filePath(QStringLiteral("all.csv"));
+    if (ToolRun::run(Cli, QStringList{QStringLiteral("table")} + QDir(source).entryList(QDir::Files, QDir::Name),
+                     source, all)
+            .exitCode
+        != 1)
+        return false;
+    const QList<QByteArray> rows = readAll(all).split('\n');
+    for (qsizetype i = 1; i < rows.size() && files.size() < 1000; ++i)
+        files.append(QString::fromUtf8(rows.at(i).left(rows.at(i).indexOf(','))));
+    QDir().mkpath(folder + QStringLiteral("/original"));
+    if (files.size() != 1000 || !copyFiles(source, folder + QStringLiteral("/original"), files)
+        || !copyFiles(source, folder, files))
+        return false;
+    const QString table = QDir(folder).filePath(QStringLiteral("t.csv"));
+    if (ToolRun::run(Cli, QStringList{QStringLiteral("table"), QStringLiteral("-o"), table} + files, folder).exitCode
+        != 0)
+        return false;
+    // No cell of a table without names holds a comma.
+    QList<QByteArray> lines = readAll(table).split('\n');
+    const qsizetype price = lines.at(0).split(',').indexOf("BasePrice");
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines.at(i).isEmpty())
+            continue;
+        QList<QByteArray> cells = lines.at(i).split(',');
+        const int value = cells.at(price).toInt();
+        cells[price] = QByteArray::number(value == 32767 ? value - 1 : value + 1);
+        lines[i] = cells.join(',');
+    }
+    QFile out(table);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(lines.join('\n')) > 0;
+}
+
+void ApplyChangedCells(benchmark::State &state, const QString &source, const QString &folder)
+{
+    QStringList files;
+    if (!makeApplyInputs(source, folder, files)) {
+        state.SkipWithError("the inputs of apply could not be made");
+        return;
+    }
+    const QString original = folder + QStringLiteral("/original");
+    const QStringList apply = {QStringLiteral("apply"), QStringLiteral("t.csv")};
+    const QString writer = QStringLiteral(PW_ATOMIC_WRITES_PROGRAM);
+    QTemporaryDir kept;
+    const QString out = kept.filePath(QStringLiteral("out"));
+    if (ToolRun::run(Cli, apply, folder, out).exitCode != 0
+        || !readAll(out).endsWith("1000 rows read, 1000 files changed, 1000 cells changed\n")) {
+        state.SkipWithError("protowright-cli apply did not change every price");
+        return;
+    }
+    double applySeconds = 0;
+    double floorSeconds = 0;
+    bool ran = true;
+    bool floorFirst = false;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            // Every run starts from the files as the table was made of them.
+            ran = ran && copyFiles(original, folder, files);
+            if ((turn == 0) == floorFirst) {
+                const ToolRun::Result result = ToolRun::run(writer, files, folder);
+                ran = ran && result.exitCode == 0;
+                floorSeconds += result.seconds;
+            } else {
+                const ToolRun::Result result = ToolRun::run(Cli, apply, folder);
+                ran = ran && result.exitCode == 0;
+                applySeconds += result.seconds;
+                state.SetIterationTime(result.seconds);
+            }
+        }
+        floorFirst = !floorFirst;
+    }
+    if (!ran)
+        state.SkipWithError("a run did not end as expected");
+    setFloor(state, "floor_s", floorSeconds);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::vector<char *> arguments(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    const auto given = [&](const char *flag) {
+        for (int i = 1; i < argc; ++i) {
+            if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
+                return true;
+        }
+        return false;
+    };
+    if (!given("--benchmark_repetitions"))
+        arguments.push_back(repetitions);
+    if (!given("--benchmark_display_aggregates_only"))
+        arguments.push_back(aggregatesOnly);
+    if (!given("--benchmark_enable_random_interleaving"))
+        arguments.push_back(interleaving);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 2;
+    QCoreApplication app(count, arguments.data());
+
+    QTemporaryDir temporary;
+    BenchInputs inputs(temporary.path());
+    if (!inputs.make()) {
+        std::cerr << "The inputs could not be made.\n";
+        return 1;
+    }
+    const QString applyFolder = temporary.filePath(QStringLiteral("apply"));
+    QDir().mkpath(applyFolder);
+    benchmark::RegisterBenchmark("cli_table/files:10000",
+                                 [&](benchmark::State &s) { TableOfFiles(s, inputs.itemFolder(10000)); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "cli_apply/cells:1000",
+        [&](benchmark::State &s) { ApplyChangedCells(s, inputs.itemFolder(10000), applyFolder); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+
+    MedianReporter reporter;
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    using Met = PerformanceTable::Met;
+    PerformanceTable table;
+    const auto row = [&](const std::string &name, const QString &what, double limit) {
+        if (!reporter.has(name))
+            return;
+        const MedianReporter::Median &median = reporter.median(name);
+        const double floor = median.counters.at("floor_s");
+        const double ratio = median.seconds / floor;
+        table.addRow(what, PerformanceTable::duration(median.seconds), PerformanceTable::duration(floor),
+                     PerformanceTable::ratio(ratio), QStringLiteral("<= %1").arg(PerformanceTable::ratio(limit)),
+                     ratio <= limit ? Met::Yes : Met::No);
+    };
+    row("cli_table/files:10000",
+        QStringLiteral("protowright-cli table, 10,000 item files (floor: a program that reads the same files)"), 3);
+    row("cli_apply/cells:1000",
+        QStringLiteral("protowright-cli apply, 1,000 changed cells in 1,000 files (floor: the atomic writer writing "
+                       "those files)"),
+        1.5);
+    QTextStream outStream(stdout);
+    outStream << "\n" << table.text(QStringLiteral("see above"), QDate::currentDate().toString(Qt::ISODate));
+    outStream << "\nEvery target met: " << (table.allTargetsMet() ? "yes" : "no") << "\n";
+    for (const std::string &failure : reporter.failed())
+        outStream << "Failed: " << QString::fromStdString(failure) << "\n";
+    outStream.flush();
+    return reporter.failed().empty() && table.allTargetsMet() ? 0 : 1;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// Comma-separated values as RFC 4180 has them, in UTF-8: what table writes
+// and apply reads back after a spreadsheet has had it.
+class Csv
+{
+public:
+    // One cell, quoted when it holds a comma, quote, line break or spaces at
+    // either end (which a spreadsheet could otherwise trim).
+    static void appendCell(QByteArray &out, QByteArrayView utf8);
+    // Cells parted by commas, the record ended by CR LF.
+    static void appendRecord(QByteArray &out, const QList<QByteArray> &cells);
+
+    struct Record
+    {
+        int number; // from 1, as a spreadsheet numbers its rows
+        QStringList cells;
+    };
+
+    // Records end at CR LF, LF or CR outside quotes; a byte order mark is
+    // skipped, and records whose cells are all empty are left out. nullopt
+    // with the reason in error for bytes that are not UTF-8 or a quote that
+    // is never closed.
+    static std::optional<std::vector<Record>> parse(QByteArrayView bytes, QString &error);
+};

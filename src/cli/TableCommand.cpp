@@ -1,0 +1,108 @@
+#include "cli/TableCommand.h"
+
+#include "cli/Console.h"
+#include "cli/Csv.h"
+#include "cli/ErrorNotifier.h"
+#include "cli/ItemLoader.h"
+#include "cli/ItemView.h"
+#include "cli/ShowContext.h"
+#include "cli/TableFormat.h"
+#include "core/SafeFileWriter.h"
+#include "record/RecordNotices.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Standard output is written in chunks of about this size.
+constexpr qsizetype OutputChunk = 64 * 1024;
+
+} // namespace
+
+int TableCommand::run(const CommandLine &line)
+{
+    std::vector<ItemKind> kinds;
+    for (const QString &name : line.types) {
+        const std::optional<ItemKind> kind = TableFormat::kindNamed(name);
+        if (!kind) {
+            Console::error(CommandLine::programName() + QStringLiteral(": unknown item type: ") + name);
+            return CommandLine::UsageError;
+        }
+        if (std::find(kinds.begin(), kinds.end(), *kind) == kinds.end())
+            kinds.push_back(*kind);
+    }
+    ErrorNotifier notifier;
+    const std::optional<ShowContext> context = ShowContext::load(line.messageFile, line.dataFolder, notifier);
+    if (!context)
+        return CommandLine::UsageError;
+
+    const std::vector<FieldId> columns = TableFormat::fieldColumns(kinds);
+    QList<QByteArray> header = {TableFormat::FileColumn, TableFormat::FingerprintColumn,
+                                designName(FieldId::ItemNumber), designName(FieldId::ItemType)};
+    const bool texts = context->lines() != nullptr;
+    if (texts)
+        header << designName(FieldId::Name) << designName(FieldId::Description);
+    for (const FieldId field : columns)
+        header << designName(field);
+    QByteArray out;
+    Csv::appendRecord(out, header);
+
+    bool failed = false;
+    // A row's fields by FieldId; the cells are written straight into the
+    // output, as a table of thousands of files has hundreds of thousands.
+    std::array<const ItemView::Field *, FieldCount> fieldOf{};
+    for (const QString &file : line.files) {
+        notifier.setFile(file);
+        const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context->highestItemNumber());
+        std::optional<ItemView> view;
+        if (item) {
+            view = ItemView::of(item->buffer, item->kind, *context);
+            if (!view)
+                notifier.notice(RecordNotices::openError());
+        }
+        if (!view) {
+            failed = true;
+            continue;
+        }
+        if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), item->kind) == kinds.end())
+            continue;
+        Csv::appendCell(out, file.toUtf8());
+        out += ',';
+        out += TableFormat::fingerprint(item->buffer.bytes());
+        out += ',';
+        out += QByteArray::number(view->itemNumber());
+        out += ',';
+        out += itemKindName(view->kind());
+        if (texts) {
+            // An item without description line has an empty description.
+            out += ',';
+            Csv::appendCell(out, view->texts()->name.toUtf8());
+            out += ',';
+            if (view->texts()->hasDescription)
+                Csv::appendCell(out, view->texts()->description.toUtf8());
+        }
+        fieldOf.fill(nullptr);
+        for (const ItemView::Field &field : view->fields())
+            fieldOf[indexOf(field.field)] = &field;
+        for (const FieldId column : columns) {
+            out += ',';
+            if (const ItemView::Field *field = fieldOf[indexOf(column)])
+                TableFormat::appendCell(out, *view, *field);
+        }
+        out += "\r\n";
+        if (line.output.isEmpty() && out.size() >= OutputChunk) {
+            Console::out(out);
+            out.resize(0);
+        }
+    }
+
+    if (line.output.isEmpty()) {
+        Console::out(out);
+        if (!Console::finish())
+            return CommandLine::Failed;
+    } else if (!SafeFileWriter::replace(line.output, out)) {
+        return CommandLine::Failed;
+    }
+    return failed ? CommandLine::Failed : CommandLine::Success;
+}

@@ -1,0 +1,686 @@
+// protowright-cli table and apply run as programs on copies of the samples:
+// the table's form, a table applied back unchanged or with changed cells,
+// the cells and files that stop every write, and a spreadsheet's round trip.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+const QString Cli = QStringLiteral(PW_CLI);
+const QString SamplesDir = QStringLiteral(PW_SAMPLES_DIR);
+const QString Messages = QStringLiteral("pro_item.msg");
+const QString NotItem = QStringLiteral("bad_text_id.pro");
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;     // the tool's own lines
+    QByteArray reasons; // the core's lines on why a file failed ("protowright: ...")
+};
+
+Run runProgram(const QString &program, const QStringList &arguments, const QString &folder,
+               const QByteArray &input = QByteArray())
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    Run run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    for (const QByteArray &line : process.readAllStandardError().split('\n')) {
+        if (!line.isEmpty())
+            (line.startsWith("protowright: ") ? run.reasons : run.err) += line + '\n';
+    }
+    return run;
+}
+
+Run cli(const QStringList &arguments, const QString &folder, const QByteArray &input = QByteArray())
+{
+    return runProgram(Cli, arguments, folder, input);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QStringList shownSamples()
+{
+    QStringList items =
+        QDir(SamplesDir).entryList({QStringLiteral("*.pro")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    items.removeAll(NotItem);
+    return items;
+}
+
+bool copySamples(const QTemporaryDir &dir)
+{
+    for (const QString &name : QDir(SamplesDir).entryList(QDir::Files)) {
+        if (!QFile::copy(QDir(SamplesDir).filePath(name), dir.filePath(name)))
+            return false;
+    }
+    return true;
+}
+
+// Every file under a folder with its bytes, to compare before and after.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), readBytes(path));
+    }
+    return files;
+}
+
+// Byte changes written as "30:0000015E 0A:002E": at hex offset, these bytes.
+QByteArray withChanges(QByteArray bytes, const QString &changes)
+{
+    for (const QString &change : changes.split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype offset = change.section(u':', 0, 0).toLongLong(nullptr, 16);
+        const QByteArray replacement = QByteArray::fromHex(change.section(u':', 1).toLatin1());
+        bytes.replace(offset, replacement.size(), replacement);
+    }
+    return bytes;
+}
+
+// A CSV table read and written here on its own, plainly, so that the tool's
+// reader and writer are checked against another.
+struct Table
+{
+    QList<QStringList> rows; // the header first
+
+    static Table parse(const QByteArray &bytes)
+    {
+        Table table;
+        QStringList row;
+        QString cell;
+        bool quoted = false;
+        const QString text = QString::fromUtf8(bytes);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (quoted) {
+                if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"')
+                    cell += text.at(++i);
+                else if (c == u'"')
+                    quoted = false;
+                else
+                    cell += c;
+            } else if (c == u'"') {
+                quoted = true;
+            } else if (c == u',') {
+                row.append(std::exchange(cell, QString()));
+            } else if (c == u'\n') {
+                row.append(std::exchange(cell, QString()));
+                table.rows.append(std::exchange(row, QStringList()));
+            } else if (c != u'\r') {
+                cell += c;
+            }
+        }
+        return table;
+    }
+
+    QByteArray toCsv(const QByteArray &lineEnd = "\r\n") const
+    {
+        QByteArray out;
+        for (const QStringList &row : rows) {
+            QStringList cells;
+            for (QString cell : row)
+                cells.append(u'"' + cell.replace(u'"', QStringLiteral("\"\"")) + u'"');
+            out += cells.join(u',').toUtf8() + lineEnd;
+        }
+        return out;
+    }
+
+    qsizetype column(const QString &name) const { return rows.at(0).indexOf(name); }
+    // The row of a file, counted as a spreadsheet counts: the header is 1.
+    qsizetype rowOf(const QString &file) const
+    {
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            if (rows.at(i).at(column(QStringLiteral("File"))) == file)
+                return i;
+        }
+        return -1;
+    }
+    QString cell(const QString &file, const QString &column) const
+    {
+        return rows.at(rowOf(file)).at(this->column(column));
+    }
+    bool set(const QString &file, const QString &column, const QString &value)
+    {
+        if (rowOf(file) < 0 || this->column(column) < 0)
+            return false;
+        rows[rowOf(file)][this->column(column)] = value;
+        return true;
+    }
+};
+
+QStringList tableArguments(const QStringList &files, bool messages = true)
+{
+    QStringList arguments = {QStringLiteral("table")};
+    if (messages)
+        arguments << QStringLiteral("--msg") << Messages;
+    return arguments + files;
+}
+
+QStringList applyArguments(const QStringList &options = {})
+{
+    return QStringList{QStringLiteral("apply"), QStringLiteral("--msg"), Messages} + options
+        + QStringList{QStringLiteral("t.csv")};
+}
+
+QByteArray summary(int rows, int files, int cells)
+{
+    return QStringLiteral("%1 rows read, %2 files changed, %3 cells changed\n")
+        .arg(rows)
+        .arg(files)
+        .arg(cells)
+        .toUtf8();
+}
+
+// A modded game's folder: frame lists shorter than the built-in ones, so
+// that a sample's frames are values no entry holds ("[n]").
+bool makeGame(const QTemporaryDir &dir)
+{
+    const auto write = [&dir](const char *relative, const QByteArray &bytes) {
+        const QString path = dir.filePath(QLatin1String(relative));
+        return QDir().mkpath(QFileInfo(path).absolutePath()) && writeBytes(path, bytes);
+    };
+    QByteArray items;
+    for (int item = 1; item <= 600; ++item)
+        items += "item" + QByteArray::number(item) + ".pro\r\n";
+    return copySamples(dir) && write("art/items/items.lst", "reserved.frm\r\nMoss1.FRM\r\nMoss2.FRM\r\n")
+        && write("art/inven/inven.lst", "reserved.frm\r\nFern1.FRM\r\n") && write("proto/items/items.lst", items)
+        && write("text/english/game/pro_item.msg", readBytes(QDir(SamplesDir).filePath(Messages)));
+}
+
+} // namespace
+
+class TstCliTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(QFileInfo(Cli).isExecutable(), qPrintable(Cli)); }
+
+    // The header, the cells of one row as the window shows its fields, the
+    // left-out file with its line, and the rows in the order of the paths.
+    void tableOfSamples()
+    {
+        const QStringList files = QStringList{QStringLiteral("SWORD.PRO"), NotItem} + shownSamples();
+        const Run run =
+            cli(tableArguments(files.mid(0, 2) + QStringList{QStringLiteral("oil_lantern.pro")}), SamplesDir);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, NotItem.toUtf8() + ": This is not a VT2 item file!\n");
+        QVERIFY(run.out.startsWith("File,Fingerprint,BaseID,BaseType,BaseName,BaseDes,BaseWeight,BasePrice,"
+                                   "BaseGround,BaseInven,ArAC,"));
+        QVERIFY(run.out.endsWith("\r\n"));
+        const Table table = Table::parse(run.out);
+        QCOMPARE(table.rows.size(), 3);
+        QCOMPARE(table.rows.at(1).at(0), QStringLiteral("SWORD.PRO"));
+        QCOMPARE(table.rows.at(2).at(0), QStringLiteral("oil_lantern.pro"));
+        for (const QStringList &row : table.rows)
+            QCOMPARE(row.size(), table.rows.at(0).size());
+
+        const auto cell = [&](const char *column) {
+            return table.cell(QStringLiteral("SWORD.PRO"), QLatin1StringView(column));
+        };
+        QCOMPARE(cell("BaseID"), QStringLiteral("6"));
+        QCOMPARE(cell("BaseType"), QStringLiteral("weapon"));
+        QCOMPARE(cell("BaseName"), QStringLiteral("Short Sword"));
+        QCOMPARE(cell("BaseDes"), QStringLiteral("A short, broad blade. Good for swinging and for thrusting."));
+        QCOMPARE(cell("BasePrice"), QStringLiteral("300"));
+        QCOMPARE(cell("BaseInven"), QStringLiteral("knife.frm   ")); // kept whole, spaces and all
+        QCOMPARE(cell("WMode2"), QStringLiteral("Thust"));
+        QCOMPARE(cell("WDefaultAmmo"), QStringLiteral("None"));
+        QCOMPARE(cell("ArAC"), QString()); // a field the weapon lacks
+        const QByteArray sword = readBytes(QDir(SamplesDir).filePath(QStringLiteral("SWORD.PRO")));
+        QCOMPARE(
+            cell("Fingerprint"),
+            QStringLiteral("sha256:")
+                + QString::fromLatin1(QCryptographicHash::hash(sword, QCryptographicHash::Sha256).toHex().left(16)));
+        // The description with a comma is quoted, the frame name with spaces too.
+        QVERIFY(run.out.contains(",\"A short, broad blade. Good for swinging and for thrusting.\","));
+        QVERIFY(run.out.contains(",\"knife.frm   \","));
+    }
+
+    // --type keeps the items of the types given, and their columns alone.
+    void tableOfOneType()
+    {
+        const Run run = cli(QStringList{QStringLiteral("table"), QStringLiteral("--type"), QStringLiteral("weapon")}
+                                + shownSamples(),
+                            SamplesDir);
+        QCOMPARE(run.exitCode, 0);
+        const Table table = Table::parse(run.out);
+        QStringList files;
+        for (qsizetype i = 1; i < table.rows.size(); ++i)
+            files.append(table.rows.at(i).at(0));
+        QCOMPARE(files,
+                 (QStringList{QStringLiteral("rattler_smg.pro"), QStringLiteral("SWORD.PRO"),
+                              QStringLiteral("tube_launcher.pro")}));
+        QCOMPARE(table.column(QStringLiteral("ArAC")), -1);
+        QCOMPARE(table.column(QStringLiteral("BaseName")), -1); // no message file
+        QVERIFY(table.column(QStringLiteral("WFireSound")) > 0);
+
+        const Run wrong =
+            cli({QStringLiteral("table"), QStringLiteral("--type=sword"), QStringLiteral("SWORD.PRO")}, SamplesDir);
+        QCOMPARE(wrong.exitCode, 2);
+        QCOMPARE(wrong.err, QByteArray("protowright-cli: unknown item type: sword\n"));
+    }
+
+    // table, then apply without edits: not a byte changes, in the samples
+    // and in a game's folder whose lists hold none of some values.
+    void roundTripUnchanged_data()
+    {
+        QTest::addColumn<bool>("game");
+        QTest::newRow("samples") << false;
+        QTest::newRow("game folder") << true;
+    }
+
+    void roundTripUnchanged()
+    {
+        QFETCH(bool, game);
+        QTemporaryDir dir;
+        QVERIFY(game ? makeGame(dir) : copySamples(dir));
+        const QStringList source =
+            game ? QStringList{QStringLiteral("--data"), dir.path()} : QStringList{QStringLiteral("--msg"), Messages};
+        const Run table = cli(QStringList{QStringLiteral("table"), QStringLiteral("-o"), QStringLiteral("t.csv")}
+                                  + source + shownSamples(),
+                              dir.path());
+        QCOMPARE(table.exitCode, 0);
+        QCOMPARE(table.err, QByteArray());
+        QCOMPARE(table.out, QByteArray());
+        if (game)
+            QVERIFY(readBytes(dir.filePath(QStringLiteral("t.csv"))).contains(",[28],"));
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+        const Run apply =
+            cli(QStringList{QStringLiteral("apply")} + source + QStringList{QStringLiteral("t.csv")}, dir.path());
+        QCOMPARE(apply.err, QByteArray());
+        QCOMPARE(apply.exitCode, 0);
+        QCOMPARE(apply.out, summary(int(shownSamples().size()), 0, 0));
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // One cell changed: only that field's bytes (or that line of
+    // pro_item.msg) change, and the report says which.
+    void applyOneCell_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("bytes");
+        QTest::addColumn<QByteArray>("report");
+        QTest::newRow("number, as a spreadsheet writes it")
+            << "SWORD.PRO"
+            << "BasePrice"
+            << " 0350.0"
+            << "30:0000015E" << QByteArray("SWORD.PRO: BasePrice: 300 -> 350");
+        QTest::newRow("frame, its spaces trimmed")
+            << "SWORD.PRO"
+            << "BaseGround"
+            << "flare.frm"
+            << "0A:002E" << QByteArray("SWORD.PRO: BaseGround: 28 \"knife.frm\" -> 46 \"flare.frm   \"");
+        QTest::newRow("attack mode sharing a byte")
+            << "rattler_smg.pro"
+            << "WMode1"
+            << "Flame"
+            << "1B:78" << QByteArray("rattler_smg.pro: WMode1: 6 \"Shoot\" -> 8 \"Flame\"");
+        QTest::newRow("the stat list's last entry")
+            << "battle_tonic.pro"
+            << "DID1"
+            << "Min Value of Stat 2"
+            << "39:FFFFFFFE" << QByteArray("battle_tonic.pro: DID1: 0 \"Strength\" -> -2 \"Min Value of Stat 2\"");
+        QTest::newRow("negative number of 4 bytes") << "ammo_45_sp.pro"
+                                                    << "AmAC"
+                                                    << "-5"
+                                                    << "41:FFFFFFFB" << QByteArray("ammo_45_sp.pro: AmAC: -20 -> -5");
+        QTest::newRow("name") << "SWORD.PRO"
+                              << "BaseName"
+                              << "Blade, Short"
+                              << "" << QByteArray("SWORD.PRO: BaseName: \"Short Sword\" -> \"Blade, Short\"");
+    }
+
+    void applyOneCell()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, column);
+        QFETCH(QString, cell);
+        QFETCH(QString, bytes);
+        QFETCH(QByteArray, report);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        Table table = Table::parse(cli(tableArguments(shownSamples()), dir.path()).out);
+        QVERIFY(table.set(file, column, cell));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.csv")), table.toCsv()));
+        QMap<QString, QByteArray> expected = snapshot(dir.path());
+        if (column == u"BaseName")
+            expected[Messages].replace("{600}{}{Short Sword}", "{600}{}{Blade, Short}");
+        else
+            expected[file] = withChanges(expected[file], bytes);
+
+        const Run run = cli(applyArguments(), dir.path());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, report + '\n' + summary(int(shownSamples().size()), 1, 1));
+        QCOMPARE(snapshot(dir.path()), expected);
+    }
+
+    // What spreadsheets do to a table: a byte order mark, LF line ends,
+    // columns in another order, a column of their own, every cell quoted.
+    void applyReadsASpreadsheetsTable()
+    {
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        Table table = Table::parse(cli(tableArguments(shownSamples()), dir.path()).out);
+        for (QStringList &row : table.rows) {
+            std::reverse(row.begin(), row.end());
+            row.append(row.size() > 0 && &row == &table.rows.first() ? QStringLiteral("Notes")
+                                                                     : QStringLiteral("too dear?"));
+        }
+        QVERIFY(table.set(QStringLiteral("footlocker.pro"), QStringLiteral("BaseWeight"), QStringLiteral("040")));
+        QVERIFY(table.set(QStringLiteral("footlocker.pro"), QStringLiteral("BasePrice"), QStringLiteral("055")));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.csv")), "\xEF\xBB\xBF" + table.toCsv("\n")));
+        QMap<QString, QByteArray> expected = snapshot(dir.path());
+        expected[QStringLiteral("footlocker.pro")] =
+            withChanges(expected[QStringLiteral("footlocker.pro")], QStringLiteral("30:00000037"));
+
+        const Run run = cli(applyArguments(), dir.path());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, "footlocker.pro: BasePrice: 50 -> 55\n" + summary(int(shownSamples().size()), 1, 1));
+        QCOMPARE(snapshot(dir.path()), expected);
+    }
+
+    // Each bad cell or file, beside a good change in another row: its line,
+    // and no file written at all.
+    void badCells_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("reason");
+        const QString unvalid = QStringLiteral("Error, unvalid value!");
+        const auto row = [](const char *name, const char *file, const char *column, const QString &cell,
+                            const QString &reason) {
+            QTest::newRow(name) << QString::fromUtf8(file) << QString::fromUtf8(column) << cell << reason;
+        };
+        row("price 32768", "SWORD.PRO", "BasePrice", "32768", unvalid);
+        row("text for a number", "SWORD.PRO", "BasePrice", "12a", unvalid);
+        row("empty number", "SWORD.PRO", "BasePrice", "", unvalid);
+        row("fraction", "SWORD.PRO", "BasePrice", "300.5", unvalid);
+        row("fire sound past its byte", "SWORD.PRO", "WFireSound", "256", unvalid);
+        row("list text no entry has", "SWORD.PRO", "BaseGround", "nosuch.frm",
+            QStringLiteral("no entry of the list reads \"nosuch.frm\""));
+        row("frame no entry holds", "SWORD.PRO", "BaseGround", "[192]", unvalid);
+        row("attack mode no entry holds", "rattler_smg.pro", "WMode1", "[2]", unvalid);
+        row("a field of another type", "SWORD.PRO", "ArAC", "3", QStringLiteral("a weapon item has no such field"));
+        row("item number", "SWORD.PRO", "BaseID", "7", QStringLiteral("the editor never stores it"));
+        row("item type", "SWORD.PRO", "BaseType", "armor", QStringLiteral("the editor never stores it"));
+        row("name outside the code page", "SWORD.PRO", "BaseName", QStringLiteral("Blade \u5200"),
+            QStringLiteral("\"Blade \u5200\" cannot be written in windows-1252"));
+        row("missing file", "SWORD.PRO", "File", "missing.pro", QStringLiteral("Can not load missing.pro !"));
+        row("no item file", "SWORD.PRO", "File", "bad_text_id.pro", QStringLiteral("This is not a VT2 item file!"));
+        row("a file twice", "SWORD.PRO", "File", "./rattler_smg.pro", QStringLiteral("the same file as row %1"));
+        row("fingerprint of other bytes", "SWORD.PRO", "Fingerprint", "sha256:00",
+            QStringLiteral("the file has changed since the table was made (--force stores into it all the same)"));
+    }
+
+    void badCells()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, column);
+        QFETCH(QString, cell);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        Table table = Table::parse(cli(tableArguments(shownSamples()), dir.path()).out);
+        const qsizetype row = table.rowOf(file);
+        const qsizetype goodRow = table.rowOf(QStringLiteral("rattler_smg.pro"));
+        QVERIFY(table.set(QStringLiteral("rattler_smg.pro"), QStringLiteral("BasePrice"), QStringLiteral("1001")));
+        QVERIFY(table.set(file, column, cell));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.csv")), table.toCsv()));
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+
+        const Run run = cli(applyArguments(), dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err,
+                 QStringLiteral("row %1, column %2: %3\nprotowright-cli: nothing written\n")
+                     .arg(row + 1)
+                     .arg(column, reason.contains(u'%') ? reason.arg(goodRow + 1) : reason)
+                     .toUtf8());
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // Tables that cannot be read at all: nothing is written.
+    void unreadableTables_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<bool>("messages");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("quote never closed") << QByteArray("File,BasePrice\r\nSWORD.PRO,1\r\n\"SWORD.PRO,2\r\n") << true
+                                            << 1 << QByteArray("t.csv: row 3: a quote is never closed\n");
+        QTest::newRow("no File column") << QByteArray("Path,BasePrice\r\nSWORD.PRO,1\r\n") << true << 1
+                                        << QByteArray("t.csv: the table has no File column\n");
+        QTest::newRow("not UTF-8") << QByteArray("File,BaseName\r\nSWORD.PRO,Bl\xE4"
+                                                 "de\r\n")
+                                   << true << 1 << QByteArray("t.csv: the table is not UTF-8\n");
+        QTest::newRow("names without pro_item.msg")
+            << QByteArray("File,BaseName\r\nSWORD.PRO,Blade\r\n") << false << 2
+            << QByteArray("t.csv: the table has names and descriptions; give --msg or --data to store them\n");
+    }
+
+    void unreadableTables()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(bool, messages);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, err);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.csv")), table));
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+        const Run run = cli(messages ? applyArguments() : QStringList{QStringLiteral("apply"), QStringLiteral("t.csv")},
+                            dir.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // A file changed since the table was made is refused, and stored into
+    // with --force; the cells that equal its new values change nothing.
+    void fingerprint()
+    {
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        Table table = Table::parse(cli(tableArguments(shownSamples()), dir.path()).out);
+        QVERIFY(table.set(QStringLiteral("SWORD.PRO"), QStringLiteral("BaseWeight"), QStringLiteral("5")));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.csv")), table.toCsv()));
+        const QString sword = dir.filePath(QStringLiteral("SWORD.PRO"));
+        const QByteArray changed = withChanges(readBytes(sword), QStringLiteral("30:00000190"));
+        QVERIFY(writeBytes(sword, changed));
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+
+        Run run = cli(applyArguments(), dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(QStringLiteral("row %1, column Fingerprint: ")
+                                        .arg(table.rowOf(QStringLiteral("SWORD.PRO")) + 1)
+                                        .toUtf8()),
+                 run.err.constData());
+        QCOMPARE(snapshot(dir.path()), before);
+
+        // The price of 400 is the file's; the table's 300 is not a change
+        // the user made, but --force stores every cell that differs.
+        run = cli(applyArguments({QStringLiteral("--force")}), dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out,
+                 "SWORD.PRO: BaseWeight: 4 -> 5\nSWORD.PRO: BasePrice: 400 -> 300\n"
+                     + summary(int(shownSamples().size()), 1, 2));
+        QCOMPARE(readBytes(sword), withChanges(changed, QStringLiteral("2C:00000005 30:0000012C")));
+    }
+
+    // --dry-run says the changes and writes nothing.
+    void dryRun()
+    {
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        Table table = Table::parse(cli(tableArguments(shownSamples()), dir.path()).out);
+        QVERIFY(table.set(QStringLiteral("SWORD.PRO"), QStringLiteral("BasePrice"), QStringLiteral("350")));
+        QVERIFY(table.set(QStringLiteral("SWORD.PRO"), QStringLiteral("BaseDes"), QStringLiteral("Sharp.")));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.csv")), table.toCsv()));
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+        const Run run = cli(applyArguments({QStringLiteral("--dry-run")}), dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out,
+                 QByteArray("SWORD.PRO: BasePrice: 300 -> 350\n"
+                            "SWORD.PRO: BaseDes: \"A short, broad blade. Good for swinging and for thrusting.\" -> "
+                            "\"Sharp.\"\n")
+                     + QStringLiteral("%1 rows read, 2 files changed, 2 cells changed (dry run: nothing written)\n")
+                           .arg(shownSamples().size())
+                           .toUtf8());
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // A write that fails part way stops there: exit 2, the files written
+    // and those not.
+    void writeFailsPartWay()
+    {
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        const QStringList files = {QStringLiteral("ammo_45_sp.pro"), QStringLiteral("SWORD.PRO"),
+                                   QStringLiteral("tube_launcher.pro")};
+        Table table = Table::parse(cli(tableArguments(files), dir.path()).out);
+        for (const QString &file : files)
+            QVERIFY(table.set(file, QStringLiteral("BasePrice"), QStringLiteral("7")));
+        QVERIFY(table.set(QStringLiteral("tube_launcher.pro"), QStringLiteral("BaseName"), QStringLiteral("Tube")));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.csv")), table.toCsv()));
+        const QString sword = dir.filePath(QStringLiteral("SWORD.PRO"));
+        QVERIFY(QFile::setPermissions(sword, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QMap<QString, QByteArray> expected = snapshot(dir.path());
+        expected[files.at(0)] = withChanges(expected[files.at(0)], QStringLiteral("30:00000007"));
+
+        const Run run = cli(applyArguments(), dir.path());
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray("ammo_45_sp.pro: BasePrice: 90 -> 7\n"));
+        QVERIFY2(run.err.endsWith("protowright-cli: writing stopped at SWORD.PRO\n"
+                                  "written: ammo_45_sp.pro\n"
+                                  "not written: SWORD.PRO\n"
+                                  "not written: tube_launcher.pro\n"
+                                  "not written: pro_item.msg\n"),
+                 run.err.constData());
+        QCOMPARE(snapshot(dir.path()), expected);
+    }
+
+    // show's JSON, from standard input, with the same rules.
+    void applyJson()
+    {
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        QByteArray json = cli({QStringLiteral("show"), QStringLiteral("--format=json"), QStringLiteral("--msg"),
+                               Messages, QStringLiteral("SWORD.PRO"), QStringLiteral("rattler_smg.pro")},
+                              dir.path())
+                              .out;
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+        const QStringList apply = {QStringLiteral("apply"), QStringLiteral("--msg"), Messages, QStringLiteral("-")};
+        Run run = cli(apply, dir.path(), json);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, summary(2, 0, 0));
+        QCOMPARE(snapshot(dir.path()), before);
+
+        QVERIFY(json.contains("\"BaseGround\":{\"value\":28,"));
+        json.replace("\"BaseGround\":{\"value\":28,", "\"BaseGround\":{\"value\":46,");
+        run = cli(apply, dir.path(), json);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("SWORD.PRO"))),
+                 withChanges(before[QStringLiteral("SWORD.PRO")], QStringLiteral("0A:002E")));
+
+        json.replace("\"WFireSound\":{\"value\":83}", "\"WFireSound\":{\"value\":256}");
+        run = cli(apply, dir.path(), json);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err,
+                 QByteArray("row 1, column WFireSound: Error, unvalid value!\nprotowright-cli: nothing written\n"));
+    }
+
+    // Through a real spreadsheet program: the table to ODS and back to CSV
+    // in LibreOffice Calc changes nothing when applied; one cell changed in
+    // the CSV that Calc wrote changes only that field's bytes.
+    void roundTripThroughCalc()
+    {
+        const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (office.isEmpty())
+            QSKIP("LibreOffice Calc is not installed (bash scripts/setup.sh test installs it)");
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        QCOMPARE(
+            cli(tableArguments(shownSamples()) + QStringList{QStringLiteral("-o"), QStringLiteral("t.csv")}, dir.path())
+                .exitCode,
+            0);
+        const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
+        const auto calc = [&](const QStringList &arguments) {
+            return runProgram(
+                office,
+                QStringList{QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless")}
+                    + arguments,
+                dir.path());
+        };
+        // Comma, double quote, UTF-8, from the first line.
+        const QString csvOptions = QStringLiteral("44,34,76,1");
+        Run run =
+            calc({QStringLiteral("--infilter=CSV:") + csvOptions, QStringLiteral("--convert-to"), QStringLiteral("ods"),
+                  QStringLiteral("--outdir"), QStringLiteral("ods"), QStringLiteral("t.csv")});
+        QVERIFY2(QFile::exists(dir.filePath(QStringLiteral("ods/t.ods"))), run.err.constData());
+        run = calc({QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):") + csvOptions,
+                    QStringLiteral("--outdir"), QStringLiteral("back"), QStringLiteral("ods/t.ods")});
+        const QString back = dir.filePath(QStringLiteral("back/t.csv"));
+        QVERIFY2(QFile::exists(back), run.err.constData());
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("t.csv"))));
+        QVERIFY(QFile::rename(back, dir.filePath(QStringLiteral("t.csv"))));
+
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+        run = cli(applyArguments(), dir.path());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out, summary(int(shownSamples().size()), 0, 0));
+        QCOMPARE(snapshot(dir.path()), before);
+
+        QByteArray calcCsv = readBytes(dir.filePath(QStringLiteral("t.csv")));
+        Table table = Table::parse(calcCsv);
+        QCOMPARE(table.cell(QStringLiteral("tube_launcher.pro"), QStringLiteral("WMaxDmg")), QStringLiteral("100"));
+        QVERIFY(table.set(QStringLiteral("tube_launcher.pro"), QStringLiteral("WMaxDmg"), QStringLiteral("120")));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.csv")), table.toCsv()));
+        QMap<QString, QByteArray> expected = snapshot(dir.path());
+        expected[QStringLiteral("tube_launcher.pro")] =
+            withChanges(expected[QStringLiteral("tube_launcher.pro")], QStringLiteral("43:0078"));
+        run = cli(applyArguments(), dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, "tube_launcher.pro: WMaxDmg: 100 -> 120\n" + summary(int(shownSamples().size()), 1, 1));
+        QCOMPARE(snapshot(dir.path()), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCliTable)
+#include "tst_cli_table.moc"
