@@ -888,14 +888,12 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    RecordingDialogs loadDialogs;
     AppState bigState;
     AppState smallState;
     for (auto [state, lines] : {std::pair{&bigState, BigMessages}, std::pair{&smallState, SmallMessages}}) {
         state->codePage = CodePage::named(QStringLiteral("windows-1252"));
         state->programFolder = inputs.messageFolder(lines);
-        if (!ReadMessageFile(MessageFile::pathIn(state->programFolder), state->codePage, state->messageLines,
-                             loadDialogs)) {
+        if (!ReadMessageFile(MessageFile::pathIn(state->programFolder), state->codePage, state->messageLines)) {
             std::cerr << "pro_item.msg could not be read." << std::endl;
             return 1;
         }
@@ -921,7 +919,7 @@ int main(int argc, char *argv[])
     AppState keyState;
     keyState.codePage = bigState.codePage;
     keyState.programFolder = inputs.itemFolder(100);
-    if (!ReadMessageFile(MessageFile::pathIn(messageFolder), keyState.codePage, keyState.messageLines, loadDialogs)) {
+    if (!ReadMessageFile(MessageFile::pathIn(messageFolder), keyState.codePage, keyState.messageLines)) {
         std::cerr << "pro_item.msg could not be read." << std::endl;
         return 1;
     }
@@ -1080,8 +1078,8 @@ int main(int argc, char *argv[])
         const double ratio = seconds(name) / counter(name, "floor_s");
         table.addRow(QStringLiteral("Chooser reopen with cached rows after a change in the folder, 10,000 files "
                                     "(floor: listing the folder)"),
-                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
-                     QStringLiteral("-"), Met::NoTarget);
+                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio), QStringLiteral("-"),
+                     Met::NoTarget);
     }
     if (have("chooser_memory/files:10000")) {
         const std::string name = "chooser_memory/files:10000";

@@ -19,10 +19,9 @@ QString pathIn(const QString &folder, const char *relative)
 
 std::optional<QStringList> readList(const QString &path, const CodePage &codePage, QString &failedFile)
 {
-    RegularFile::Failure failure;
-    const std::optional<QByteArray> bytes = RegularFile::read(path, MaxListSize, failure);
+    const Result<QByteArray> bytes = RegularFile::read(path, MaxListSize);
     if (!bytes) {
-        FileReport::loadFailed(path, failure.step, failure.reason);
+        FileReport::report(bytes.failure(), FileAction::Load);
         failedFile = path;
         return std::nullopt;
     }

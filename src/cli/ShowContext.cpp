@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-std::optional<ShowContext> ShowContext::load(const QString &messageFile, Notifier &notifier)
+std::optional<ShowContext> ShowContext::load(const QString &messageFile, ErrorNotifier &notifier)
 {
     ShowContext context;
     if (!messageFile.isEmpty() && !context.readMessages(messageFile, notifier))
@@ -44,16 +44,20 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
     return context;
 }
 
-bool ShowContext::readMessages(const QString &messageFile, Notifier &notifier)
+bool ShowContext::readMessages(const QString &messageFile, ErrorNotifier &notifier)
 {
     // Read with the window's rules and code page.
-    if (!ReadMessageFile(QFileInfo(messageFile).absoluteFilePath(), CodePage::forLocale(), m_lines, notifier))
+    const Result<void> read =
+        ReadMessageFile(QFileInfo(messageFile).absoluteFilePath(), CodePage::forLocale(), m_lines);
+    if (!read) {
+        notifier.failed(read.failure(), FileAction::Load);
         return false;
+    }
     m_hasLines = true;
     return true;
 }
 
-bool ShowContext::fillLists(Notifier &notifier)
+bool ShowContext::fillLists(ErrorNotifier &notifier)
 {
     const FrameCatalogues &frames = m_game.frames();
     std::optional<ChoiceEntries> lists =

@@ -25,11 +25,7 @@
 
 namespace {
 
-struct Failure
-{
-    const char *step;
-    QString reason;
-};
+using Step = Failure::Step;
 
 // What of the old file the new one could not keep, and why; said once the
 // new file is in place.
@@ -45,6 +41,12 @@ QString systemReason()
     return FileReport::systemReason(errno);
 }
 
+// A step that failed; the path is the caller's to fill in.
+Failure failed(Step step, const QString &reason)
+{
+    return Failure::ofFile(QString(), step, reason);
+}
+
 // The file a save replaces: the path with its links followed, so that a
 // linked file stays a link and the file it points to gets the content.
 std::optional<QByteArray> resolveTarget(const QByteArray &path, std::optional<Failure> &failure)
@@ -54,7 +56,7 @@ std::optional<QByteArray> resolveTarget(const QByteArray &path, std::optional<Fa
         // Nothing there yet: a new file. A missing folder fails at creating.
         if (errno == ENOENT)
             return path;
-        failure = Failure{"resolve", systemReason()};
+        failure = failed(Step::Resolve, systemReason());
         return std::nullopt;
     }
     if (!S_ISLNK(entry.st_mode))
@@ -62,7 +64,7 @@ std::optional<QByteArray> resolveTarget(const QByteArray &path, std::optional<Fa
     char *resolved = ::realpath(path.constData(), nullptr);
     if (!resolved) {
         // A file created at a dangling link's target could be anywhere.
-        failure = Failure{"resolve", errno == ENOENT ? QStringLiteral("the link leads to no file") : systemReason()};
+        failure = failed(Step::Resolve, errno == ENOENT ? QStringLiteral("the link leads to no file") : systemReason());
         return std::nullopt;
     }
     QByteArray target(resolved);
@@ -103,11 +105,11 @@ int createBeside(const QByteArray &target, mode_t mode, QByteArray &created, std
             return fd;
         }
         if (errno != EEXIST) {
-            failure = Failure{"create", systemReason()};
+            failure = failed(Step::Create, systemReason());
             return -1;
         }
     }
-    failure = Failure{"create", QStringLiteral("every temporary name tried is taken")};
+    failure = failed(Step::Create, QStringLiteral("every temporary name tried is taken"));
     return -1;
 }
 
@@ -288,11 +290,11 @@ void keepMode(int fd, const struct stat &old, Ownership kept, LostList &lost)
 bool refusesWriting(const QByteArray &target, const struct stat &old, std::optional<Failure> &failure)
 {
     if (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) {
-        failure = Failure{"permissions", QStringLiteral("none of the file's write permission bits is set")};
+        failure = failed(Step::Permissions, QStringLiteral("none of the file's write permission bits is set"));
         return true;
     }
     if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
-        failure = Failure{"permissions", systemReason()};
+        failure = failed(Step::Permissions, systemReason());
         return true;
     }
     return false;
@@ -305,7 +307,7 @@ bool fill(int fd, const QByteArray &content, const QByteArray &target, const str
           std::optional<Failure> &failure)
 {
     if (!writeAll(fd, content)) {
-        failure = Failure{"write", systemReason()};
+        failure = failed(Step::Write, systemReason());
         return false;
     }
     if (old) {
@@ -318,7 +320,7 @@ bool fill(int fd, const QByteArray &content, const QByteArray &target, const str
         keepMode(fd, *old, kept, lost);
     }
     if (::fsync(fd) != 0) {
-        failure = Failure{"flush", systemReason()};
+        failure = failed(Step::Flush, systemReason());
         return false;
     }
     return true;
@@ -328,14 +330,14 @@ bool fill(int fd, const QByteArray &content, const QByteArray &target, const str
 // on failure it is removed.
 bool moveOver(int fd, const QByteArray &temporary, const QByteArray &target, std::optional<Failure> &failure)
 {
-    const char *step = nullptr;
+    std::optional<Step> step;
     if (::close(fd) != 0)
-        step = "close";
+        step = Step::Close;
     else if (::rename(temporary.constData(), target.constData()) != 0)
-        step = "rename";
+        step = Step::Rename;
     if (!step)
         return true;
-    failure = Failure{step, systemReason()};
+    failure = failed(*step, systemReason());
     ::unlink(temporary.constData());
     return false;
 }
@@ -364,13 +366,13 @@ bool replaceFile(const QString &path, const QByteArray &content, FileIdentity *w
     struct stat old;
     const bool exists = ::stat(target->constData(), &old) == 0;
     if (!exists && errno != ENOENT) {
-        failure = Failure{"resolve", systemReason()};
+        failure = failed(Step::Resolve, systemReason());
         return false;
     }
     if (exists && !S_ISREG(old.st_mode)) {
-        failure = Failure{"type",
-                          QFile::decodeName(*target) + QStringLiteral(" is ")
-                              + FileReport::kindOf(unsigned(old.st_mode)) + QStringLiteral(", not a regular file")};
+        failure = failed(Step::Type,
+                         QFile::decodeName(*target) + QStringLiteral(" is ") + FileReport::kindOf(unsigned(old.st_mode))
+                             + QStringLiteral(", not a regular file"));
         return false;
     }
     // Renaming over a read-only file would succeed where writing it would
@@ -431,13 +433,16 @@ bool SafeFileWriter::isReadOnly(const QString &path)
     return refusesWriting(name, file, failure);
 }
 
-bool SafeFileWriter::replace(const QString &path, const QByteArray &content, FileIdentity *written)
+Result<void> SafeFileWriter::replace(const QString &path, const QByteArray &content, FileIdentity *written)
 {
     std::optional<Failure> failure;
     if (replaceFile(path, content, written, failure))
-        return true;
-    FileReport::saveFailed(path, failure ? failure->step : "save", failure ? failure->reason : QString());
-    return false;
+        return {};
+    // Every way replaceFile fails says why.
+    Q_ASSERT(failure);
+    Failure said = failure.value_or(failed(Step::Write, QString()));
+    said.path = path;
+    return said;
 }
 
 #endif // !Q_OS_WIN

@@ -14,60 +14,66 @@ QString MessageFile::pathIn(const QString &folder)
     return QDir::toNativeSeparators(QDir(folder).filePath(fileName()));
 }
 
-std::optional<MessageLines> LoadMessageFile(const QString &path, const CodePage &codePage, MessageFileStamp *stamp)
+namespace {
+
+Result<MessageLines> linesOf(const QString &path, const QByteArray &bytes, const CodePage &codePage)
 {
-    RegularFile::Failure failure;
-    FileIdentity identity;
-    const std::optional<QByteArray> bytes = RegularFile::read(path, MessageFile::MaxFileSize, failure, &identity);
-    if (!bytes) {
-        FileReport::loadFailed(path, failure.step, failure.reason);
-        return std::nullopt;
-    }
+    const auto failed = [&](const QString &reason) { return Failure::ofFile(path, Failure::Step::Lines, reason); };
     std::optional<MessageLines> lines;
     try {
-        lines = MessageLines::fromBytes(*bytes, codePage);
+        lines = MessageLines::fromBytes(bytes, codePage);
     } catch (const std::bad_alloc &) {
-        FileReport::loadFailed(path, "lines", QStringLiteral("not enough memory"));
-        return std::nullopt;
+        return failed(QStringLiteral("not enough memory"));
     }
+    if (!lines)
+        return failed(QStringLiteral("more than %1 lines").arg(MessageLines::MaxLines));
+    return std::move(*lines);
+}
+
+} // namespace
+
+Result<MessageLines> LoadMessageFile(const QString &path, const CodePage &codePage, MessageFileStamp *stamp)
+{
+    FileIdentity identity;
+    const Result<QByteArray> bytes = RegularFile::read(path, MessageFile::MaxFileSize, &identity);
+    if (!bytes) {
+        FileReport::report(bytes.failure(), FileAction::Load);
+        return bytes.failure();
+    }
+    Result<MessageLines> lines = linesOf(path, *bytes, codePage);
     if (!lines) {
-        FileReport::loadFailed(path, "lines", QStringLiteral("more than %1 lines").arg(MessageLines::MaxLines));
-        return std::nullopt;
+        FileReport::report(lines.failure(), FileAction::Load);
+        return lines;
     }
     if (stamp)
         *stamp = MessageFileStamp(identity, bytes->size(), MessageFileStamp::hashOf(*bytes));
     return lines;
 }
 
-bool ReadMessageFile(const QString &path, const CodePage &codePage, MessageLines &lines, Notifier &notifier,
-                     MessageFileStamp *stamp)
+Result<void> ReadMessageFile(const QString &path, const CodePage &codePage, MessageLines &lines,
+                             MessageFileStamp *stamp)
 {
-    return AcceptMessageFile(path, LoadMessageFile(path, codePage, stamp), lines, notifier);
+    MessageFileStamp read;
+    Result<MessageLines> loaded = LoadMessageFile(path, codePage, &read);
+    if (!loaded)
+        return loaded.failure();
+    lines = std::move(*loaded);
+    if (stamp)
+        *stamp = read;
+    return {};
 }
 
-bool AcceptMessageFile(const QString &path, std::optional<MessageLines> read, MessageLines &lines, Notifier &notifier)
-{
-    if (!read) {
-        notifier.notice(QStringLiteral("Can not load ") + QDir::toNativeSeparators(path) + QStringLiteral(" !"),
-                        QStringLiteral("Load Error"));
-        return false;
-    }
-    lines = std::move(*read);
-    return true;
-}
-
-bool WriteMessageFile(const QString &path, const MessageLines &lines, Notifier &notifier, MessageFileStamp *stamp)
+Result<void> WriteMessageFile(const QString &path, const MessageLines &lines, MessageFileStamp *stamp)
 {
     const QByteArray bytes = lines.toBytes();
     FileIdentity written;
-    if (!SafeFileWriter::replace(path, bytes, &written)) {
-        notifier.notice(QStringLiteral("Can not save ") + QDir::toNativeSeparators(path) + QStringLiteral(" !"),
-                        QStringLiteral("Save Error"));
-        return false;
+    if (Result<void> replaced = SafeFileWriter::replace(path, bytes, &written); !replaced) {
+        FileReport::report(replaced.failure(), FileAction::Save);
+        return replaced;
     }
     if (stamp)
         *stamp = MessageFileStamp(written, bytes.size(), MessageFileStamp::hashOf(bytes));
-    return true;
+    return {};
 }
 
 bool IsMessageFileUnchanged(const QString &path, const MessageFileStamp &stamp)
@@ -79,7 +85,6 @@ bool IsMessageFileUnchanged(const QString &path, const MessageFileStamp &stamp)
         return false;
     if (stamp.matchesWithoutReading(now))
         return true;
-    RegularFile::Failure failure;
-    const std::optional<QByteArray> bytes = RegularFile::read(path, MessageFile::MaxFileSize, failure);
+    const Result<QByteArray> bytes = RegularFile::read(path, MessageFile::MaxFileSize);
     return bytes && bytes->size() == stamp.size() && MessageFileStamp::hashOf(*bytes) == stamp.contentHash();
 }

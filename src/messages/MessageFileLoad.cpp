@@ -7,7 +7,7 @@ MessageFileLoad::MessageFileLoad(const QString &path, const CodePage &codePage) 
     // The thread works on its own copies; the members it writes are read only
     // after the join.
     m_thread = std::thread([this, threadPath = QString(m_path), threadCodePage = CodePage(m_codePage)] {
-        m_lines = LoadMessageFile(threadPath, threadCodePage, &m_stamp);
+        m_lines.emplace(LoadMessageFile(threadPath, threadCodePage, &m_stamp));
     });
 }
 
@@ -17,11 +17,14 @@ MessageFileLoad::~MessageFileLoad()
         m_thread.join();
 }
 
-std::optional<MessageLines> MessageFileLoad::take(MessageFileStamp *stamp)
+Result<MessageLines> MessageFileLoad::take(MessageFileStamp *stamp)
 {
     if (m_thread.joinable())
         m_thread.join();
-    if (stamp && m_lines)
+    Q_ASSERT(m_lines);
+    Result<MessageLines> lines = std::move(*m_lines);
+    m_lines.reset();
+    if (stamp && lines)
         *stamp = m_stamp;
-    return std::exchange(m_lines, std::nullopt);
+    return lines;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Failure.h"
 #include "messages/CodePage.h"
 #include "messages/MessageFileStamp.h"
 #include "messages/MessageLines.h"
@@ -23,12 +24,12 @@ public:
     const QString &path() const { return m_path; }
 
     // Waits for the load and hands over its result, LoadMessageFile's. Once.
-    std::optional<MessageLines> take(MessageFileStamp *stamp = nullptr);
+    Result<MessageLines> take(MessageFileStamp *stamp = nullptr);
 
 private:
     QString m_path;
     CodePage m_codePage;
-    std::optional<MessageLines> m_lines;
+    std::optional<Result<MessageLines>> m_lines;
     MessageFileStamp m_stamp;
     std::thread m_thread;
 };
