@@ -128,42 +128,36 @@ Result<QByteArray> RegularFile::read(const QString &path, qint64 maxSize, FileId
     }
 }
 #else
-int RegularFile::openForReading(int folderFd, const char *name, Failure *failure)
+Result<int> RegularFile::openForReading(int folderFd, const char *name)
 {
     // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, and some
     // devices wait for a carrier. Regular files ignore it.
     const int fd = ::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (failure)
-            *failure = Failure::ofFile(QString(), Step::Open, FileReport::systemReason(errno));
-        return -1;
-    }
+    if (fd < 0)
+        return Failure::ofFile(QString(), Step::Open, FileReport::systemReason(errno));
     struct stat file;
     if (::fstat(fd, &file) != 0) {
-        if (failure)
-            *failure = Failure::ofFile(QString(), Step::Open, FileReport::systemReason(errno));
+        const Failure failure = Failure::ofFile(QString(), Step::Open, FileReport::systemReason(errno));
         ::close(fd);
-        return -1;
+        return failure;
     }
     if (!S_ISREG(file.st_mode)) {
-        if (failure)
-            *failure =
-                Failure::ofFile(QString(), Step::Type,
-                                FileReport::kindOf(unsigned(file.st_mode)) + QStringLiteral(", not a regular file"));
         ::close(fd);
-        return -1;
+        return Failure::ofFile(QString(), Step::Type,
+                               FileReport::kindOf(unsigned(file.st_mode)) + QStringLiteral(", not a regular file"));
     }
     return fd;
 }
 
 Result<QByteArray> RegularFile::read(const QString &path, qint64 maxSize, FileIdentity *identity)
 {
-    Failure failure;
-    const int fd = openForReading(AT_FDCWD, FileNameBytes::encodePath(path).constData(), &failure);
-    if (fd < 0) {
+    const Result<int> opened = openForReading(AT_FDCWD, FileNameBytes::encodePath(path).constData());
+    if (!opened) {
+        Failure failure = opened.failure();
         failure.path = path;
         return failure;
     }
+    const int fd = *opened;
     std::optional<Result<QByteArray>> bytes;
     struct stat file;
     if (::fstat(fd, &file) != 0) {

@@ -26,9 +26,9 @@ public:
 
 #ifndef Q_OS_WIN
     // Opens name inside the open folder folderFd (a path, with AT_FDCWD) for
-    // reading; -1 when it cannot be opened or is no regular file, with the
-    // step and reason in failure when given (its path is left to the caller).
-    static int openForReading(int folderFd, const char *name, Failure *failure = nullptr);
+    // reading: the open file, or the failure when it cannot be opened or is
+    // no regular file (its path is left to the caller).
+    static Result<int> openForReading(int folderFd, const char *name);
     // read() until count bytes or the end of the file; -1 on an error.
     static qint64 readFully(int fd, char *data, qint64 count);
 #endif
