@@ -952,14 +952,12 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    RecordingDialogs loadDialogs;
     AppState bigState;
     AppState smallState;
     for (auto [state, lines] : {std::pair{&bigState, BigMessages}, std::pair{&smallState, SmallMessages}}) {
         state->codePage = CodePage::named(QStringLiteral("windows-1252"));
         state->programFolder = inputs.messageFolder(lines);
-        if (!ReadMessageFile(MessageFile::pathIn(state->programFolder), state->codePage, state->messageLines,
-                             loadDialogs)) {
+        if (!ReadMessageFile(MessageFile::pathIn(state->programFolder), state->codePage, state->messageLines)) {
             std::cerr << "pro_item.msg could not be read." << std::endl;
             return 1;
         }
@@ -985,7 +983,7 @@ int main(int argc, char *argv[])
     AppState keyState;
     keyState.codePage = bigState.codePage;
     keyState.programFolder = inputs.itemFolder(100);
-    if (!ReadMessageFile(MessageFile::pathIn(messageFolder), keyState.codePage, keyState.messageLines, loadDialogs)) {
+    if (!ReadMessageFile(MessageFile::pathIn(messageFolder), keyState.codePage, keyState.messageLines)) {
         std::cerr << "pro_item.msg could not be read." << std::endl;
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "app/EditorCommands.h"
 
 #include "app/AppState.h"
+#include "app/FailureNotice.h"
 #include "app/GameFolder.h"
 #include "binding/InputRules.h"
 #include "catalogues/DefaultAmmo.h"
@@ -97,7 +98,11 @@ void EditorCommands::onTextChanged()
 bool EditorCommands::OpenRecord(const QString &path)
 {
     FileIdentity identity;
-    if (!ReadProtoFile(path, m_state.protoBuffer, m_dialogs, &identity) || !ShowOpenedRecord())
+    if (const Result<void> read = ReadProtoFile(path, m_state.protoBuffer, &identity); !read) {
+        ShowFailure(m_dialogs, read.failure(), FileAction::Load);
+        return false;
+    }
+    if (!ShowOpenedRecord())
         return false;
     m_state.recordPath = path;
     m_state.recordFile = identity;
@@ -126,10 +131,10 @@ bool EditorCommands::SaveAll()
         return false;
     if (edit.textDirty) {
         const QString path = m_state.messageFilePath();
-        std::optional<MessageLines> lines = currentMessageLines(path);
+        Result<MessageLines> lines = currentMessageLines(path);
         if (!lines) {
-            m_dialogs.notice(QStringLiteral("Can not save ") + path + QStringLiteral(" !"),
-                             QStringLiteral("Save Error"));
+            // The file as it is now could not be read: nothing is saved into it.
+            ShowFailure(m_dialogs, lines.failure(), FileAction::Save);
             return false;
         }
         m_binder.StoreTexts(*lines);
@@ -137,8 +142,10 @@ bool EditorCommands::SaveAll()
         // The loose copy of an archive's file goes where the game reads first.
         if (m_state.messageInArchive)
             QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!WriteMessageFile(path, *lines, m_dialogs, &stamp))
+        if (const Result<void> written = WriteMessageFile(path, *lines, &stamp); !written) {
+            ShowFailure(m_dialogs, written.failure(), FileAction::Save);
             return false;
+        }
         m_state.messageLines = std::move(*lines);
         m_state.messageStamp = stamp;
         m_state.messageInArchive = false;
@@ -149,8 +156,10 @@ bool EditorCommands::SaveAll()
         if (!m_binder.StoreRecord(buffer))
             return false;
         FileIdentity written;
-        if (!WriteProtoFile(edit.currentPath, buffer, m_dialogs, &written))
+        if (const Result<void> saved = WriteProtoFile(edit.currentPath, buffer, &written); !saved) {
+            ShowFailure(m_dialogs, saved.failure(), FileAction::Save);
             return false;
+        }
         m_state.protoBuffer = std::move(buffer);
         m_state.recordPath = edit.currentPath;
         m_state.recordFile = written;
@@ -160,7 +169,7 @@ bool EditorCommands::SaveAll()
     return true;
 }
 
-std::optional<MessageLines> EditorCommands::currentMessageLines(const QString &path) const
+Result<MessageLines> EditorCommands::currentMessageLines(const QString &path) const
 {
     if (IsMessageFileUnchanged(path, m_state.messageStamp))
         return m_state.messageLines;
@@ -172,10 +181,12 @@ std::optional<MessageLines> EditorCommands::currentMessageLines(const QString &p
     // the file as it is now, read by the start-up rules, so that its changes
     // are kept.
     FileReport::changedOnDisk(path, QStringLiteral("saving into the file as it is now"));
-    std::optional<MessageLines> fresh = LoadMessageFile(path, m_state.codePage);
+    Result<MessageLines> fresh = LoadMessageFile(path, m_state.codePage);
     if (fresh && !DefaultAmmoEntries(*fresh)) {
-        FileReport::saveFailed(path, "lines", QStringLiteral("its lines break the rules of start-up"));
-        fresh.reset();
+        const Failure broken =
+            Failure::ofFile(path, Failure::Step::Lines, QStringLiteral("its lines break the rules of start-up"));
+        FileReport::report(broken, FileAction::Save);
+        return broken;
     }
     return fresh;
 }

@@ -60,8 +60,8 @@ private:
     void showChooser(ChooserMode mode);
     // The lines to put the name and description into: the editor's own when
     // pro_item.msg is as last read or written, else the file as it is now;
-    // nullopt when that cannot be read by the start-up rules.
-    std::optional<MessageLines> currentMessageLines(const QString &path) const;
+    // the failure when that cannot be read by the start-up rules.
+    Result<MessageLines> currentMessageLines(const QString &path) const;
     // False when the open item file was changed or replaced by another
     // program since it was read or saved, and the user does not want it
     // overwritten.

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/EditorCommands.h"
+#include "app/FailureNotice.h"
 #include "app/StartupLoads.h"
 #include "binding/ChoiceLists.h"
 #include "catalogues/ChoiceEntries.h"
@@ -23,9 +24,12 @@ bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialo
     splash.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    if (!AcceptMessageFile(loads.messages.path(), loads.messages.take(&state.messageStamp), state.messageLines,
-                           dialogs))
+    Result<MessageLines> lines = loads.messages.take(&state.messageStamp);
+    if (!lines) {
+        ShowFailure(dialogs, lines.failure(), FileAction::Load);
         return false;
+    }
+    state.messageLines = std::move(*lines);
     if (state.dataFolder.isEmpty()) {
         state.game = GameData::builtIn();
     } else {

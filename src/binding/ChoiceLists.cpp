@@ -1,12 +1,12 @@
 #include "binding/ChoiceLists.h"
 
 #include "catalogues/ChoiceEntries.h"
-#include "core/Notifier.h"
+#include "ui/Dialogs.h"
 #include "ui/FormMainLayout.h"
 #include "ui/TagComboBox.h"
 
 bool FillChoiceLists(FormMainLayout &ui, const FrameCatalogues &frames, const MessageLines &lines, ChoiceEntries &lists,
-                     Notifier &notifier)
+                     Dialogs &notifier)
 {
     std::optional<ChoiceEntries> entries = ChoiceEntries::build(frames, lines);
     if (!entries) {

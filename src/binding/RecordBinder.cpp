@@ -1,7 +1,6 @@
 #include "binding/RecordBinder.h"
 
 #include "catalogues/ChoiceEntries.h"
-#include "core/Notifier.h"
 #include "fields/FieldValues.h"
 #include "messages/ItemTexts.h"
 #include "messages/MessageLines.h"
@@ -10,6 +9,7 @@
 #include "record/RecordNotices.h"
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
+#include "ui/Dialogs.h"
 #include "ui/FormMainLayout.h"
 #include "ui/MainWindowControls.h"
 #include "ui/TagComboBox.h"
@@ -22,7 +22,7 @@
 #include <iterator>
 
 RecordBinder::RecordBinder(ProtoBuffer &buffer, const MessageLines &lines, const ChoiceEntries &lists, qint16 &itemType,
-                           FormMainLayout &ui, Notifier &notifier)
+                           FormMainLayout &ui, Dialogs &notifier)
     : m_buffer(buffer), m_lines(lines), m_lists(lists), m_itemType(itemType), m_ui(ui), m_notifier(notifier)
 {
 }

@@ -13,7 +13,7 @@
 class ChoiceEntries;
 class FormMainLayout;
 class MessageLines;
-class Notifier;
+class Dialogs;
 class ProtoBuffer;
 
 // Moves the open record and its texts between the core (ProtoBuffer,
@@ -31,7 +31,7 @@ public:
 
     // itemType is the editing state's ItemType, set by every ShowRecord.
     RecordBinder(ProtoBuffer &buffer, const MessageLines &lines, const ChoiceEntries &lists, qint16 &itemType,
-                 FormMainLayout &ui, Notifier &notifier);
+                 FormMainLayout &ui, Dialogs &notifier);
 
     // Shows the record of ProtoBuffer with its name and description. False,
     // after its message, when the item type is unknown or a field cannot be
@@ -94,7 +94,7 @@ private:
     const ChoiceEntries &m_lists;
     qint16 &m_itemType;
     FormMainLayout &m_ui;
-    Notifier &m_notifier;
+    Dialogs &m_notifier;
     // What the controls held once the record was shown or last saved.
     HeldValues m_heldAtShow;
     // The lists as shown for the record: m_lists with an extra entry for

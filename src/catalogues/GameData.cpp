@@ -8,7 +8,7 @@ std::optional<QStringList> readList(const GameFiles &files, const QString &relat
                                     QString &failedFile)
 {
     const GameFiles::Found found = files.find(relative);
-    const std::optional<QByteArray> bytes = files.read(found, GameFiles::MaxFileSize);
+    const Result<QByteArray> bytes = files.read(found, GameFiles::MaxFileSize);
     if (!bytes) {
         failedFile = files.displayName(found);
         return std::nullopt;

@@ -62,7 +62,7 @@ int GameFilesCommands::extract(const CommandLine &line)
             continue;
         }
         const bool messages = relative->endsWith(MessageFile::fileName(), Qt::CaseInsensitive);
-        const std::optional<QByteArray> bytes =
+        const Result<QByteArray> bytes =
             files.read(found, messages ? MessageFile::MaxFileSize : GameFiles::MaxFileSize);
         if (!bytes) {
             failed(given, QStringLiteral("can not read ") + files.displayName(found));

@@ -14,7 +14,7 @@ constexpr qsizetype ItemTestBytes = 8;
 
 } // namespace
 
-std::optional<ItemLoader::Item> ItemLoader::load(const QString &path, Notifier &notifier, int highestItemNumber)
+std::optional<ItemLoader::Item> ItemLoader::load(const QString &path, ErrorNotifier &notifier, int highestItemNumber)
 {
     // A file too big to open is not read whole; the item test comes first,
     // as in the window, where the chooser makes it before Open measures.
@@ -31,8 +31,10 @@ std::optional<ItemLoader::Item> ItemLoader::load(const QString &path, Notifier &
     }
 
     ProtoBuffer buffer;
-    if (!ReadProtoFile(path, buffer, notifier))
+    if (const Result<void> read = ReadProtoFile(path, buffer); !read) {
+        notifier.failed(read.failure(), FileAction::Load);
         return std::nullopt;
+    }
     if (!ItemPreview::isItemFile(buffer.bytes(), highestItemNumber)) {
         notifier.notice(RecordNotices::notItemFile());
         return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Notifier.h"
+#include "cli/ErrorNotifier.h"
 #include "preview/ItemPreview.h"
 #include "record/ItemKind.h"
 #include "record/ProtoBuffer.h"
@@ -22,6 +22,6 @@ public:
     };
 
     // nullopt after the notice of the first test the file fails.
-    static std::optional<Item> load(const QString &path, Notifier &notifier,
+    static std::optional<Item> load(const QString &path, ErrorNotifier &notifier,
                                     int highestItemNumber = ItemPreview::BaseHighestItemNumber);
 };

@@ -98,8 +98,12 @@ bool SetCommand::setFile(const QString &file, const Assignments &assignments, co
         Console::out(report + ": unchanged\n");
         return true;
     }
-    if (!dryRun && !WriteProtoFile(file, buffer, notifier))
-        return false;
+    if (!dryRun) {
+        if (const Result<void> written = WriteProtoFile(file, buffer); !written) {
+            notifier.failed(written.failure(), FileAction::Save);
+            return false;
+        }
+    }
     report += dryRun ? ": not saved (dry run)\n" : ": saved\n";
     for (const QByteArray &change : FieldDiff::lines(*before, *after))
         report += "  " + change + '\n';

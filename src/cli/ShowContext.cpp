@@ -9,7 +9,7 @@
 
 #include <memory>
 
-std::optional<ShowContext> ShowContext::load(const QString &messageFile, Notifier &notifier)
+std::optional<ShowContext> ShowContext::load(const QString &messageFile, ErrorNotifier &notifier)
 {
     ShowContext context;
     if (!messageFile.isEmpty() && !context.readMessages(messageFile, notifier))
@@ -35,8 +35,12 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
         const GameMessages game(files);
         messages = game.readName();
         notifier.setFile(messages);
-        if (!AcceptMessageFile(messages, game.load(CodePage::forLocale()), context.m_lines, notifier))
+        Result<MessageLines> read = game.load(CodePage::forLocale());
+        if (!read) {
+            notifier.failed(Failure::ofFile(messages, read.failure().step, read.failure().reason), FileAction::Load);
             return std::nullopt;
+        }
+        context.m_lines = std::move(*read);
         context.m_hasLines = true;
     } else {
         notifier.setFile(messages);
@@ -57,16 +61,20 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
     return context;
 }
 
-bool ShowContext::readMessages(const QString &messageFile, Notifier &notifier)
+bool ShowContext::readMessages(const QString &messageFile, ErrorNotifier &notifier)
 {
     // Read with the window's rules and code page.
-    if (!ReadMessageFile(QFileInfo(messageFile).absoluteFilePath(), CodePage::forLocale(), m_lines, notifier))
+    const Result<void> read =
+        ReadMessageFile(QFileInfo(messageFile).absoluteFilePath(), CodePage::forLocale(), m_lines);
+    if (!read) {
+        notifier.failed(read.failure(), FileAction::Load);
         return false;
+    }
     m_hasLines = true;
     return true;
 }
 
-bool ShowContext::fillLists(Notifier &notifier)
+bool ShowContext::fillLists(ErrorNotifier &notifier)
 {
     const FrameCatalogues &frames = m_game.frames();
     std::optional<ChoiceEntries> lists =

@@ -3,7 +3,6 @@
 #include "catalogues/ChoiceEntries.h"
 #include "catalogues/GameData.h"
 #include "cli/ErrorNotifier.h"
-#include "core/Notifier.h"
 #include "messages/MessageLines.h"
 
 #include <QByteArray>
@@ -23,7 +22,7 @@ public:
     // and no names are shown. nullopt after the notice when the message file
     // is not named pro_item.msg, cannot be read or its lines break the lists'
     // rules.
-    static std::optional<ShowContext> load(const QString &messageFile, Notifier &notifier);
+    static std::optional<ShowContext> load(const QString &messageFile, ErrorNotifier &notifier);
     // The same with a game's data folder (none when empty): its lists, and
     // its pro_item.msg unless messageFile names another. The notices name
     // the file they concern.
@@ -40,9 +39,9 @@ public:
     const MessageLines *lines() const { return m_hasLines ? &m_lines : nullptr; }
 
 private:
-    bool readMessages(const QString &messageFile, Notifier &notifier);
+    bool readMessages(const QString &messageFile, ErrorNotifier &notifier);
     // The lists from m_game and, when read, the message lines.
-    bool fillLists(Notifier &notifier);
+    bool fillLists(ErrorNotifier &notifier);
 
     ChoiceEntries m_lists;
     std::array<QList<QByteArray>, FieldCount> m_entryTexts;

@@ -14,15 +14,22 @@
 struct Failure
 {
     enum class Step {
-        Open,      // the file could not be opened or is no regular file
-        Read,      // reading it failed, or what was read is no such file
-        Create,    // the new file beside the old one could not be made
-        Write,     // writing or flushing the new content failed
-        Rename,    // the new file could not take the old one's place
-        KeepOwner, // the owner or group could not be carried over
-        KeepMode,  // the permissions could not be carried over
-        Decode,    // a record field could not be read for showing
-        Encode,    // a record field could not take its value
+        Open,        // the file could not be opened
+        Type,        // the path leads to no regular file
+        Size,        // the file is larger than its kind of file may be
+        Read,        // reading it failed, memory included
+        Lines,       // what was read is no message file the editor takes
+        Resolve,     // the file a link leads to could not be found
+        Permissions, // the file may not be written
+        Create,      // the new file beside the old one could not be made
+        Write,       // writing the new content failed
+        Flush,       // the new content could not be flushed to the disk
+        Close,       // closing the new file failed
+        Rename,      // the new file could not take the old one's place
+        Decode,      // a record field could not be read for showing
+        Encode,      // a record field could not take its value
+        Directory,   // an archive's directory is broken
+        Inflate,     // an archive's packed entry does not unpack to its size
     };
 
     QString path; // empty where no file is concerned
@@ -30,9 +37,19 @@ struct Failure
     QString reason;               // the system's words, or the record's
     std::optional<FieldId> field; // for a record: the field that failed
 
+    // A file's failure, at no field.
+    static Failure ofFile(QString path, Step step, QString reason)
+    {
+        return Failure{std::move(path), step, std::move(reason), std::nullopt};
+    }
+
     // "open", "rename", ...: the step as the lines on standard error name it.
     static const char *stepName(Step step);
 };
+
+// What the program was doing with the file when it failed: the same failure
+// (a file that cannot be opened) is worded by what it stopped.
+enum class FileAction { Load, Save };
 
 // A value, or the failure that stopped it.
 template <typename T> class [[nodiscard]] Result

@@ -22,16 +22,12 @@ void writeLine(const QString &line)
 
 } // namespace
 
-void FileReport::loadFailed(const QString &path, const char *step, const QString &reason)
+void FileReport::report(const Failure &failure, FileAction action)
 {
-    writeLine(QStringLiteral("protowright: can not load %1: %2: %3")
-                  .arg(QDir::toNativeSeparators(path), QLatin1StringView(step), reason));
-}
-
-void FileReport::saveFailed(const QString &path, const char *step, const QString &reason)
-{
-    writeLine(QStringLiteral("protowright: can not save %1: %2: %3")
-                  .arg(QDir::toNativeSeparators(path), QLatin1StringView(step), reason));
+    writeLine(QStringLiteral("protowright: can not %1 %2: %3: %4")
+                  .arg(action == FileAction::Load ? QLatin1StringView("load") : QLatin1StringView("save"),
+                       QDir::toNativeSeparators(failure.path), QLatin1StringView(Failure::stepName(failure.step)),
+                       failure.reason));
 }
 
 void FileReport::archiveSkipped(const QString &path, const char *step, const QString &reason)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Failure.h"
+
 #include <QString>
 
 // One line on standard error for every load or save that fails, and for
@@ -8,10 +10,9 @@
 class FileReport
 {
 public:
-    // "protowright: can not load <path>: <step>: <reason>"
-    static void loadFailed(const QString &path, const char *step, const QString &reason);
-    // "protowright: can not save <path>: <step>: <reason>"
-    static void saveFailed(const QString &path, const char *step, const QString &reason);
+    // "protowright: can not load <path>: <step>: <reason>", or "can not save"
+    // for a save.
+    static void report(const Failure &failure, FileAction action);
     // "protowright: saved <path> without its <what>: <reason>"
     static void notKept(const QString &path, const QString &what, const QString &reason);
     // "protowright: skipped archive <path>: <step>: <reason>"

@@ -23,14 +23,16 @@
 
 namespace {
 
-QString tooLarge(qint64 maxSize)
+using Step = Failure::Step;
+
+Failure tooLarge(const QString &path, qint64 maxSize)
 {
-    return QStringLiteral("larger than the limit of %1 bytes").arg(maxSize);
+    return Failure::ofFile(path, Step::Size, QStringLiteral("larger than the limit of %1 bytes").arg(maxSize));
 }
 
-QString outOfMemory()
+Failure outOfMemory(const QString &path)
 {
-    return QStringLiteral("not enough memory");
+    return Failure::ofFile(path, Step::Read, QStringLiteral("not enough memory"));
 }
 
 #ifndef Q_OS_WIN
@@ -72,19 +74,16 @@ qint64 RegularFile::readFully(int fd, char *data, qint64 count)
 namespace {
 
 // The rest of the file, read from fd; the size fstat gave is only a first guess.
-std::optional<QByteArray> readOpen(int fd, qint64 size, qint64 maxSize, RegularFile::Failure &failure)
+Result<QByteArray> readOpen(int fd, const QString &path, qint64 size, qint64 maxSize)
 {
-    if (size > maxSize) {
-        failure = {"size", tooLarge(maxSize)};
-        return std::nullopt;
-    }
+    const auto readFailed = [&] { return Failure::ofFile(path, Step::Read, FileReport::systemReason(errno)); };
+    if (size > maxSize)
+        return tooLarge(path, maxSize);
     QByteArray bytes(size, Qt::Uninitialized);
     prefault(bytes);
     const qint64 got = RegularFile::readFully(fd, bytes.data(), size);
-    if (got < 0) {
-        failure = {"read", FileReport::systemReason(errno)};
-        return std::nullopt;
-    }
+    if (got < 0)
+        return readFailed();
     bytes.truncate(got);
     if (got < size)
         return bytes;
@@ -92,16 +91,12 @@ std::optional<QByteArray> readOpen(int fd, qint64 size, qint64 maxSize, RegularF
     char chunk[16384];
     for (;;) {
         const qint64 more = RegularFile::readFully(fd, chunk, qint64(sizeof chunk));
-        if (more < 0) {
-            failure = {"read", FileReport::systemReason(errno)};
-            return std::nullopt;
-        }
+        if (more < 0)
+            return readFailed();
         if (more == 0)
             return bytes;
-        if (bytes.size() + more > maxSize) {
-            failure = {"size", tooLarge(maxSize)};
-            return std::nullopt;
-        }
+        if (bytes.size() + more > maxSize)
+            return tooLarge(path, maxSize);
         bytes.append(chunk, more);
     }
 }
@@ -110,87 +105,73 @@ std::optional<QByteArray> readOpen(int fd, qint64 size, qint64 maxSize, RegularF
 } // namespace
 
 #ifdef Q_OS_WIN
-std::optional<QByteArray> RegularFile::read(const QString &path, qint64 maxSize, Failure &failure,
-                                            FileIdentity *identity)
+Result<QByteArray> RegularFile::read(const QString &path, qint64 maxSize, FileIdentity *identity)
 {
-    if (!QFileInfo(path).isFile()) {
-        failure = {"type", QStringLiteral("not a regular file")};
-        return std::nullopt;
-    }
+    if (!QFileInfo(path).isFile())
+        return Failure::ofFile(path, Step::Type, QStringLiteral("not a regular file"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failure = {"open", file.errorString()};
-        return std::nullopt;
-    }
-    if (file.size() > maxSize) {
-        failure = {"size", tooLarge(maxSize)};
-        return std::nullopt;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure::ofFile(path, Step::Open, file.errorString());
+    if (file.size() > maxSize)
+        return tooLarge(path, maxSize);
     try {
         QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            failure = {"read", file.errorString()};
-            return std::nullopt;
-        }
-        if (bytes.size() > maxSize) {
-            failure = {"size", tooLarge(maxSize)};
-            return std::nullopt;
-        }
+        if (file.error() != QFileDevice::NoError)
+            return Failure::ofFile(path, Step::Read, file.errorString());
+        if (bytes.size() > maxSize)
+            return tooLarge(path, maxSize);
         if (identity)
             *identity = FileIdentity::of(path);
         return bytes;
     } catch (const std::bad_alloc &) {
-        failure = {"read", outOfMemory()};
-        return std::nullopt;
+        return outOfMemory(path);
     }
 }
 #else
-int RegularFile::openForReading(int folderFd, const char *name, Failure *failure)
+Result<int> RegularFile::openForReading(int folderFd, const char *name)
 {
     // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, and some
     // devices wait for a carrier. Regular files ignore it.
     const int fd = ::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (failure)
-            *failure = {"open", FileReport::systemReason(errno)};
-        return -1;
-    }
+    if (fd < 0)
+        return Failure::ofFile(QString(), Step::Open, FileReport::systemReason(errno));
     struct stat file;
     if (::fstat(fd, &file) != 0) {
-        if (failure)
-            *failure = {"open", FileReport::systemReason(errno)};
+        const Failure failure = Failure::ofFile(QString(), Step::Open, FileReport::systemReason(errno));
         ::close(fd);
-        return -1;
+        return failure;
     }
     if (!S_ISREG(file.st_mode)) {
-        if (failure)
-            *failure = {"type", FileReport::kindOf(unsigned(file.st_mode)) + QStringLiteral(", not a regular file")};
         ::close(fd);
-        return -1;
+        return Failure::ofFile(QString(), Step::Type,
+                               FileReport::kindOf(unsigned(file.st_mode)) + QStringLiteral(", not a regular file"));
     }
     return fd;
 }
 
-std::optional<QByteArray> RegularFile::read(const QString &path, qint64 maxSize, Failure &failure,
-                                            FileIdentity *identity)
+Result<QByteArray> RegularFile::read(const QString &path, qint64 maxSize, FileIdentity *identity)
 {
-    const int fd = openForReading(AT_FDCWD, FileNameBytes::encodePath(path).constData(), &failure);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<QByteArray> bytes;
+    const Result<int> opened = openForReading(AT_FDCWD, FileNameBytes::encodePath(path).constData());
+    if (!opened) {
+        Failure failure = opened.failure();
+        failure.path = path;
+        return failure;
+    }
+    const int fd = *opened;
+    std::optional<Result<QByteArray>> bytes;
     struct stat file;
     if (::fstat(fd, &file) != 0) {
-        failure = {"open", FileReport::systemReason(errno)};
+        bytes.emplace(Failure::ofFile(path, Step::Open, FileReport::systemReason(errno)));
     } else {
         try {
-            bytes = readOpen(fd, qint64(file.st_size), maxSize, failure);
+            bytes.emplace(readOpen(fd, path, qint64(file.st_size), maxSize));
         } catch (const std::bad_alloc &) {
-            failure = {"read", outOfMemory()};
+            bytes.emplace(outOfMemory(path));
         }
     }
-    if (bytes && identity)
+    if (*bytes && identity)
         *identity = FileIdentity::ofOpenFile(fd, path);
     ::close(fd);
-    return bytes;
+    return std::move(*bytes);
 }
 #endif

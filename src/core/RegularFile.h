@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/Failure.h"
 #include "core/FileIdentity.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <limits>
-#include <optional>
 
 // Reading files that must be ordinary files. Whatever a path names, a read
 // never waits: files are opened without blocking, and a FIFO, socket, device
@@ -16,27 +16,19 @@
 class RegularFile
 {
 public:
-    // Why a read failed: the step ("open", "type", "size", "read") and the
-    // system's reason.
-    struct Failure
-    {
-        const char *step = "";
-        QString reason;
-    };
-
     static constexpr qint64 NoLimit = std::numeric_limits<qint64>::max();
 
     // The whole file, refused when it holds more than maxSize bytes. On
     // success identity, when given, becomes that of the file actually read.
-    // A lack of memory is a failure like any other.
-    static std::optional<QByteArray> read(const QString &path, qint64 maxSize, Failure &failure,
-                                          FileIdentity *identity = nullptr);
+    // A lack of memory is a failure like any other. The failure says nothing
+    // on its own: the caller reports it.
+    static Result<QByteArray> read(const QString &path, qint64 maxSize, FileIdentity *identity = nullptr);
 
 #ifndef Q_OS_WIN
     // Opens name inside the open folder folderFd (a path, with AT_FDCWD) for
-    // reading; -1 when it cannot be opened or is no regular file, with the
-    // reason in failure when given.
-    static int openForReading(int folderFd, const char *name, Failure *failure = nullptr);
+    // reading: the open file, or the failure when it cannot be opened or is
+    // no regular file (its path is left to the caller).
+    static Result<int> openForReading(int folderFd, const char *name);
     // read() until count bytes or the end of the file; -1 on an error.
     static qint64 readFully(int fd, char *data, qint64 count);
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Failure.h"
 #include "core/FileIdentity.h"
 
 #include <QByteArray>
@@ -19,14 +20,15 @@
 // and sticky bits included), owner and group where this process may set
 // them, and its extended attributes (access control lists are among them).
 // What cannot be kept is reported on standard error; the save still succeeds.
-// Every failure is reported there too, with the step and the system's reason.
+// A failure is returned with its step and the system's reason, and the
+// caller reports it.
 class SafeFileWriter
 {
 public:
-    // False when the file could not be replaced; the old file is then whole.
-    // A read-only file (see isReadOnly) is never replaced. On success,
+    // The failure when the file could not be replaced; the old file is then
+    // whole. A read-only file (see isReadOnly) is never replaced. On success,
     // written, when given, becomes the identity of the new file.
-    static bool replace(const QString &path, const QByteArray &content, FileIdentity *written = nullptr);
+    static Result<void> replace(const QString &path, const QByteArray &content, FileIdentity *written = nullptr);
 
     // True when an existing file may not be written by this process, or when
     // none of its write permission bits is set (so also for root).

@@ -25,11 +25,7 @@
 
 namespace {
 
-struct Failure
-{
-    const char *step;
-    QString reason;
-};
+using Step = Failure::Step;
 
 // What of the old file the new one could not keep, and why; said once the
 // new file is in place.
@@ -45,25 +41,29 @@ QString systemReason()
     return FileReport::systemReason(errno);
 }
 
+// A step that failed; the path is the caller's to fill in.
+Failure failed(Step step, const QString &reason)
+{
+    return Failure::ofFile(QString(), step, reason);
+}
+
 // The file a save replaces: the path with its links followed, so that a
 // linked file stays a link and the file it points to gets the content.
-std::optional<QByteArray> resolveTarget(const QByteArray &path, std::optional<Failure> &failure)
+Result<QByteArray> resolveTarget(const QByteArray &path)
 {
     struct stat entry;
     if (::lstat(path.constData(), &entry) != 0) {
         // Nothing there yet: a new file. A missing folder fails at creating.
         if (errno == ENOENT)
             return path;
-        failure = Failure{"resolve", systemReason()};
-        return std::nullopt;
+        return failed(Step::Resolve, systemReason());
     }
     if (!S_ISLNK(entry.st_mode))
         return path;
     char *resolved = ::realpath(path.constData(), nullptr);
     if (!resolved) {
         // A file created at a dangling link's target could be anywhere.
-        failure = Failure{"resolve", errno == ENOENT ? QStringLiteral("the link leads to no file") : systemReason()};
-        return std::nullopt;
+        return failed(Step::Resolve, errno == ENOENT ? QStringLiteral("the link leads to no file") : systemReason());
     }
     QByteArray target(resolved);
     std::free(resolved);
@@ -92,8 +92,9 @@ QByteArray temporaryName(const QByteArray &target)
     return name;
 }
 
-// A new file of a temporary name beside target.
-int createBeside(const QByteArray &target, mode_t mode, QByteArray &created, std::optional<Failure> &failure)
+// A new file of a temporary name beside target, open as the result; its
+// name in created.
+Result<int> createBeside(const QByteArray &target, mode_t mode, QByteArray &created)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = temporaryName(target);
@@ -102,13 +103,10 @@ int createBeside(const QByteArray &target, mode_t mode, QByteArray &created, std
             created = name;
             return fd;
         }
-        if (errno != EEXIST) {
-            failure = Failure{"create", systemReason()};
-            return -1;
-        }
+        if (errno != EEXIST)
+            return failed(Step::Create, systemReason());
     }
-    failure = Failure{"create", QStringLiteral("every temporary name tried is taken")};
-    return -1;
+    return failed(Step::Create, QStringLiteral("every temporary name tried is taken"));
 }
 
 #ifdef O_TMPFILE
@@ -284,30 +282,23 @@ void keepMode(int fd, const struct stat &old, Ownership kept, LostList &lost)
     }
 }
 
-// Whether an existing file must not be replaced; the reason in failure.
-bool refusesWriting(const QByteArray &target, const struct stat &old, std::optional<Failure> &failure)
+// The refusal when an existing file must not be replaced.
+Result<void> mayWrite(const QByteArray &target, const struct stat &old)
 {
-    if (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) {
-        failure = Failure{"permissions", QStringLiteral("none of the file's write permission bits is set")};
-        return true;
-    }
-    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
-        failure = Failure{"permissions", systemReason()};
-        return true;
-    }
-    return false;
+    if (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+        return failed(Step::Permissions, QStringLiteral("none of the file's write permission bits is set"));
+    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        return failed(Step::Permissions, systemReason());
+    return {};
 }
 
 // Writes the content and what the old file was (when there was one) into
 // fd, and flushes it to the disk: a full disk may show only then, and the
 // old file must not be replaced by a copy cut short.
-bool fill(int fd, const QByteArray &content, const QByteArray &target, const struct stat *old, LostList &lost,
-          std::optional<Failure> &failure)
+Result<void> fill(int fd, const QByteArray &content, const QByteArray &target, const struct stat *old, LostList &lost)
 {
-    if (!writeAll(fd, content)) {
-        failure = Failure{"write", systemReason()};
-        return false;
-    }
+    if (!writeAll(fd, content))
+        return failed(Step::Write, systemReason());
     if (old) {
         const Ownership kept = keepOwner(fd, *old, lost);
 #ifdef Q_OS_LINUX
@@ -317,27 +308,25 @@ bool fill(int fd, const QByteArray &content, const QByteArray &target, const str
 #endif
         keepMode(fd, *old, kept, lost);
     }
-    if (::fsync(fd) != 0) {
-        failure = Failure{"flush", systemReason()};
-        return false;
-    }
-    return true;
+    if (::fsync(fd) != 0)
+        return failed(Step::Flush, systemReason());
+    return {};
 }
 
 // Closes the complete file temporary, open as fd, and moves it over target;
 // on failure it is removed.
-bool moveOver(int fd, const QByteArray &temporary, const QByteArray &target, std::optional<Failure> &failure)
+Result<void> moveOver(int fd, const QByteArray &temporary, const QByteArray &target)
 {
-    const char *step = nullptr;
+    std::optional<Step> step;
     if (::close(fd) != 0)
-        step = "close";
+        step = Step::Close;
     else if (::rename(temporary.constData(), target.constData()) != 0)
-        step = "rename";
+        step = Step::Rename;
     if (!step)
-        return true;
-    failure = Failure{step, systemReason()};
+        return {};
+    const Failure failure = failed(*step, systemReason());
     ::unlink(temporary.constData());
-    return false;
+    return failure;
 }
 
 void reportLost(const QString &path, const LostList &lost)
@@ -355,28 +344,27 @@ FileIdentity identityInPlace(const FileIdentity &written, const QString &path)
     return now.isValid() && now.device() == written.device() && now.inode() == written.inode() ? now : written;
 }
 
-// The replacement itself; failure says why it did not happen.
-bool replaceFile(const QString &path, const QByteArray &content, FileIdentity *written, std::optional<Failure> &failure)
+// The replacement itself, or why it did not happen.
+Result<void> replaceFile(const QString &path, const QByteArray &content, FileIdentity *written)
 {
-    const std::optional<QByteArray> target = resolveTarget(FileNameBytes::encodePath(path), failure);
+    const Result<QByteArray> target = resolveTarget(FileNameBytes::encodePath(path));
     if (!target)
-        return false;
+        return target.failure();
     struct stat old;
     const bool exists = ::stat(target->constData(), &old) == 0;
-    if (!exists && errno != ENOENT) {
-        failure = Failure{"resolve", systemReason()};
-        return false;
-    }
+    if (!exists && errno != ENOENT)
+        return failed(Step::Resolve, systemReason());
     if (exists && !S_ISREG(old.st_mode)) {
-        failure = Failure{"type",
-                          QFile::decodeName(*target) + QStringLiteral(" is ")
-                              + FileReport::kindOf(unsigned(old.st_mode)) + QStringLiteral(", not a regular file")};
-        return false;
+        return failed(Step::Type,
+                      QFile::decodeName(*target) + QStringLiteral(" is ") + FileReport::kindOf(unsigned(old.st_mode))
+                          + QStringLiteral(", not a regular file"));
     }
     // Renaming over a read-only file would succeed where writing it would
     // not; refuse it, as the file's owner asked.
-    if (exists && refusesWriting(*target, old, failure))
-        return false;
+    if (exists) {
+        if (Result<void> allowed = mayWrite(*target, old); !allowed)
+            return allowed;
+    }
 
     // A new file gets the mode any new file gets (0666 less the umask); a
     // replacement stays private until it has the old file's.
@@ -385,20 +373,20 @@ bool replaceFile(const QString &path, const QByteArray &content, FileIdentity *w
     LostList lost;
     QByteArray temporary;
     // The filled file, named temporary beside the target, takes its place.
-    const auto putInPlace = [&](int fd) {
+    const auto putInPlace = [&](int fd) -> Result<void> {
         const FileIdentity identity = FileIdentity::ofOpenFile(fd, path);
-        if (!moveOver(fd, temporary, *target, failure))
-            return false;
+        if (Result<void> moved = moveOver(fd, temporary, *target); !moved)
+            return moved;
         reportLost(path, lost);
         if (written)
             *written = identityInPlace(identity, path);
-        return true;
+        return {};
     };
 #ifdef O_TMPFILE
     if (const int fd = createUnnamed(*target, mode); fd >= 0) {
-        if (!fill(fd, content, *target, keep, lost, failure)) {
+        if (Result<void> filled = fill(fd, content, *target, keep, lost); !filled) {
             ::close(fd);
-            return false;
+            return filled;
         }
         if (nameBeside(fd, *target, temporary))
             return putInPlace(fd);
@@ -408,15 +396,15 @@ bool replaceFile(const QString &path, const QByteArray &content, FileIdentity *w
         lost.clear();
     }
 #endif
-    const int fd = createBeside(*target, mode, temporary, failure);
-    if (fd < 0)
-        return false;
-    if (!fill(fd, content, *target, keep, lost, failure)) {
-        ::close(fd);
+    const Result<int> fd = createBeside(*target, mode, temporary);
+    if (!fd)
+        return fd.failure();
+    if (Result<void> filled = fill(*fd, content, *target, keep, lost); !filled) {
+        ::close(*fd);
         ::unlink(temporary.constData());
-        return false;
+        return filled;
     }
-    return putInPlace(fd);
+    return putInPlace(*fd);
 }
 
 } // namespace
@@ -427,17 +415,18 @@ bool SafeFileWriter::isReadOnly(const QString &path)
     struct stat file;
     if (::stat(name.constData(), &file) != 0)
         return false;
-    std::optional<Failure> failure;
-    return refusesWriting(name, file, failure);
+    return !mayWrite(name, file);
 }
 
-bool SafeFileWriter::replace(const QString &path, const QByteArray &content, FileIdentity *written)
+Result<void> SafeFileWriter::replace(const QString &path, const QByteArray &content, FileIdentity *written)
 {
-    std::optional<Failure> failure;
-    if (replaceFile(path, content, written, failure))
-        return true;
-    FileReport::saveFailed(path, failure ? failure->step : "save", failure ? failure->reason : QString());
-    return false;
+    Result<void> replaced = replaceFile(path, content, written);
+    if (replaced)
+        return replaced;
+    // The steps name no path; the failure is the path's.
+    Failure failure = replaced.failure();
+    failure.path = path;
+    return failure;
 }
 
 #endif // !Q_OS_WIN

@@ -4,8 +4,6 @@
 // systems' writer is SafeFileWriterPosix.cpp.
 #ifdef Q_OS_WIN
 
-#include "core/FileReport.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -30,41 +28,34 @@ bool SafeFileWriter::isReadOnly(const QString &path)
     return !info.isWritable();
 }
 
-bool SafeFileWriter::replace(const QString &path, const QByteArray &content, FileIdentity *written)
+Result<void> SafeFileWriter::replace(const QString &path, const QByteArray &content, FileIdentity *written)
 {
+    const auto failed = [&](Failure::Step step, const QString &reason) { return Failure::ofFile(path, step, reason); };
     const QFileInfo old(path);
-    if (old.exists() && !old.isFile()) {
-        FileReport::saveFailed(path, "type", QStringLiteral("not a regular file"));
-        return false;
-    }
+    if (old.exists() && !old.isFile())
+        return failed(Failure::Step::Type, QStringLiteral("not a regular file"));
     // Renaming over a read-only file would succeed where writing it would
     // not; refuse it, as the file's owner asked.
-    if (isReadOnly(path)) {
-        FileReport::saveFailed(path, "permissions", QStringLiteral("the file is read-only"));
-        return false;
-    }
+    if (isReadOnly(path))
+        return failed(Failure::Step::Permissions, QStringLiteral("the file is read-only"));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        FileReport::saveFailed(path, "create", file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(Failure::Step::Create, file.errorString());
     if (old.exists())
         file.setPermissions(old.permissions() & modeBits);
     // QSaveFile::commit() misses a buffered write that fails only when it is
     // flushed (a full disk); flush here, where the failure is seen.
     if (file.write(content) != content.size() || !file.flush()) {
-        FileReport::saveFailed(path, "write", file.errorString());
+        const Failure failure = failed(Failure::Step::Write, file.errorString());
         file.cancelWriting();
         file.commit();
-        return false;
+        return failure;
     }
-    if (!file.commit()) {
-        FileReport::saveFailed(path, "rename", file.errorString());
-        return false;
-    }
+    if (!file.commit())
+        return failed(Failure::Step::Rename, file.errorString());
     if (written)
         *written = FileIdentity::of(path);
-    return true;
+    return {};
 }
 
 #endif // Q_OS_WIN

@@ -59,12 +59,12 @@ public:
         }
         return true;
 #else
-        RegularFile::Failure opening;
-        m_fd = RegularFile::openForReading(AT_FDCWD, FileNameBytes::encodePath(path).constData(), &opening);
-        if (m_fd < 0) {
-            failure = {opening.step, opening.reason};
+        const Result<int> opened = RegularFile::openForReading(AT_FDCWD, FileNameBytes::encodePath(path).constData());
+        if (!opened) {
+            failure = {Failure::stepName(opened.failure().step), opened.failure().reason};
             return false;
         }
+        m_fd = *opened;
         return true;
 #endif
     }

@@ -121,19 +121,36 @@ GameFiles::Found GameFiles::find(const QString &relative) const
     return found;
 }
 
-std::optional<QByteArray> GameFiles::read(const Found &found, qint64 maxSize, FileIdentity *identity) const
+namespace {
+
+// The archive reader names its steps as the lines on standard error do.
+Failure::Step stepNamed(const char *name)
+{
+    using Step = Failure::Step;
+    for (const Step step : {Step::Open, Step::Type, Step::Size, Step::Read, Step::Directory, Step::Inflate}) {
+        if (qstrcmp(Failure::stepName(step), name) == 0)
+            return step;
+    }
+    return Step::Read;
+}
+
+} // namespace
+
+Result<QByteArray> GameFiles::read(const Found &found, qint64 maxSize, FileIdentity *identity) const
 {
     if (found.where == Found::Where::Archive) {
         GameArchive::Failure failure;
         std::optional<QByteArray> bytes = m_archives[std::size_t(found.archive)].read(found.entry, maxSize, failure);
-        if (!bytes)
-            FileReport::loadFailed(displayName(found), failure.step, failure.reason);
-        return bytes;
+        if (!bytes) {
+            const Failure failed = Failure::ofFile(displayName(found), stepNamed(failure.step), failure.reason);
+            FileReport::report(failed, FileAction::Load);
+            return failed;
+        }
+        return std::move(*bytes);
     }
-    RegularFile::Failure failure;
-    std::optional<QByteArray> bytes = RegularFile::read(found.loosePath, maxSize, failure, identity);
+    Result<QByteArray> bytes = RegularFile::read(found.loosePath, maxSize, identity);
     if (!bytes)
-        FileReport::loadFailed(found.loosePath, failure.step, failure.reason);
+        FileReport::report(bytes.failure(), FileAction::Load);
     return bytes;
 }
 

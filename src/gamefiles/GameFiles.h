@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Failure.h"
 #include "core/FileIdentity.h"
 #include "gamefiles/GameArchive.h"
 
@@ -55,7 +56,7 @@ public:
     // error naming the file (for an archive's entry, the archive and the
     // entry) and the reason. Not found at all, it is the loose file that
     // is missing. identity, when given, is set for a loose file only.
-    std::optional<QByteArray> read(const Found &found, qint64 maxSize, FileIdentity *identity = nullptr) const;
+    Result<QByteArray> read(const Found &found, qint64 maxSize, FileIdentity *identity = nullptr) const;
     // The file's name in messages: its path, or "ENTRY in ARCHIVE".
     QString displayName(const Found &found) const;
     // Where it comes from: "loose", or the archive's file name.

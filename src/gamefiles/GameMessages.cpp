@@ -1,5 +1,6 @@
 #include "gamefiles/GameMessages.h"
 
+#include "core/FileReport.h"
 #include "messages/MessageFile.h"
 
 GameMessages::GameMessages(std::shared_ptr<const GameFiles> files)
@@ -8,12 +9,15 @@ GameMessages::GameMessages(std::shared_ptr<const GameFiles> files)
 {
 }
 
-std::optional<MessageLines> GameMessages::load(const CodePage &codePage, MessageFileStamp *stamp) const
+Result<MessageLines> GameMessages::load(const CodePage &codePage, MessageFileStamp *stamp) const
 {
     if (!inArchive())
         return LoadMessageFile(m_found.loosePath, codePage, stamp);
-    const std::optional<QByteArray> bytes = m_files->read(m_found, MessageFile::MaxFileSize);
+    const Result<QByteArray> bytes = m_files->read(m_found, MessageFile::MaxFileSize);
     if (!bytes)
-        return std::nullopt;
-    return MessageLinesOf(*bytes, codePage, m_readName);
+        return bytes.failure();
+    Result<MessageLines> lines = MessageLinesOf(*bytes, codePage, m_readName);
+    if (!lines)
+        FileReport::report(lines.failure(), FileAction::Load);
+    return lines;
 }

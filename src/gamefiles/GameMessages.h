@@ -28,7 +28,7 @@ public:
 
     // The lines as LoadMessageFile reads them, from wherever they are; the
     // stamp is set for a loose file only. Safe on any thread.
-    std::optional<MessageLines> load(const CodePage &codePage, MessageFileStamp *stamp = nullptr) const;
+    Result<MessageLines> load(const CodePage &codePage, MessageFileStamp *stamp = nullptr) const;
 
 private:
     std::shared_ptr<const GameFiles> m_files;

@@ -14,66 +14,62 @@ QString MessageFile::pathIn(const QString &folder)
     return QDir::toNativeSeparators(QDir(folder).filePath(fileName()));
 }
 
-std::optional<MessageLines> LoadMessageFile(const QString &path, const CodePage &codePage, MessageFileStamp *stamp)
+Result<MessageLines> MessageLinesOf(const QByteArray &bytes, const CodePage &codePage, const QString &path)
 {
-    RegularFile::Failure failure;
-    FileIdentity identity;
-    const std::optional<QByteArray> bytes = RegularFile::read(path, MessageFile::MaxFileSize, failure, &identity);
-    if (!bytes) {
-        FileReport::loadFailed(path, failure.step, failure.reason);
-        return std::nullopt;
+    const auto failed = [&](const QString &reason) { return Failure::ofFile(path, Failure::Step::Lines, reason); };
+    std::optional<MessageLines> lines;
+    try {
+        lines = MessageLines::fromBytes(bytes, codePage);
+    } catch (const std::bad_alloc &) {
+        return failed(QStringLiteral("not enough memory"));
     }
-    std::optional<MessageLines> lines = MessageLinesOf(*bytes, codePage, path);
     if (!lines)
-        return std::nullopt;
+        return failed(QStringLiteral("more than %1 lines").arg(MessageLines::MaxLines));
+    return std::move(*lines);
+}
+
+Result<MessageLines> LoadMessageFile(const QString &path, const CodePage &codePage, MessageFileStamp *stamp)
+{
+    FileIdentity identity;
+    const Result<QByteArray> bytes = RegularFile::read(path, MessageFile::MaxFileSize, &identity);
+    if (!bytes) {
+        FileReport::report(bytes.failure(), FileAction::Load);
+        return bytes.failure();
+    }
+    Result<MessageLines> lines = MessageLinesOf(*bytes, codePage, path);
+    if (!lines) {
+        FileReport::report(lines.failure(), FileAction::Load);
+        return lines;
+    }
     if (stamp)
         *stamp = MessageFileStamp(identity, bytes->size(), MessageFileStamp::hashOf(*bytes));
     return lines;
 }
 
-std::optional<MessageLines> MessageLinesOf(const QByteArray &bytes, const CodePage &codePage, const QString &name)
+Result<void> ReadMessageFile(const QString &path, const CodePage &codePage, MessageLines &lines,
+                             MessageFileStamp *stamp)
 {
-    std::optional<MessageLines> lines;
-    try {
-        lines = MessageLines::fromBytes(bytes, codePage);
-    } catch (const std::bad_alloc &) {
-        FileReport::loadFailed(name, "lines", QStringLiteral("not enough memory"));
-        return std::nullopt;
-    }
-    if (!lines)
-        FileReport::loadFailed(name, "lines", QStringLiteral("more than %1 lines").arg(MessageLines::MaxLines));
-    return lines;
+    MessageFileStamp read;
+    Result<MessageLines> loaded = LoadMessageFile(path, codePage, &read);
+    if (!loaded)
+        return loaded.failure();
+    lines = std::move(*loaded);
+    if (stamp)
+        *stamp = read;
+    return {};
 }
 
-bool ReadMessageFile(const QString &path, const CodePage &codePage, MessageLines &lines, Notifier &notifier,
-                     MessageFileStamp *stamp)
-{
-    return AcceptMessageFile(path, LoadMessageFile(path, codePage, stamp), lines, notifier);
-}
-
-bool AcceptMessageFile(const QString &path, std::optional<MessageLines> read, MessageLines &lines, Notifier &notifier)
-{
-    if (!read) {
-        notifier.notice(QStringLiteral("Can not load ") + QDir::toNativeSeparators(path) + QStringLiteral(" !"),
-                        QStringLiteral("Load Error"));
-        return false;
-    }
-    lines = std::move(*read);
-    return true;
-}
-
-bool WriteMessageFile(const QString &path, const MessageLines &lines, Notifier &notifier, MessageFileStamp *stamp)
+Result<void> WriteMessageFile(const QString &path, const MessageLines &lines, MessageFileStamp *stamp)
 {
     const QByteArray bytes = lines.toBytes();
     FileIdentity written;
-    if (!SafeFileWriter::replace(path, bytes, &written)) {
-        notifier.notice(QStringLiteral("Can not save ") + QDir::toNativeSeparators(path) + QStringLiteral(" !"),
-                        QStringLiteral("Save Error"));
-        return false;
+    if (Result<void> replaced = SafeFileWriter::replace(path, bytes, &written); !replaced) {
+        FileReport::report(replaced.failure(), FileAction::Save);
+        return replaced;
     }
     if (stamp)
         *stamp = MessageFileStamp(written, bytes.size(), MessageFileStamp::hashOf(bytes));
-    return true;
+    return {};
 }
 
 bool IsMessageFileUnchanged(const QString &path, const MessageFileStamp &stamp)
@@ -85,7 +81,6 @@ bool IsMessageFileUnchanged(const QString &path, const MessageFileStamp &stamp)
         return false;
     if (stamp.matchesWithoutReading(now))
         return true;
-    RegularFile::Failure failure;
-    const std::optional<QByteArray> bytes = RegularFile::read(path, MessageFile::MaxFileSize, failure);
+    const Result<QByteArray> bytes = RegularFile::read(path, MessageFile::MaxFileSize);
     return bytes && bytes->size() == stamp.size() && MessageFileStamp::hashOf(*bytes) == stamp.contentHash();
 }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "core/Notifier.h"
+#include "core/Failure.h"
 #include "messages/MessageFileStamp.h"
 #include "messages/MessageLines.h"
 
 #include <QString>
-
-#include <optional>
 
 // pro_item.msg.
 class MessageFile
@@ -24,30 +22,25 @@ public:
 };
 
 // The lines of the file at path, in the given code page, and its stamp when
-// asked for; nullopt when it cannot be read as a message file (missing, no
-// regular file, larger than MessageFile::MaxFileSize, more than
-// MessageLines::MaxLines lines, too large for the memory left). Shows nothing:
-// the reason goes to standard error alone.
-std::optional<MessageLines> LoadMessageFile(const QString &path, const CodePage &codePage,
-                                            MessageFileStamp *stamp = nullptr);
+// asked for; the failure when it cannot be read as a message file (missing,
+// no regular file, larger than MessageFile::MaxFileSize, more than
+// MessageLines::MaxLines lines, too large for the memory left), after its
+// line on standard error.
+Result<MessageLines> LoadMessageFile(const QString &path, const CodePage &codePage, MessageFileStamp *stamp = nullptr);
 
-// The lines of a message file's bytes, named name on standard error when
-// they cannot be taken (too many lines, too little memory).
-std::optional<MessageLines> MessageLinesOf(const QByteArray &bytes, const CodePage &codePage, const QString &name);
+// The lines of a message file's bytes; the failure names the file path
+// (too many lines, too little memory). Writes nothing on standard error.
+Result<MessageLines> MessageLinesOf(const QByteArray &bytes, const CodePage &codePage, const QString &path);
 
-// LoadMessageFile into lines. On failure shows "Can not load <path> !"
-// (title "Load Error") and leaves lines and the stamp as they were.
-bool ReadMessageFile(const QString &path, const CodePage &codePage, MessageLines &lines, Notifier &notifier,
-                     MessageFileStamp *stamp = nullptr);
-
-// What ReadMessageFile does with LoadMessageFile's result read from path.
-bool AcceptMessageFile(const QString &path, std::optional<MessageLines> read, MessageLines &lines, Notifier &notifier);
+// LoadMessageFile into lines. On failure lines and the stamp stay as they
+// were.
+Result<void> ReadMessageFile(const QString &path, const CodePage &codePage, MessageLines &lines,
+                             MessageFileStamp *stamp = nullptr);
 
 // Replaces the file whole and atomically. On failure, a read-only file
-// included, shows "Can not save <path> !" (title "Save Error") and leaves
-// the stamp as it was; on success the stamp becomes that of the written file.
-bool WriteMessageFile(const QString &path, const MessageLines &lines, Notifier &notifier,
-                      MessageFileStamp *stamp = nullptr);
+// included, the line on standard error is written and the stamp stays as it
+// was; on success the stamp becomes that of the written file.
+Result<void> WriteMessageFile(const QString &path, const MessageLines &lines, MessageFileStamp *stamp = nullptr);
 
 // Whether the file at path is still the one of the stamp: the same file,
 // size and times, or else the same bytes (a file only touched, or replaced

@@ -13,7 +13,7 @@ MessageFileLoad::MessageFileLoad(const QString &name, Reader read) : m_path(name
 {
     // The thread works on its own copies; the members it writes are read only
     // after the join.
-    m_thread = std::thread([this, threadRead = std::move(read)] { m_lines = threadRead(&m_stamp); });
+    m_thread = std::thread([this, threadRead = std::move(read)] { m_lines.emplace(threadRead(&m_stamp)); });
 }
 
 MessageFileLoad::~MessageFileLoad()
@@ -22,11 +22,14 @@ MessageFileLoad::~MessageFileLoad()
         m_thread.join();
 }
 
-std::optional<MessageLines> MessageFileLoad::take(MessageFileStamp *stamp)
+Result<MessageLines> MessageFileLoad::take(MessageFileStamp *stamp)
 {
     if (m_thread.joinable())
         m_thread.join();
-    if (stamp && m_lines)
+    Q_ASSERT(m_lines);
+    Result<MessageLines> lines = std::move(*m_lines);
+    m_lines.reset();
+    if (stamp && lines)
         *stamp = m_stamp;
-    return std::exchange(m_lines, std::nullopt);
+    return lines;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Failure.h"
 #include "messages/CodePage.h"
 #include "messages/MessageFileStamp.h"
 #include "messages/MessageLines.h"
@@ -18,7 +19,7 @@ public:
     // Starts loading the file at path as LoadMessageFile does.
     MessageFileLoad(const QString &path, const CodePage &codePage);
     // Starts read, whose file is named name.
-    using Reader = std::function<std::optional<MessageLines>(MessageFileStamp *stamp)>;
+    using Reader = std::function<Result<MessageLines>(MessageFileStamp *stamp)>;
     MessageFileLoad(const QString &name, Reader read);
     ~MessageFileLoad();
     MessageFileLoad(const MessageFileLoad &) = delete;
@@ -26,12 +27,12 @@ public:
 
     const QString &path() const { return m_path; }
 
-    // Waits for the load and hands over its result, LoadMessageFile's. Once.
-    std::optional<MessageLines> take(MessageFileStamp *stamp = nullptr);
+    // Waits for the load and hands over its result. Once.
+    Result<MessageLines> take(MessageFileStamp *stamp = nullptr);
 
 private:
     QString m_path;
-    std::optional<MessageLines> m_lines;
+    std::optional<Result<MessageLines>> m_lines;
     MessageFileStamp m_stamp;
     std::thread m_thread;
 };

@@ -35,8 +35,12 @@ qsizetype ItemPreview::readFirstBytesAt(int folderFd, const char *name, char *by
     // close, and no fstat for an entry the listing gave as a regular file.
     // Should the name have become a FIFO or a device since, the open and the
     // read still do not wait (O_NONBLOCK).
-    const int fd = listedRegular ? ::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)
-                                 : RegularFile::openForReading(folderFd, name);
+    int fd = -1;
+    if (listedRegular) {
+        fd = ::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } else if (const Result<int> opened = RegularFile::openForReading(folderFd, name)) {
+        fd = *opened;
+    }
     if (fd < 0)
         return -1;
     const qint64 got = RegularFile::readFully(fd, bytes, FirstByteCount);

@@ -4,34 +4,27 @@
 #include "core/RegularFile.h"
 #include "core/SafeFileWriter.h"
 
-#include <QDir>
-
-bool ReadProtoFile(const QString &path, ProtoBuffer &buffer, Notifier &notifier, FileIdentity *identity)
+Result<void> ReadProtoFile(const QString &path, ProtoBuffer &buffer, FileIdentity *identity)
 {
     // The size limit of item files is the command's to enforce, before it
     // reads; this reads whatever regular file it is given.
-    RegularFile::Failure failure;
     FileIdentity read;
-    std::optional<QByteArray> bytes = RegularFile::read(path, RegularFile::NoLimit, failure, &read);
+    Result<QByteArray> bytes = RegularFile::read(path, RegularFile::NoLimit, &read);
     if (!bytes) {
-        FileReport::loadFailed(path, failure.step, failure.reason);
-        notifier.notice(QStringLiteral("Can not load ") + QDir::toNativeSeparators(path) + QStringLiteral(" !"),
-                        QStringLiteral("Load Error"));
-        return false;
+        FileReport::report(bytes.failure(), FileAction::Load);
+        return bytes.failure();
     }
     // Only a complete read replaces the open record.
     buffer.assign(std::move(*bytes));
     if (identity)
         *identity = read;
-    return true;
+    return {};
 }
 
-bool WriteProtoFile(const QString &path, const ProtoBuffer &buffer, Notifier &notifier, FileIdentity *written)
+Result<void> WriteProtoFile(const QString &path, const ProtoBuffer &buffer, FileIdentity *written)
 {
-    if (!SafeFileWriter::replace(path, buffer.bytes(), written)) {
-        notifier.notice(QStringLiteral("Can not save ") + QDir::toNativeSeparators(path) + QStringLiteral(" !"),
-                        QStringLiteral("Save Error"));
-        return false;
-    }
-    return true;
+    Result<void> replaced = SafeFileWriter::replace(path, buffer.bytes(), written);
+    if (!replaced)
+        FileReport::report(replaced.failure(), FileAction::Save);
+    return replaced;
 }

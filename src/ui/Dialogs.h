@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/Notifier.h"
-
 #include <QString>
 
 class QDialog;
@@ -9,10 +7,16 @@ class QWidget;
 
 // The one way the editor reaches message boxes and its modal windows, so that
 // tests can answer them and see what was asked.
-class Dialogs : public Notifier
+class Dialogs
 {
 public:
     enum class Answer { Yes, No, Cancel };
+
+    virtual ~Dialogs() = default;
+
+    // A notice with an OK button and no icon. An empty title means the
+    // program's title, "Protowright".
+    virtual void notice(const QString &text, const QString &title = QString()) = 0;
 
     // A question with Yes, No and Cancel, Yes the default, and a warning icon.
     // An empty title means "Protowright".

@@ -70,9 +70,9 @@ class TstFieldValues : public QObject
 private slots:
     void initTestCase()
     {
-        RecordingNotifier notifier;
-        QVERIFY(ReadMessageFile(MessageFile::pathIn(QStringLiteral(PW_SAMPLES_DIR)), CodePage::windows1252(), m_lines,
-                                notifier));
+        FailureLog failures;
+        QVERIFY(failures(
+            ReadMessageFile(MessageFile::pathIn(QStringLiteral(PW_SAMPLES_DIR)), CodePage::windows1252(), m_lines)));
         std::optional<ChoiceEntries> lists = ChoiceEntries::build(BuildFrameCatalogues(), m_lines);
         QVERIFY(lists);
         m_lists = std::move(*lists);
@@ -288,9 +288,9 @@ private slots:
     void everyEntry()
     {
         QFETCH(QString, sample);
-        RecordingNotifier notifier;
+        FailureLog failures;
         ProtoBuffer buffer;
-        QVERIFY(ReadProtoFile(QDir(QStringLiteral(PW_SAMPLES_DIR)).filePath(sample), buffer, notifier));
+        QVERIFY(failures(ReadProtoFile(QDir(QStringLiteral(PW_SAMPLES_DIR)).filePath(sample), buffer)));
         const std::optional<ItemKind> kind = FieldValues::kindOf(buffer);
         QVERIFY(kind);
         QVERIFY(!FieldValues::decode(buffer, *kind, m_lists).stoppedAt);

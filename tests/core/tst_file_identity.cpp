@@ -62,10 +62,10 @@ void TstFileIdentity::changes()
     constexpr qint64 hourAgo = 1700000000;
     QVERIFY(setModified(path, hourAgo));
 
-    RecordingNotifier notifier;
+    FailureLog failures;
     ProtoBuffer buffer;
     FileIdentity read;
-    QVERIFY(ReadProtoFile(path, buffer, notifier, &read));
+    QVERIFY(failures(ReadProtoFile(path, buffer, &read)));
     QVERIFY(read.isValid());
     QCOMPARE(read, FileIdentity::of(path));
     QCOMPARE(read.size(), Record.size());
@@ -102,7 +102,7 @@ void TstFileIdentity::changes()
 
     // A failed read leaves the identity as it was.
     FileIdentity kept = read;
-    QVERIFY(!ReadProtoFile(dir.filePath(QStringLiteral("missing.pro")), buffer, notifier, &kept));
+    QVERIFY(!failures(ReadProtoFile(dir.filePath(QStringLiteral("missing.pro")), buffer, &kept)));
     QCOMPARE(kept, read);
 }
 
@@ -116,9 +116,9 @@ void TstFileIdentity::savedFile()
     QVERIFY(writeFile(path, Record));
     const FileIdentity before = FileIdentity::of(path);
 
-    RecordingNotifier notifier;
+    FailureLog failures;
     FileIdentity written;
-    QVERIFY(WriteProtoFile(path, ProtoBuffer(Record), notifier, &written));
+    QVERIFY(failures(WriteProtoFile(path, ProtoBuffer(Record), &written)));
     QVERIFY(written.isValid());
     QCOMPARE(written, FileIdentity::of(path));
     QVERIFY(written != before);
@@ -128,14 +128,14 @@ void TstFileIdentity::savedFile()
     const QString link = dir.filePath(QStringLiteral("link.pro"));
     QVERIFY(QFile::link(QStringLiteral("item.pro"), link));
     FileIdentity throughLink;
-    QVERIFY(WriteProtoFile(link, ProtoBuffer(Record), notifier, &throughLink));
+    QVERIFY(failures(WriteProtoFile(link, ProtoBuffer(Record), &throughLink)));
     QCOMPARE(throughLink, FileIdentity::of(link));
     QVERIFY(throughLink.isSymLink());
     QCOMPARE(throughLink.inode(), FileIdentity::of(path).inode());
 
     // A failed save leaves the identity as it was.
     FileIdentity kept = written;
-    QVERIFY(!WriteProtoFile(dir.filePath(QStringLiteral("missing/item.pro")), ProtoBuffer(Record), notifier, &kept));
+    QVERIFY(!failures(WriteProtoFile(dir.filePath(QStringLiteral("missing/item.pro")), ProtoBuffer(Record), &kept)));
     QCOMPARE(kept, written);
 }
 

@@ -40,7 +40,8 @@ QByteArray readFound(const GameFiles &files, const QString &relative)
     const GameFiles::Found found = files.find(relative);
     if (found.where == GameFiles::Found::Where::Nowhere)
         return "(none)";
-    return files.read(found, GameFiles::MaxFileSize).value_or("(unreadable)");
+    const Result<QByteArray> bytes = files.read(found, GameFiles::MaxFileSize);
+    return bytes ? *bytes : QByteArray("(unreadable)");
 }
 
 } // namespace
@@ -370,7 +371,7 @@ private slots:
         const GameFiles files = GameFiles::open(game.path());
         QStringList listed;
         for (const GameFiles::Listed &file : files.list())
-            listed.append(file.path + u' ' + files.sourceName(file.found) + u' ' + files.read(file.found, 100).value());
+            listed.append(file.path + u' ' + files.sourceName(file.found) + u' ' + *files.read(file.found, 100));
         QCOMPARE(listed,
                  (QStringList{"art/items/items.lst master.dat m3", "proto/items/00000001.pro loose l1",
                               "Proto/Items/00000002.pro patch000.dat p2", "proto/items/00000009.pro loose l9"}));

@@ -97,23 +97,7 @@ private slots:
     void oneHugeLine();
     void stamp_data();
     void stamp();
-
-private:
-    static QString loadMessage(const QString &folder);
-    static QString saveMessage(const QString &folder);
 };
-
-QString TstMessageFile::loadMessage(const QString &folder)
-{
-    return QStringLiteral("Can not load ") + QDir::toNativeSeparators(folder + QStringLiteral("/pro_item.msg"))
-        + QStringLiteral(" !");
-}
-
-QString TstMessageFile::saveMessage(const QString &folder)
-{
-    return QStringLiteral("Can not save ") + QDir::toNativeSeparators(folder + QStringLiteral("/pro_item.msg"))
-        + QStringLiteral(" !");
-}
 
 void TstMessageFile::pathIn_data()
 {
@@ -176,18 +160,17 @@ void TstMessageFile::read()
 
     // A failed read leaves the lines as they were.
     MessageLines lines = *MessageLines::fromBytes("{1}{}{before}\r\n", cp1252);
-    RecordingNotifier notifier;
-    const bool ok = ReadMessageFile(MessageFile::pathIn(dir.path()), cp1252, lines, notifier);
+    FailureLog failures;
+    const bool ok = failures(ReadMessageFile(MessageFile::pathIn(dir.path()), cp1252, lines));
 
     if (lineCount >= 0) {
         QVERIFY(ok);
-        QVERIFY(notifier.notices.isEmpty());
+        QVERIFY(failures.list.isEmpty());
         QCOMPARE(lines.count(), lineCount);
     } else {
         QVERIFY(!ok);
-        QCOMPARE(notifier.notices.size(), 1);
-        QCOMPARE(notifier.notices.first().text, loadMessage(dir.path()));
-        QCOMPARE(notifier.notices.first().title, QStringLiteral("Load Error"));
+        QCOMPARE(failures.list.size(), 1);
+        QCOMPARE(failures.list.first().path, MessageFile::pathIn(dir.path()));
         QCOMPARE(lines.count(), 1);
         QCOMPARE(lines.text(0), QStringLiteral("{1}{}{before}"));
     }
@@ -200,9 +183,9 @@ void TstMessageFile::readsInGivenCodePage()
     QVERIFY(writeFile(dir.filePath(QStringLiteral("pro_item.msg")), QByteArray("{500}{}{\xCD\xEE\xE6}\r\n")));
 
     MessageLines lines;
-    RecordingNotifier notifier;
-    QVERIFY(ReadMessageFile(MessageFile::pathIn(dir.path()), CodePage::named(QStringLiteral("windows-1251")), lines,
-                            notifier));
+    FailureLog failures;
+    QVERIFY(failures(
+        ReadMessageFile(MessageFile::pathIn(dir.path()), CodePage::named(QStringLiteral("windows-1251")), lines)));
     QCOMPARE(lines.count(), 1);
     QCOMPARE(lines.text(0), QString::fromUtf8("{500}{}{\u041D\u043E\u0436}"));
     QCOMPARE(lines.codePage().name(), QStringLiteral("windows-1251"));
@@ -241,10 +224,10 @@ void TstMessageFile::writeReproducesFile()
     QVERIFY(writeFile(path, before));
 
     MessageLines lines;
-    RecordingNotifier notifier;
-    QVERIFY(ReadMessageFile(MessageFile::pathIn(dir.path()), CodePage::named(page), lines, notifier));
-    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
-    QVERIFY(notifier.notices.isEmpty());
+    FailureLog failures;
+    QVERIFY(failures(ReadMessageFile(MessageFile::pathIn(dir.path()), CodePage::named(page), lines)));
+    QVERIFY(failures(WriteMessageFile(MessageFile::pathIn(dir.path()), lines)));
+    QVERIFY(failures.list.isEmpty());
     QCOMPARE(readFile(path), after);
 }
 
@@ -260,11 +243,11 @@ void TstMessageFile::storeThenWriteChangesOnlyStoredLines()
                                  "{1300}{}{\xC3\x28}")));
 
     MessageLines lines;
-    RecordingNotifier notifier;
-    QVERIFY(ReadMessageFile(MessageFile::pathIn(dir.path()), cp1252, lines, notifier));
+    FailureLog failures;
+    QVERIFY(failures(ReadMessageFile(MessageFile::pathIn(dir.path()), cp1252, lines)));
     StoreNameAndDescription(lines, 12, QStringLiteral("Big Knife"), true, QString::fromUtf8("Blunt \u20AC\u4E2D"));
-    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
-    QVERIFY(notifier.notices.isEmpty());
+    QVERIFY(failures(WriteMessageFile(MessageFile::pathIn(dir.path()), lines)));
+    QVERIFY(failures.list.isEmpty());
     QCOMPARE(readFile(path),
              QByteArray("{100}{}{Caf\xE9\x81}\r\n"
                         "{1200}{}{Big Knife}\r\n"
@@ -273,7 +256,7 @@ void TstMessageFile::storeThenWriteChangesOnlyStoredLines()
 
     // What was written reads back as what is shown.
     MessageLines again;
-    QVERIFY(ReadMessageFile(MessageFile::pathIn(dir.path()), cp1252, again, notifier));
+    QVERIFY(failures(ReadMessageFile(MessageFile::pathIn(dir.path()), cp1252, again)));
     QCOMPARE(LookupItemTexts(again, 12)->name, QStringLiteral("Big Knife"));
     QCOMPARE(LookupItemTexts(again, 12)->description, LookupItemTexts(lines, 12)->description);
 }
@@ -283,9 +266,9 @@ void TstMessageFile::writeCreatesMissingFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Knife}", cp1252);
-    RecordingNotifier notifier;
-    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
-    QVERIFY(notifier.notices.isEmpty());
+    FailureLog failures;
+    QVERIFY(failures(WriteMessageFile(MessageFile::pathIn(dir.path()), lines)));
+    QVERIFY(failures.list.isEmpty());
     QCOMPARE(readFile(dir.filePath(QStringLiteral("pro_item.msg"))), QByteArray("{500}{}{Knife}\r\n"));
 }
 
@@ -319,11 +302,10 @@ void TstMessageFile::writeFails()
     QVERIFY(QFile::setPermissions(path, flags));
 
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Big Knife}\r\n{501}{}{Blade.}\r\n", cp1252);
-    RecordingNotifier notifier;
-    QVERIFY(!WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
-    QCOMPARE(notifier.notices.size(), 1);
-    QCOMPARE(notifier.notices.first().text, saveMessage(dir.path()));
-    QCOMPARE(notifier.notices.first().title, QStringLiteral("Save Error"));
+    FailureLog failures;
+    QVERIFY(!failures(WriteMessageFile(MessageFile::pathIn(dir.path()), lines)));
+    QCOMPARE(failures.list.size(), 1);
+    QCOMPARE(failures.list.first().path, MessageFile::pathIn(dir.path()));
 
     QCOMPARE(permissionsOf(path), flags);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -340,11 +322,10 @@ void TstMessageFile::writeFailsInMissingFolder()
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("gone"));
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Knife}\r\n", cp1252);
-    RecordingNotifier notifier;
-    QVERIFY(!WriteMessageFile(MessageFile::pathIn(folder), lines, notifier));
-    QCOMPARE(notifier.notices.size(), 1);
-    QCOMPARE(notifier.notices.first().text, saveMessage(folder));
-    QCOMPARE(notifier.notices.first().title, QStringLiteral("Save Error"));
+    FailureLog failures;
+    QVERIFY(!failures(WriteMessageFile(MessageFile::pathIn(folder), lines)));
+    QCOMPARE(failures.list.size(), 1);
+    QCOMPARE(failures.list.first().path, MessageFile::pathIn(folder));
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -370,9 +351,9 @@ void TstMessageFile::writeKeepsPermissions()
     QVERIFY(QFile::setPermissions(path, flags));
 
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Big Knife}\r\n", cp1252);
-    RecordingNotifier notifier;
-    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
-    QVERIFY(notifier.notices.isEmpty());
+    FailureLog failures;
+    QVERIFY(failures(WriteMessageFile(MessageFile::pathIn(dir.path()), lines)));
+    QVERIFY(failures.list.isEmpty());
     QCOMPARE(permissionsOf(path), flags);
     QVERIFY(QFile::setPermissions(path, flags | QFile::ReadOwner));
     QCOMPARE(readFile(path), QByteArray("{500}{}{Big Knife}\r\n"));
@@ -395,8 +376,8 @@ void TstMessageFile::writeReplacesFileWhole()
     QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
 
     const MessageLines lines = *MessageLines::fromBytes("{500}{}{Big Knife}\r\n", cp1252);
-    RecordingNotifier notifier;
-    QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
+    FailureLog failures;
+    QVERIFY(failures(WriteMessageFile(MessageFile::pathIn(dir.path()), lines)));
     QCOMPARE(readFile(path), QByteArray("{500}{}{Big Knife}\r\n"));
     QCOMPARE(readFile(other), QByteArray("{500}{}{Knife}\r\n"));
 #endif
@@ -429,11 +410,11 @@ void TstMessageFile::sizeLimit()
     const BoundedRun run = runBounded(
         [&] {
             MessageLines lines = *MessageLines::fromBytes("{1}{}{before}\r\n", cp1252);
-            RecordingNotifier notifier;
-            const bool read = ReadMessageFile(path, cp1252, lines, notifier);
+            FailureLog failures;
+            const bool read = failures(ReadMessageFile(path, cp1252, lines));
             QByteArray seen = (read ? "read " : "refused ") + QByteArray::number(lines.count()) + " lines";
-            for (const RecordingNotifier::Notice &notice : notifier.notices)
-                seen += "; " + notice.text.toUtf8() + " | " + notice.title.toUtf8();
+            for (const Failure &failure : failures.list)
+                seen += "; " + failure.path.toUtf8() + " | " + Failure::stepName(failure.step);
             return seen;
         },
         60);
@@ -443,7 +424,7 @@ void TstMessageFile::sizeLimit()
         QCOMPARE(run.result, "read 1 lines");
         QCOMPARE(run.errors, QByteArray());
     } else {
-        QCOMPARE(run.result, "refused 1 lines; " + loadMessage(dir.path()).toUtf8() + " | Load Error");
+        QCOMPARE(run.result, "refused 1 lines; " + path.toUtf8() + " | size");
         QVERIFY2(run.errors.startsWith("protowright: can not load " + path.toUtf8() + ": size: "),
                  run.errors.constData());
     }
@@ -483,12 +464,12 @@ void TstMessageFile::outOfMemoryIsALoadFailure()
         for (int i = 0; i < 16 && count > 0; ++i)
             std::free(taken[--count]);
         MessageLines lines;
-        RecordingNotifier notifier;
-        const bool read = ReadMessageFile(path, cp1252, lines, notifier);
-        return QByteArray(read ? "read" : "refused") + " " + QByteArray::number(notifier.notices.size()) + " notices";
+        FailureLog failures;
+        const bool read = failures(ReadMessageFile(path, cp1252, lines));
+        return QByteArray(read ? "read" : "refused") + " " + QByteArray::number(failures.list.size()) + " failures";
     });
     QVERIFY2(run.finished, (run.describe() + " " + run.errors).constData());
-    QCOMPARE(run.result, "refused 1 notices");
+    QCOMPARE(run.result, "refused 1 failures");
     QVERIFY2(run.errors.startsWith("protowright: can not load " + path.toUtf8() + ": read: not enough memory"),
              run.errors.constData());
 #endif
@@ -505,8 +486,8 @@ void TstMessageFile::oneHugeLine()
     QVERIFY(writeFile(path, line));
 
     MessageLines lines;
-    RecordingNotifier notifier;
-    QVERIFY(ReadMessageFile(path, cp1252, lines, notifier));
+    FailureLog failures;
+    QVERIFY(failures(ReadMessageFile(path, cp1252, lines)));
     QCOMPARE(lines.count(), 1);
     QCOMPARE(lines.bytes(0).size(), line.size());
     QCOMPARE(lines.firstLineWithKey(MessageKey::itemName(5)), 0);
@@ -550,12 +531,12 @@ void TstMessageFile::stamp()
     const QByteArray bytes("{500}{}{Knife}\r\n{501}{}{A sharp blade.}\r\n");
     MessageLines lines = *MessageLines::fromBytes(bytes, cp1252);
     MessageFileStamp stamp;
-    RecordingNotifier notifier;
+    FailureLog failures;
     if (stampedByWrite) {
-        QVERIFY(WriteMessageFile(path, lines, notifier, &stamp));
+        QVERIFY(failures(WriteMessageFile(path, lines, &stamp)));
     } else {
         QVERIFY(writeFile(path, bytes));
-        QVERIFY(ReadMessageFile(path, cp1252, lines, notifier, &stamp));
+        QVERIFY(failures(ReadMessageFile(path, cp1252, lines, &stamp)));
     }
     QVERIFY(stamp.isValid());
     QCOMPARE(stamp.size(), bytes.size());
@@ -595,7 +576,7 @@ void TstMessageFile::stamp()
 
     // The fresh file, read as start-up reads it, with a stamp of its own.
     MessageFileStamp fresh;
-    const std::optional<MessageLines> again = LoadMessageFile(path, cp1252, &fresh);
+    const Result<MessageLines> again = LoadMessageFile(path, cp1252, &fresh);
     if (change == QLatin1String("remove")) {
         QVERIFY(!again);
         QVERIFY(!fresh.isValid());
@@ -605,7 +586,7 @@ void TstMessageFile::stamp()
     QCOMPARE(again->toBytes(), now);
     QVERIFY(IsMessageFileUnchanged(path, fresh));
     QCOMPARE(fresh.contentHash() == stamp.contentHash(), unchanged);
-    QVERIFY(notifier.notices.isEmpty());
+    QVERIFY(failures.list.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TstMessageFile)

@@ -1,5 +1,4 @@
 #include "CoreTestSupport.h"
-#include "core/Notifier.h"
 #include "record/ProtoFile.h"
 
 #include <QDir>
@@ -67,16 +66,16 @@ void TstProtoFile::roundTrip()
     const QByteArray bytes = sampleRecord(size);
     QVERIFY(writeFile(source, bytes));
 
-    RecordingNotifier notifier;
+    FailureLog failures;
     ProtoBuffer buffer(QByteArray("previous"));
-    QVERIFY(ReadProtoFile(source, buffer, notifier));
+    QVERIFY(failures(ReadProtoFile(source, buffer)));
     QCOMPARE(buffer.size(), size);
     QCOMPARE(buffer.bytes(), bytes);
 
-    QVERIFY(WriteProtoFile(target, buffer, notifier));
+    QVERIFY(failures(WriteProtoFile(target, buffer)));
     QCOMPARE(readFile(target), bytes);
     QCOMPARE(buffer.bytes(), bytes);
-    QVERIFY(notifier.notices.isEmpty());
+    QVERIFY(failures.list.isEmpty());
     QCOMPARE(entriesOf(dir.path()), (QStringList{QStringLiteral("source.pro"), QStringLiteral("target.pro")}));
 }
 
@@ -87,12 +86,12 @@ void TstProtoFile::overwritesLongerFile()
     const QString path = dir.filePath(QStringLiteral("item.pro"));
     QVERIFY(writeFile(path, QByteArray(300, '\x5a')));
 
-    RecordingNotifier notifier;
+    FailureLog failures;
     const ProtoBuffer buffer(sampleRecord(0x84));
-    QVERIFY(WriteProtoFile(path, buffer, notifier));
+    QVERIFY(failures(WriteProtoFile(path, buffer)));
     QCOMPARE(QFileInfo(path).size(), 0x84);
     QCOMPARE(readFile(path), buffer.bytes());
-    QVERIFY(notifier.notices.isEmpty());
+    QVERIFY(failures.list.isEmpty());
 }
 
 void TstProtoFile::readOnlyTargetIsRefused_data()
@@ -114,14 +113,13 @@ void TstProtoFile::readOnlyTargetIsRefused()
     QVERIFY(writeFile(path, old));
     QVERIFY(setMode(path, mode));
 
-    RecordingNotifier notifier;
+    FailureLog failures;
     const ProtoBuffer buffer(sampleRecord(0x39));
-    QVERIFY(!WriteProtoFile(path, buffer, notifier));
+    QVERIFY(!failures(WriteProtoFile(path, buffer)));
 
-    QCOMPARE(notifier.notices.size(), 1);
-    QCOMPARE(notifier.notices.at(0).text,
-             QStringLiteral("Can not save ") + QDir::toNativeSeparators(path) + QStringLiteral(" !"));
-    QCOMPARE(notifier.notices.at(0).title, QStringLiteral("Save Error"));
+    QCOMPARE(failures.list.size(), 1);
+    QCOMPARE(failures.list.at(0).path, path);
+    QCOMPARE(failures.list.at(0).step, Failure::Step::Permissions);
     QCOMPARE(readFile(path), old);
     QCOMPARE(modeOf(path), mode);
     QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("locked.pro")});
@@ -145,16 +143,14 @@ void TstProtoFile::failedReadKeepsBuffer()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.pro")));
     const QString path = dir.filePath(name);
 
-    RecordingNotifier notifier;
+    FailureLog failures;
     const QByteArray previous = sampleRecord(0x7d);
     ProtoBuffer buffer(previous);
-    QVERIFY(!ReadProtoFile(path, buffer, notifier));
+    QVERIFY(!failures(ReadProtoFile(path, buffer)));
 
     QCOMPARE(buffer.bytes(), previous);
-    QCOMPARE(notifier.notices.size(), 1);
-    QCOMPARE(notifier.notices.at(0).text,
-             QStringLiteral("Can not load ") + QDir::toNativeSeparators(path) + QStringLiteral(" !"));
-    QCOMPARE(notifier.notices.at(0).title, QStringLiteral("Load Error"));
+    QCOMPARE(failures.list.size(), 1);
+    QCOMPARE(failures.list.at(0).path, path);
 }
 
 void TstProtoFile::writeIntoMissingFolderFails()
@@ -163,12 +159,11 @@ void TstProtoFile::writeIntoMissingFolderFails()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("nowhere/item.pro"));
 
-    RecordingNotifier notifier;
-    QVERIFY(!WriteProtoFile(path, ProtoBuffer(sampleRecord(0x39)), notifier));
-    QCOMPARE(notifier.notices.size(), 1);
-    QCOMPARE(notifier.notices.at(0).text,
-             QStringLiteral("Can not save ") + QDir::toNativeSeparators(path) + QStringLiteral(" !"));
-    QCOMPARE(notifier.notices.at(0).title, QStringLiteral("Save Error"));
+    FailureLog failures;
+    QVERIFY(!failures(WriteProtoFile(path, ProtoBuffer(sampleRecord(0x39)))));
+    QCOMPARE(failures.list.size(), 1);
+    QCOMPARE(failures.list.at(0).path, path);
+    QCOMPARE(failures.list.at(0).step, Failure::Step::Create);
     QVERIFY(entriesOf(dir.path()).isEmpty());
 }
 
@@ -180,8 +175,8 @@ void TstProtoFile::savedFileKeepsPermissions()
     QVERIFY(writeFile(path, sampleRecord(0x39)));
     QVERIFY(setMode(path, 0664));
 
-    RecordingNotifier notifier;
-    QVERIFY(WriteProtoFile(path, ProtoBuffer(sampleRecord(0x3a)), notifier));
+    FailureLog failures;
+    QVERIFY(failures(WriteProtoFile(path, ProtoBuffer(sampleRecord(0x3a)))));
     QCOMPARE(modeOf(path), 0664);
     QCOMPARE(readFile(path), sampleRecord(0x3a));
 }
@@ -197,23 +192,23 @@ void TstProtoFile::worksAgainAfterFailures()
     QVERIFY(writeFile(locked, sampleRecord(0x39)));
     QVERIFY(setMode(locked, 0444));
 
-    RecordingNotifier notifier;
+    FailureLog failures;
     ProtoBuffer buffer;
-    QVERIFY(!ReadProtoFile(dir.filePath(QStringLiteral("missing.pro")), buffer, notifier));
+    QVERIFY(!failures(ReadProtoFile(dir.filePath(QStringLiteral("missing.pro")), buffer)));
     QVERIFY(buffer.isEmpty());
-    QVERIFY(ReadProtoFile(good, buffer, notifier));
+    QVERIFY(failures(ReadProtoFile(good, buffer)));
     QCOMPARE(buffer.bytes(), sampleRecord(0x84));
 
-    QVERIFY(!WriteProtoFile(locked, buffer, notifier));
-    QVERIFY(WriteProtoFile(saved, buffer, notifier));
+    QVERIFY(!failures(WriteProtoFile(locked, buffer)));
+    QVERIFY(failures(WriteProtoFile(saved, buffer)));
     QCOMPARE(readFile(saved), sampleRecord(0x84));
 
     // The read-only file can be saved once its owner allows it again.
     QVERIFY(setMode(locked, 0644));
-    QVERIFY(WriteProtoFile(locked, buffer, notifier));
+    QVERIFY(failures(WriteProtoFile(locked, buffer)));
     QCOMPARE(readFile(locked), sampleRecord(0x84));
 
-    QCOMPARE(notifier.notices.size(), 2);
+    QCOMPARE(failures.list.size(), 2);
 }
 
 QTEST_APPLESS_MAIN(TstProtoFile)

@@ -1,7 +1,6 @@
 // Reading and writing the shipped samples without changes gives back the
 // same bytes: item files through the record core, pro_item.msg through the
 // message store.
-#include "core/Notifier.h"
 #include "messages/MessageFile.h"
 #include "record/FieldAccess.h"
 #include "record/ProtoFile.h"
@@ -14,12 +13,6 @@
 #include <QTest>
 
 namespace {
-
-class FailingNotifier : public Notifier
-{
-public:
-    void notice(const QString &text, const QString &) override { QFAIL(qPrintable(text)); }
-};
 
 QByteArray readBytes(const QString &path)
 {
@@ -68,12 +61,11 @@ private slots:
         const QByteArray original = readBytes(source);
         QVERIFY(!original.isEmpty());
 
-        FailingNotifier notifier;
         ProtoBuffer buffer;
-        QVERIFY(ReadProtoFile(source, buffer, notifier));
+        QVERIFY(ReadProtoFile(source, buffer));
         QTemporaryDir dir;
         const QString copy = dir.filePath(name);
-        QVERIFY(WriteProtoFile(copy, buffer, notifier));
+        QVERIFY(WriteProtoFile(copy, buffer));
         QCOMPARE(readBytes(copy), original);
 
         const std::optional<ItemKind> kind = itemKindFromCode(GetField(buffer, ItemTypeLastByte, 1));
@@ -96,12 +88,11 @@ private slots:
             readBytes(QDir(QStringLiteral(PW_SAMPLES_DIR)).filePath(QStringLiteral("pro_item.msg")));
         QVERIFY(original.endsWith("\r\n"));
 
-        FailingNotifier notifier;
         MessageLines lines;
         QVERIFY(ReadMessageFile(MessageFile::pathIn(QStringLiteral(PW_SAMPLES_DIR)),
-                                CodePage::named(QStringLiteral("windows-1252")), lines, notifier));
+                                CodePage::named(QStringLiteral("windows-1252")), lines));
         QTemporaryDir dir;
-        QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines, notifier));
+        QVERIFY(WriteMessageFile(MessageFile::pathIn(dir.path()), lines));
         QCOMPARE(readBytes(MessageFile::pathIn(dir.path())), original);
     }
 };

@@ -125,11 +125,11 @@ private:
     QByteArray m_at;
 };
 
-QByteArray noticesOf(const RecordingNotifier &notifier)
+QByteArray failuresOf(const FailureLog &failures)
 {
     QByteArray said;
-    for (const RecordingNotifier::Notice &notice : notifier.notices)
-        said += notice.text.toUtf8() + " | " + notice.title.toUtf8() + "\n";
+    for (const Failure &failure : failures.list)
+        said += QDir::toNativeSeparators(failure.path).toUtf8() + " | " + Failure::stepName(failure.step) + "\n";
     return said;
 }
 
@@ -190,15 +190,15 @@ void TstSpecialFiles::readsRefuse()
 
     const BoundedRun run = runBounded([&] {
         QByteArray seen;
-        RecordingNotifier notifier;
+        FailureLog failures;
         ProtoBuffer buffer(QByteArray("previous"));
-        seen += "item read: " + QByteArray(ReadProtoFile(path, buffer, notifier) ? "yes" : "no");
+        seen += "item read: " + QByteArray(failures(ReadProtoFile(path, buffer)) ? "yes" : "no");
         seen += ", buffer: " + buffer.bytes() + "\n";
         MessageLines lines = messageLinesOf({"{500}{}{Knife}"});
-        const bool read = ReadMessageFile(path, CodePage::windows1252(), lines, notifier);
+        const bool read = failures(ReadMessageFile(path, CodePage::windows1252(), lines));
         seen += "message read: " + QByteArray(read ? "yes" : "no");
         seen += ", lines: " + QByteArray::number(lines.count()) + "\n";
-        seen += noticesOf(notifier);
+        seen += failuresOf(failures);
         seen += ItemPreview::Row(ItemName, path, lines).toUtf8() + "\n";
         seen += ItemPreview::Rows(dir.path(), {ItemName}, lines).join(u'/').toUtf8() + "\n";
         seen += "item test: " + QByteArray(ItemPreview::PreviewItemName(path, lines) ? "read" : "unreadable");
@@ -214,8 +214,7 @@ void TstSpecialFiles::readsRefuse()
     QCOMPARE(run.result,
              "item read: no, buffer: previous\n"
              "message read: no, lines: 1\n"
-             "Can not load "
-                 + nativePath + " ! | Load Error\n" + "Can not load " + nativePath + " ! | Load Error\n" + row + "\n"
+                 + nativePath + " | " + step.toUtf8() + "\n" + nativePath + " | " + step.toUtf8() + "\n" + row + "\n"
                  + row + "\n" + "item test: unreadable");
 
     // One line for each failed load, with the path, the step and a reason.
@@ -287,16 +286,16 @@ void TstSpecialFiles::saves()
 
     const QByteArray content = messageFile ? QByteArray("{500}{}{Knife}\r\n") : NewItemBytes;
     const BoundedRun run = runBounded([&] {
-        RecordingNotifier notifier;
-        const bool saved = messageFile ? WriteMessageFile(path, messageLinesOf({"{500}{}{Knife}"}), notifier)
-                                       : WriteProtoFile(path, ProtoBuffer(NewItemBytes), notifier);
-        return QByteArray(saved ? "saved\n" : "refused\n") + noticesOf(notifier);
+        FailureLog failures;
+        const bool saved = messageFile ? failures(WriteMessageFile(path, messageLinesOf({"{500}{}{Knife}"})))
+                                       : failures(WriteProtoFile(path, ProtoBuffer(NewItemBytes)));
+        return QByteArray(saved ? "saved\n" : "refused\n") + failuresOf(failures);
     });
     QVERIFY2(run.finished, run.describe().constData());
     const QByteArray nativePath = QDir::toNativeSeparators(path).toUtf8();
 
     if (!step.isEmpty()) {
-        QCOMPARE(run.result, "refused\nCan not save " + nativePath + " ! | Save Error\n");
+        QCOMPARE(run.result, "refused\n" + nativePath + " | " + step.toUtf8() + "\n");
         const QByteArrayList errors = linesOf(run.errors);
         QCOMPARE(errors.size(), 1);
         const QByteArray start = "protowright: can not save " + nativePath + ": " + step.toUtf8() + ": ";

@@ -11,7 +11,6 @@
 // "killed" for SIGKILL, else "ended <status>". End of input ends save_loop.
 // Forking keeps a kill cheap: starting a fresh program costs far more than
 // the saves the test wants to interrupt.
-#include "core/Notifier.h"
 #include "messages/CodePage.h"
 #include "messages/MessageFile.h"
 #include "messages/MessageLines.h"
@@ -31,16 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Any failed save ends the loop: the test then sees an exit instead of its kill.
-class StderrNotifier : public Notifier
-{
-public:
-    void notice(const QString &text, const QString &title) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-    }
-};
 
 std::optional<QByteArray> readWhole(const QString &path)
 {
@@ -102,12 +91,13 @@ int main(int argc, char *argv[])
             return 1;
         }
         if (saver == 0) {
-            StderrNotifier notifier;
+            // Any failed save ends the loop, after its line on standard
+            // error: the test then sees an exit instead of its kill.
             for (unsigned round = savers;; ++round) {
                 const int k = int(round % 2);
-                const auto saveItem = [&] { return WriteProtoFile(itemPath, items[k], notifier); };
+                const auto saveItem = [&] { return bool(WriteProtoFile(itemPath, items[k])); };
                 const auto saveText = [&] {
-                    return WriteMessageFile(MessageFile::pathIn(folder.path()), messages[k], notifier);
+                    return bool(WriteMessageFile(MessageFile::pathIn(folder.path()), messages[k]));
                 };
                 const bool saved = messageFirst ? saveText() && saveItem() : saveItem() && saveText();
                 if (!saved)

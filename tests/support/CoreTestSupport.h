@@ -3,7 +3,7 @@
 // Small helpers that the core tests share; header-only, so the core tests
 // stay free of the widget libraries.
 
-#include "core/Notifier.h"
+#include "core/Failure.h"
 #include "messages/MessageLines.h"
 
 #include <QByteArray>
@@ -15,19 +15,18 @@
 
 #include <optional>
 
-// Records every notice the core shows.
-class RecordingNotifier : public Notifier
+// Records every failure the core returns, in order.
+struct FailureLog
 {
-public:
-    struct Notice
+    // Whether the call succeeded; its failure, if any, is recorded.
+    template <typename T> bool operator()(const Result<T> &result)
     {
-        QString text;
-        QString title;
-    };
+        if (!result)
+            list.append(result.failure());
+        return bool(result);
+    }
 
-    void notice(const QString &text, const QString &title) override { notices.append({text, title}); }
-
-    QList<Notice> notices;
+    QList<Failure> list;
 };
 
 inline QByteArray readFile(const QString &path)
