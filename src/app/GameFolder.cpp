@@ -1,6 +1,7 @@
 #include "app/GameFolder.h"
 
 #include "app/AppState.h"
+#include "app/FailureNotice.h"
 #include "catalogues/GameData.h"
 #include "gamefiles/GameFiles.h"
 #include "gamefiles/GameMessages.h"
@@ -51,9 +52,11 @@ bool GameFolder::choose(AppState &state, Dialogs &dialogs)
     const QString start = known.isEmpty() ? QDir::homePath() : QFileInfo(known).absolutePath();
     const QString chosen = dialogs.chooseFolder(QStringLiteral("Choose the game's folder or its data folder"), start);
     if (chosen.isEmpty()) {
-        dialogs.notice(QStringLiteral("Can not load ") + MessageFile::pathIn(state.programFolder)
-                           + QStringLiteral(" !"),
-                       QStringLiteral("Load Error"));
+        // As a start without pro_item.msg beside the program has always ended.
+        ShowFailure(dialogs,
+                    Failure::ofFile(MessageFile::pathIn(state.programFolder), Failure::Step::Open,
+                                    QStringLiteral("no game folder was chosen")),
+                    FileAction::Load);
         return false;
     }
     state.dataFolder = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
