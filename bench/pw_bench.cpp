@@ -565,7 +565,7 @@ void OpenShowAndPaint(benchmark::State &state, AppState &app, FormMain &form, Ed
     const auto open = [&](const QString &path) {
         app.edit.previousPath = app.edit.currentPath;
         app.edit.currentPath = path;
-        return commands.OpenChosen();
+        return commands.openChosen();
     };
     std::vector<ShownValues> shown;
     for (const QString &path : paths) {
@@ -971,7 +971,7 @@ int main(int argc, char *argv[])
     FormMain form(ProgramFont::messageTextStrategy(editorState.codePage.name()));
     EditorCommands commands(editorState, form, editorDialogs);
     StartupLoads editorLoads(editorState);
-    if (!RunStartup(editorState, form, commands, editorDialogs, editorLoads)) {
+    if (!runStartup(editorState, form, commands, editorDialogs, editorLoads)) {
         std::cerr << "The editor did not start." << std::endl;
         return 1;
     }

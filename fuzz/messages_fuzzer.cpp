@@ -247,7 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // The default ammunition list.
-    const std::optional<QList<AmmoEntry>> ammo = DefaultAmmoEntries(lines);
+    const std::optional<QList<AmmoEntry>> ammo = defaultAmmoEntries(lines);
     const std::optional<QList<AmmoEntry>> wantAmmo = expectedAmmo(plain.texts);
     FUZZ_CHECK(ammo.has_value() == wantAmmo.has_value());
     if (ammo) {
@@ -268,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (const qint16 item : items) {
         checkIndexForItem(lines, plain, item);
-        const std::optional<ItemTexts> texts = LookupItemTexts(lines, item);
+        const std::optional<ItemTexts> texts = lookupItemTexts(lines, item);
         const std::optional<ItemTexts> want = expectedTexts(plain, item);
         FUZZ_CHECK(texts.has_value() == want.has_value());
         if (!texts)

@@ -27,7 +27,7 @@ EditorCommands::EditorCommands(AppState &state, FormMain &form, Dialogs &dialogs
 {
     form.setNumericKeyRule([](qint16 key, quint8 flag) { return FilterNumericKey(key, flag) != 0; });
     connect(&form, &FormMain::edited, this, [this](FieldId field, ControlEdit edit) {
-        if (MarksRecord(edit, m_form.ui.list(field)))
+        if (marksRecord(edit, m_form.ui.list(field)))
             ProEnableSave();
     });
     connect(&form, &FormMain::textChanged, this, &EditorCommands::onTextChanged);
@@ -99,17 +99,17 @@ bool EditorCommands::OpenRecord(const QString &path)
 {
     FileIdentity identity;
     if (const Result<void> read = ReadProtoFile(path, m_state.protoBuffer, &identity); !read) {
-        ShowFailure(m_dialogs, read.failure(), FileAction::Load);
+        showFailure(m_dialogs, read.failure(), FileAction::Load);
         return false;
     }
-    if (!ShowOpenedRecord())
+    if (!showOpenedRecord())
         return false;
     m_state.recordPath = path;
     m_state.recordFile = identity;
     return true;
 }
 
-bool EditorCommands::ShowOpenedRecord()
+bool EditorCommands::showOpenedRecord()
 {
     m_state.edit.loadingRecord = true;
     const bool shown = m_binder.ShowRecord();
@@ -134,16 +134,16 @@ bool EditorCommands::SaveAll()
         Result<MessageLines> lines = currentMessageLines(path);
         if (!lines) {
             // The file as it is now could not be read: nothing is saved into it.
-            ShowFailure(m_dialogs, lines.failure(), FileAction::Save);
+            showFailure(m_dialogs, lines.failure(), FileAction::Save);
             return false;
         }
-        m_binder.StoreTexts(*lines);
+        m_binder.storeTexts(*lines);
         MessageFileStamp stamp = m_state.messageStamp;
         // The loose copy of an archive's file goes where the game reads first.
         if (m_state.messageInArchive)
             QDir().mkpath(QFileInfo(path).absolutePath());
         if (const Result<void> written = WriteMessageFile(path, *lines, &stamp); !written) {
-            ShowFailure(m_dialogs, written.failure(), FileAction::Save);
+            showFailure(m_dialogs, written.failure(), FileAction::Save);
             return false;
         }
         m_state.messageLines = std::move(*lines);
@@ -157,7 +157,7 @@ bool EditorCommands::SaveAll()
             return false;
         FileIdentity written;
         if (const Result<void> saved = WriteProtoFile(edit.currentPath, buffer, &written); !saved) {
-            ShowFailure(m_dialogs, saved.failure(), FileAction::Save);
+            showFailure(m_dialogs, saved.failure(), FileAction::Save);
             return false;
         }
         m_state.protoBuffer = std::move(buffer);
@@ -171,7 +171,7 @@ bool EditorCommands::SaveAll()
 
 Result<MessageLines> EditorCommands::currentMessageLines(const QString &path) const
 {
-    if (IsMessageFileUnchanged(path, m_state.messageStamp))
+    if (isMessageFileUnchanged(path, m_state.messageStamp))
         return m_state.messageLines;
     // Read from an archive, which never changes under the editor; a loose
     // copy made since is read as a changed file.
@@ -181,8 +181,8 @@ Result<MessageLines> EditorCommands::currentMessageLines(const QString &path) co
     // the file as it is now, read by the start-up rules, so that its changes
     // are kept.
     FileReport::changedOnDisk(path, QStringLiteral("saving into the file as it is now"));
-    Result<MessageLines> fresh = LoadMessageFile(path, m_state.codePage);
-    if (fresh && !DefaultAmmoEntries(*fresh)) {
+    Result<MessageLines> fresh = loadMessageFile(path, m_state.codePage);
+    if (fresh && !defaultAmmoEntries(*fresh)) {
         const Failure broken =
             Failure::ofFile(path, Failure::Step::Lines, QStringLiteral("its lines break the rules of start-up"));
         FileReport::report(broken, FileAction::Save);
@@ -222,10 +222,10 @@ void EditorCommands::Open()
     showChooser(ChooserMode::Open);
     if (edit.currentPath == edit.previousPath)
         return;
-    OpenChosen();
+    openChosen();
 }
 
-bool EditorCommands::OpenGiven(const QString &path)
+bool EditorCommands::openGiven(const QString &path)
 {
     // The chooser's OK action on the name typed in the file's folder: the
     // same refusals with the same messages.
@@ -241,10 +241,10 @@ bool EditorCommands::OpenGiven(const QString &path)
     edit.chooserMode = ChooserMode::Open;
     edit.previousPath = edit.currentPath;
     edit.currentPath = result.path;
-    return OpenChosen();
+    return openChosen();
 }
 
-bool EditorCommands::OpenChosen()
+bool EditorCommands::openChosen()
 {
     EditState &edit = m_state.edit;
     // A file that vanished since it was chosen has no size here and fails to

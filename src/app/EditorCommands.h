@@ -29,22 +29,22 @@ public:
     void Reset();
     void About();
 
-    // Reads an item file into ProtoBuffer and shows it as ShowOpenedRecord does.
+    // Reads an item file into ProtoBuffer and shows it as showOpenedRecord does.
     bool OpenRecord(const QString &path);
     bool SaveAll();
 
     // Opens the item file at path as if it had been chosen in the chooser in
     // Open mode: the OK action's checks and messages, then what Open does
     // with a chosen path. The chooser then starts in its folder.
-    bool OpenGiven(const QString &path);
+    bool openGiven(const QString &path);
     // What Open does with the path the chooser accepted (currentPath): the
     // size limit, then reading and showing it. A refused file leaves the
     // record, the window and currentPath as they were.
-    bool OpenChosen();
+    bool openChosen();
 
     // Shows ProtoBuffer as a freshly opened record: no change is marked while
     // it is shown, and on success the marks are cleared and its panel shown.
-    bool ShowOpenedRecord();
+    bool showOpenedRecord();
 
     // Marks the record (the message text) changed; enables Save, Save As, Reset.
     void ProEnableSave();

@@ -13,7 +13,7 @@ FailureNotice FailureNotice::of(const Failure &failure, FileAction action)
         load ? QStringLiteral("Load Error") : QStringLiteral("Save Error")};
 }
 
-void ShowFailure(Dialogs &dialogs, const Failure &failure, FileAction action)
+void showFailure(Dialogs &dialogs, const Failure &failure, FileAction action)
 {
     const FailureNotice notice = FailureNotice::of(failure, action);
     dialogs.notice(notice.text, notice.title);

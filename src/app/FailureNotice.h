@@ -16,4 +16,4 @@ struct FailureNotice
 };
 
 // Shows the message box of the failure.
-void ShowFailure(Dialogs &dialogs, const Failure &failure, FileAction action);
+void showFailure(Dialogs &dialogs, const Failure &failure, FileAction action);

@@ -53,7 +53,7 @@ bool GameFolder::choose(AppState &state, Dialogs &dialogs)
     const QString chosen = dialogs.chooseFolder(QStringLiteral("Choose the game's folder or its data folder"), start);
     if (chosen.isEmpty()) {
         // As a start without pro_item.msg beside the program has always ended.
-        ShowFailure(dialogs,
+        showFailure(dialogs,
                     Failure::ofFile(MessageFile::pathIn(state.programFolder), Failure::Step::Open,
                                     QStringLiteral("no game folder was chosen")),
                     FileAction::Load);

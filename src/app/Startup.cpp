@@ -15,7 +15,7 @@
 
 #include <QCoreApplication>
 
-bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialogs &dialogs, StartupLoads &loads)
+bool runStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialogs &dialogs, StartupLoads &loads)
 {
     FormLoad splash(nullptr, loads.splash.take());
     splash.show();
@@ -26,7 +26,7 @@ bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialo
 
     Result<MessageLines> lines = loads.messages.take(&state.messageStamp);
     if (!lines) {
-        ShowFailure(dialogs, lines.failure(), FileAction::Load);
+        showFailure(dialogs, lines.failure(), FileAction::Load);
         return false;
     }
     state.messageLines = std::move(*lines);

@@ -10,4 +10,4 @@ struct StartupLoads;
 // put into its state without a record. False when a load failed; its message
 // has been shown and the main window must never be shown. The splash picture
 // and pro_item.msg come from loads, started as early as the caller could.
-bool RunStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialogs &dialogs, StartupLoads &loads);
+bool runStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialogs &dialogs, StartupLoads &loads);

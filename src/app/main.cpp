@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
 
     FormMain form(ProgramFont::messageTextStrategy(state.codePage.name()));
     EditorCommands commands(state, form, dialogs);
-    if (!RunStartup(state, form, commands, dialogs, loads))
+    if (!runStartup(state, form, commands, dialogs, loads))
         return 1;
     if (remembersFolder)
         GameFolder::remember(state.dataFolder);
@@ -83,6 +83,6 @@ int main(int argc, char *argv[])
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(), form.screen()->availableGeometry()));
     form.show();
     if (!commandLine.itemPath().isEmpty())
-        commands.OpenGiven(commandLine.itemPath());
+        commands.openGiven(commandLine.itemPath());
     return app.exec();
 }

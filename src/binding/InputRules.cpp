@@ -16,7 +16,7 @@ qint16 FilterNumericKey(qint16 key, quint8 flag)
     return taken ? key : qint16(0);
 }
 
-bool MarksRecord(ControlEdit edit, const TagComboBox *list)
+bool marksRecord(ControlEdit edit, const TagComboBox *list)
 {
     switch (edit) {
     case ControlEdit::KeyTaken:

@@ -15,4 +15,4 @@ qint16 FilterNumericKey(qint16 key, quint8 flag);
 // the text does), every change of a box's text by hand, and a list's
 // selection that differs from the position its Tag holds (any, when the Tag
 // holds no number: no position was shown for the open record).
-bool MarksRecord(ControlEdit edit, const TagComboBox *list);
+bool marksRecord(ControlEdit edit, const TagComboBox *list);

@@ -108,7 +108,7 @@ bool RecordBinder::ShowRecord()
 
 bool RecordBinder::showNameAndDescription(qint16 itemNumber)
 {
-    const std::optional<ItemTexts> texts = LookupItemTexts(m_lines, itemNumber);
+    const std::optional<ItemTexts> texts = lookupItemTexts(m_lines, itemNumber);
     if (!texts)
         return false;
     m_ui.BaseName->setProgramText(texts->name);
@@ -190,7 +190,7 @@ bool RecordBinder::StoreRecord(ProtoBuffer &buffer) const
     return true;
 }
 
-void RecordBinder::StoreTexts(MessageLines &lines) const
+void RecordBinder::storeTexts(MessageLines &lines) const
 {
     StoreNameAndDescription(lines, GetField(m_buffer, ItemNumberLastByte, ItemNumberWidth), m_ui.BaseName->text(),
                             m_ui.BaseDes->isEnabled(), m_ui.BaseDes->text());

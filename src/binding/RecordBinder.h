@@ -47,7 +47,7 @@ public:
 
     // Replaces, in lines, the shown item's name line, and its description
     // line when the description box is enabled, with the window's texts.
-    void StoreTexts(MessageLines &lines) const;
+    void storeTexts(MessageLines &lines) const;
 
     // After a save: the values the window holds become the shown ones, and
     // every list's Tag its position.

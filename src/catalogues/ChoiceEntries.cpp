@@ -44,7 +44,7 @@ bool ChoiceEntries::isList(FieldId id)
 
 std::optional<ChoiceEntries> ChoiceEntries::build(const FrameCatalogues &frames, const MessageLines &lines)
 {
-    const std::optional<QList<AmmoEntry>> ammo = DefaultAmmoEntries(lines);
+    const std::optional<QList<AmmoEntry>> ammo = defaultAmmoEntries(lines);
     if (!ammo)
         return std::nullopt;
     return fill(frames, *ammo);
@@ -52,7 +52,7 @@ std::optional<ChoiceEntries> ChoiceEntries::build(const FrameCatalogues &frames,
 
 ChoiceEntries ChoiceEntries::buildWithoutMessages(const FrameCatalogues &frames)
 {
-    return fill(frames, {NoDefaultAmmo()});
+    return fill(frames, {noDefaultAmmo()});
 }
 
 ChoiceEntries ChoiceEntries::fill(const FrameCatalogues &frames, const QList<AmmoEntry> &ammo)

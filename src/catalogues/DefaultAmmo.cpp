@@ -67,18 +67,18 @@ int leadingNumber(QByteArrayView text)
 
 } // namespace
 
-AmmoEntry NoDefaultAmmo()
+AmmoEntry noDefaultAmmo()
 {
     return {QStringLiteral("None"), -1};
 }
 
-std::optional<QList<AmmoEntry>> DefaultAmmoEntries(const MessageLines &lines)
+std::optional<QList<AmmoEntry>> defaultAmmoEntries(const MessageLines &lines)
 {
     if (lines.isEmpty())
         return std::nullopt;
 
     QList<AmmoEntry> entries;
-    entries.append(NoDefaultAmmo());
+    entries.append(noDefaultAmmo());
 
     // Every line is checked, so the test runs on the line's bytes; braces and
     // digits are the same bytes in every code page, one byte per character.

@@ -15,11 +15,11 @@ struct AmmoEntry
 
 // The entry that stands for no default ammunition, "None" (-1); it is the
 // list's first.
-AmmoEntry NoDefaultAmmo();
+AmmoEntry noDefaultAmmo();
 
 // The entries of WDefaultAmmo: "None" (-1), then one entry for every message
 // line, in file order, whose number is one of the 25 ammunition name
 // messages. nullopt when a line breaks the rules (no "}" at its fourth
 // character or later; an ammunition line too short) or there are no lines:
 // start-up then fails with "Load error".
-std::optional<QList<AmmoEntry>> DefaultAmmoEntries(const MessageLines &lines);
+std::optional<QList<AmmoEntry>> defaultAmmoEntries(const MessageLines &lines);

@@ -437,7 +437,7 @@ void Plan::checkTexts(const Sheet::Row &row, const ItemView &view)
     StoreNameAndDescription(m_lines, number, name, old.hasDescription, description);
     // What the file would show afterwards: a name without its line is not
     // stored, as in the window, and here that is said.
-    const std::optional<ItemTexts> stored = LookupItemTexts(m_lines, number);
+    const std::optional<ItemTexts> stored = lookupItemTexts(m_lines, number);
     if (!stored || stored->name != name) {
         fail(row, FieldId::Name, QStringLiteral("pro_item.msg has no name line that takes it"));
         return;

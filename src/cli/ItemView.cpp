@@ -60,7 +60,7 @@ std::optional<ItemView> ItemView::of(const ProtoBuffer &buffer, ItemKind kind, c
         if (value.field == FieldId::ItemNumber) {
             view.m_itemNumber = value.stored;
             if (const MessageLines *lines = context.lines()) {
-                view.m_texts = LookupItemTexts(*lines, qint16(value.stored));
+                view.m_texts = lookupItemTexts(*lines, qint16(value.stored));
                 if (!view.m_texts)
                     return std::nullopt;
             }

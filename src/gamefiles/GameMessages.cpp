@@ -12,11 +12,11 @@ GameMessages::GameMessages(std::shared_ptr<const GameFiles> files)
 Result<MessageLines> GameMessages::load(const CodePage &codePage, MessageFileStamp *stamp) const
 {
     if (!inArchive())
-        return LoadMessageFile(m_found.loosePath, codePage, stamp);
+        return loadMessageFile(m_found.loosePath, codePage, stamp);
     const Result<QByteArray> bytes = m_files->read(m_found, MessageFile::MaxFileSize);
     if (!bytes)
         return bytes.failure();
-    Result<MessageLines> lines = MessageLinesOf(*bytes, codePage, m_readName);
+    Result<MessageLines> lines = messageLinesOf(*bytes, codePage, m_readName);
     if (!lines)
         FileReport::report(lines.failure(), FileAction::Load);
     return lines;

@@ -26,7 +26,7 @@ public:
     // Read from an archive, with no loose copy yet.
     bool inArchive() const { return m_found.where == GameFiles::Found::Where::Archive; }
 
-    // The lines as LoadMessageFile reads them, from wherever they are; the
+    // The lines as loadMessageFile reads them, from wherever they are; the
     // stamp is set for a loose file only. Safe on any thread.
     Result<MessageLines> load(const CodePage &codePage, MessageFileStamp *stamp = nullptr) const;
 

@@ -1,16 +1,16 @@
 #include "messages/ItemTexts.h"
 
-QString NameKey(qint16 itemNumber)
+QString nameKey(qint16 itemNumber)
 {
     return MessageKey::itemName(itemNumber).text();
 }
 
-QString DescriptionKey(qint16 itemNumber)
+QString descriptionKey(qint16 itemNumber)
 {
     return MessageKey::itemDescription(itemNumber).text();
 }
 
-std::optional<ItemTexts> LookupItemTexts(const MessageLines &lines, qint16 itemNumber)
+std::optional<ItemTexts> lookupItemTexts(const MessageLines &lines, qint16 itemNumber)
 {
     ItemTexts texts;
     texts.description = QStringLiteral("none");

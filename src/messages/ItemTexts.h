@@ -15,13 +15,13 @@ struct ItemTexts
 };
 
 // The name key "{n00}" and description key "{n01}" of an item number.
-QString NameKey(qint16 itemNumber);
-QString DescriptionKey(qint16 itemNumber);
+QString nameKey(qint16 itemNumber);
+QString descriptionKey(qint16 itemNumber);
 
 // Looks up an item's name and description. nullopt when a line taken as the
 // name or description line is too short to be taken apart, which makes the
 // showing of the record fail.
-std::optional<ItemTexts> LookupItemTexts(const MessageLines &lines, qint16 itemNumber);
+std::optional<ItemTexts> lookupItemTexts(const MessageLines &lines, qint16 itemNumber);
 
 // Replaces the first line holding "{n00}{}{" by that key + name + "}" and,
 // when the description box is enabled, the first line holding "{n01}{}{" by

@@ -14,7 +14,7 @@ QString MessageFile::pathIn(const QString &folder)
     return QDir::toNativeSeparators(QDir(folder).filePath(fileName()));
 }
 
-Result<MessageLines> MessageLinesOf(const QByteArray &bytes, const CodePage &codePage, const QString &path)
+Result<MessageLines> messageLinesOf(const QByteArray &bytes, const CodePage &codePage, const QString &path)
 {
     const auto failed = [&](const QString &reason) { return Failure::ofFile(path, Failure::Step::Lines, reason); };
     std::optional<MessageLines> lines;
@@ -28,7 +28,7 @@ Result<MessageLines> MessageLinesOf(const QByteArray &bytes, const CodePage &cod
     return std::move(*lines);
 }
 
-Result<MessageLines> LoadMessageFile(const QString &path, const CodePage &codePage, MessageFileStamp *stamp)
+Result<MessageLines> loadMessageFile(const QString &path, const CodePage &codePage, MessageFileStamp *stamp)
 {
     FileIdentity identity;
     const Result<QByteArray> bytes = RegularFile::read(path, MessageFile::MaxFileSize, &identity);
@@ -36,7 +36,7 @@ Result<MessageLines> LoadMessageFile(const QString &path, const CodePage &codePa
         FileReport::report(bytes.failure(), FileAction::Load);
         return bytes.failure();
     }
-    Result<MessageLines> lines = MessageLinesOf(*bytes, codePage, path);
+    Result<MessageLines> lines = messageLinesOf(*bytes, codePage, path);
     if (!lines) {
         FileReport::report(lines.failure(), FileAction::Load);
         return lines;
@@ -50,7 +50,7 @@ Result<void> ReadMessageFile(const QString &path, const CodePage &codePage, Mess
                              MessageFileStamp *stamp)
 {
     MessageFileStamp read;
-    Result<MessageLines> loaded = LoadMessageFile(path, codePage, &read);
+    Result<MessageLines> loaded = loadMessageFile(path, codePage, &read);
     if (!loaded)
         return loaded.failure();
     lines = std::move(*loaded);
@@ -72,7 +72,7 @@ Result<void> WriteMessageFile(const QString &path, const MessageLines &lines, Me
     return {};
 }
 
-bool IsMessageFileUnchanged(const QString &path, const MessageFileStamp &stamp)
+bool isMessageFileUnchanged(const QString &path, const MessageFileStamp &stamp)
 {
     if (!stamp.isValid())
         return false;

@@ -26,13 +26,13 @@ public:
 // no regular file, larger than MessageFile::MaxFileSize, more than
 // MessageLines::MaxLines lines, too large for the memory left), after its
 // line on standard error.
-Result<MessageLines> LoadMessageFile(const QString &path, const CodePage &codePage, MessageFileStamp *stamp = nullptr);
+Result<MessageLines> loadMessageFile(const QString &path, const CodePage &codePage, MessageFileStamp *stamp = nullptr);
 
 // The lines of a message file's bytes; the failure names the file path
 // (too many lines, too little memory). Writes nothing on standard error.
-Result<MessageLines> MessageLinesOf(const QByteArray &bytes, const CodePage &codePage, const QString &path);
+Result<MessageLines> messageLinesOf(const QByteArray &bytes, const CodePage &codePage, const QString &path);
 
-// LoadMessageFile into lines. On failure lines and the stamp stay as they
+// loadMessageFile into lines. On failure lines and the stamp stay as they
 // were.
 Result<void> ReadMessageFile(const QString &path, const CodePage &codePage, MessageLines &lines,
                              MessageFileStamp *stamp = nullptr);
@@ -46,4 +46,4 @@ Result<void> WriteMessageFile(const QString &path, const MessageLines &lines, Me
 // size and times, or else the same bytes (a file only touched, or replaced
 // by a copy, is unchanged). Only a file of the stamp's size is read. A file
 // that cannot be read is not the stamped one.
-bool IsMessageFileUnchanged(const QString &path, const MessageFileStamp &stamp);
+bool isMessageFileUnchanged(const QString &path, const MessageFileStamp &stamp);

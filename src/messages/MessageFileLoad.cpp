@@ -4,7 +4,7 @@
 
 MessageFileLoad::MessageFileLoad(const QString &path, const CodePage &codePage)
     : MessageFileLoad(path, [threadPath = QString(path), threadCodePage = CodePage(codePage)](MessageFileStamp *stamp) {
-          return LoadMessageFile(threadPath, threadCodePage, stamp);
+          return loadMessageFile(threadPath, threadCodePage, stamp);
       })
 {
 }

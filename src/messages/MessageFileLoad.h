@@ -16,7 +16,7 @@
 class MessageFileLoad
 {
 public:
-    // Starts loading the file at path as LoadMessageFile does.
+    // Starts loading the file at path as loadMessageFile does.
     MessageFileLoad(const QString &path, const CodePage &codePage);
     // Starts read, whose file is named name.
     using Reader = std::function<Result<MessageLines>(MessageFileStamp *stamp)>;

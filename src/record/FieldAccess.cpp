@@ -25,7 +25,7 @@ qint16 toSigned16(quint32 value)
 
 } // namespace
 
-int ParseOffsetText(QStringView offsetText)
+int parseOffsetText(QStringView offsetText)
 {
     if (offsetText.isEmpty())
         return -1;
@@ -71,7 +71,7 @@ qint16 GetField(const ProtoBuffer &buffer, int lastByte, int width)
 
 qint16 GetField(const ProtoBuffer &buffer, QStringView offsetText, int width)
 {
-    return GetField(buffer, ParseOffsetText(offsetText), width);
+    return GetField(buffer, parseOffsetText(offsetText), width);
 }
 
 void SetField(ProtoBuffer &buffer, int lastByte, int width, qint16 value)
@@ -114,5 +114,5 @@ void SetField(ProtoBuffer &buffer, int lastByte, int width, qint16 value)
 
 void SetField(ProtoBuffer &buffer, QStringView offsetText, int width, qint16 value)
 {
-    SetField(buffer, ParseOffsetText(offsetText), width, value);
+    SetField(buffer, parseOffsetText(offsetText), width, value);
 }

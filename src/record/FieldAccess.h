@@ -10,7 +10,7 @@
 // These are the only functions that read or write record fields.
 
 // Reads a hex offset text such as "2f", "2F" or "b"; -1 when it is not hex.
-int ParseOffsetText(QStringView offsetText);
+int parseOffsetText(QStringView offsetText);
 
 // Positions below 3 and reads past the end give 0. A 4-byte field whose value
 // does not fit 16 bits raises FieldError::Overflow.

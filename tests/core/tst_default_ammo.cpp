@@ -65,7 +65,7 @@ void TstDefaultAmmo::entries()
     QFETCH(QStringList, texts);
     QFETCH(QList<int>, itemData);
 
-    const std::optional<QList<AmmoEntry>> entries = DefaultAmmoEntries(messageLinesOf(file));
+    const std::optional<QList<AmmoEntry>> entries = defaultAmmoEntries(messageLinesOf(file));
     QVERIFY(entries);
     QCOMPARE(entries->size(), texts.size() + 1);
     QCOMPARE(entries->first().text, QStringLiteral("None"));
@@ -95,7 +95,7 @@ void TstDefaultAmmo::failures_data()
 void TstDefaultAmmo::failures()
 {
     QFETCH(QList<QByteArray>, file);
-    QVERIFY(!DefaultAmmoEntries(messageLinesOf(file)));
+    QVERIFY(!defaultAmmoEntries(messageLinesOf(file)));
 }
 
 // Each of the 25 ammunition items, by item number, in the order the game
@@ -109,7 +109,7 @@ void TstDefaultAmmo::everyAmmunitionNumber()
         file.append("{" + QByteArray::number(*it) + "00}{}{Ammo " + QByteArray::number(*it) + "}");
         file.append("{" + QByteArray::number(*it) + "01}{}{Rounds.}");
     }
-    const std::optional<QList<AmmoEntry>> entries = DefaultAmmoEntries(messageLinesOf(file));
+    const std::optional<QList<AmmoEntry>> entries = defaultAmmoEntries(messageLinesOf(file));
     QVERIFY(entries);
     QCOMPARE(entries->size(), 26);
     for (qsizetype i = 0; i < items.size(); ++i) {

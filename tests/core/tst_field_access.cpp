@@ -67,7 +67,7 @@ void TstFieldAccess::parseOffsetText()
 {
     QFETCH(QString, text);
     QFETCH(int, expected);
-    QCOMPARE(ParseOffsetText(text), expected);
+    QCOMPARE(::parseOffsetText(text), expected);
 }
 
 void TstFieldAccess::getField_data()
@@ -132,7 +132,7 @@ void TstFieldAccess::getField()
         QCOMPARE(int(value), expected);
 
     // The numeric position names the same field.
-    QCOMPARE(raised([&] { value = GetField(buffer, ParseOffsetText(offset), width); }), error);
+    QCOMPARE(raised([&] { value = GetField(buffer, ::parseOffsetText(offset), width); }), error);
     if (error.isEmpty())
         QCOMPARE(int(value), expected);
 }
@@ -228,7 +228,7 @@ void TstFieldAccess::setField()
     QCOMPARE(byText.bytes().toHex(' '), after.toHex(' '));
 
     ProtoBuffer byNumber(before);
-    QCOMPARE(raised([&] { SetField(byNumber, ParseOffsetText(offset), width, qint16(value)); }), error);
+    QCOMPARE(raised([&] { SetField(byNumber, ::parseOffsetText(offset), width, qint16(value)); }), error);
     QCOMPARE(byNumber.bytes().toHex(' '), after.toHex(' '));
 }
 

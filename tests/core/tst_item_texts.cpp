@@ -39,8 +39,8 @@ QStringList TstItemTexts::textsOf(const MessageLines &lines)
 void TstItemTexts::keys_data()
 {
     QTest::addColumn<qint16>("itemNumber");
-    QTest::addColumn<QString>("nameKey");
-    QTest::addColumn<QString>("descriptionKey");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
 
     QTest::newRow("5") << qint16(5) << "{500}"
                        << "{501}";
@@ -59,10 +59,10 @@ void TstItemTexts::keys_data()
 void TstItemTexts::keys()
 {
     QFETCH(qint16, itemNumber);
-    QFETCH(QString, nameKey);
-    QFETCH(QString, descriptionKey);
-    QCOMPARE(NameKey(itemNumber), nameKey);
-    QCOMPARE(DescriptionKey(itemNumber), descriptionKey);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QCOMPARE(nameKey(itemNumber), name);
+    QCOMPARE(descriptionKey(itemNumber), description);
 }
 
 void TstItemTexts::lookup_data()
@@ -127,7 +127,7 @@ void TstItemTexts::lookup()
     QFETCH(QString, description);
     QFETCH(bool, hasDescription);
 
-    const std::optional<ItemTexts> found = LookupItemTexts(messageLinesOfTexts(texts), itemNumber);
+    const std::optional<ItemTexts> found = lookupItemTexts(messageLinesOfTexts(texts), itemNumber);
     QVERIFY(found);
     QCOMPARE(found->name, name);
     QCOMPARE(found->description, description);
@@ -148,7 +148,7 @@ void TstItemTexts::lookupFailsOnShortLine_data()
 void TstItemTexts::lookupFailsOnShortLine()
 {
     QFETCH(QStringList, texts);
-    QVERIFY(!LookupItemTexts(messageLinesOfTexts(texts), 5));
+    QVERIFY(!lookupItemTexts(messageLinesOfTexts(texts), 5));
 }
 
 void TstItemTexts::store_data()
@@ -225,12 +225,12 @@ void TstItemTexts::storedTextsAreShownAgain()
     StoreNameAndDescription(lines, 5, QStringLiteral("Big Knife"), true, QStringLiteral("Sharper."));
     StoreNameAndDescription(lines, 5, QStringLiteral("Bigger Knife"), true, QStringLiteral("Sharpest."));
 
-    const std::optional<ItemTexts> found = LookupItemTexts(lines, 5);
+    const std::optional<ItemTexts> found = lookupItemTexts(lines, 5);
     QVERIFY(found);
     QCOMPARE(found->name, QStringLiteral("Bigger Knife"));
     QCOMPARE(found->description, QStringLiteral("Sharpest."));
     QVERIFY(found->hasDescription);
-    QCOMPARE(LookupItemTexts(lines, 6)->name, QStringLiteral("Spear"));
+    QCOMPARE(lookupItemTexts(lines, 6)->name, QStringLiteral("Spear"));
 }
 
 void TstItemTexts::storeKeepsOtherLinesByteForByte()

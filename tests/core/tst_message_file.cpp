@@ -257,8 +257,8 @@ void TstMessageFile::storeThenWriteChangesOnlyStoredLines()
     // What was written reads back as what is shown.
     MessageLines again;
     QVERIFY(failures(ReadMessageFile(MessageFile::pathIn(dir.path()), cp1252, again)));
-    QCOMPARE(LookupItemTexts(again, 12)->name, QStringLiteral("Big Knife"));
-    QCOMPARE(LookupItemTexts(again, 12)->description, LookupItemTexts(lines, 12)->description);
+    QCOMPARE(lookupItemTexts(again, 12)->name, QStringLiteral("Big Knife"));
+    QCOMPARE(lookupItemTexts(again, 12)->description, lookupItemTexts(lines, 12)->description);
 }
 
 void TstMessageFile::writeCreatesMissingFile()
@@ -541,7 +541,7 @@ void TstMessageFile::stamp()
     QVERIFY(stamp.isValid());
     QCOMPARE(stamp.size(), bytes.size());
     QCOMPARE(stamp.contentHash(), MessageFileStamp::hashOf(bytes));
-    QVERIFY(IsMessageFileUnchanged(path, stamp));
+    QVERIFY(isMessageFileUnchanged(path, stamp));
     const qint64 stampedSeconds = stamp.modifiedNs() / 1000000000;
 
     const QString copy = dir.filePath(QStringLiteral("copy"));
@@ -571,12 +571,12 @@ void TstMessageFile::stamp()
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
     }
 
-    QCOMPARE(IsMessageFileUnchanged(path, stamp), unchanged);
-    QVERIFY(!IsMessageFileUnchanged(path, MessageFileStamp()));
+    QCOMPARE(isMessageFileUnchanged(path, stamp), unchanged);
+    QVERIFY(!isMessageFileUnchanged(path, MessageFileStamp()));
 
     // The fresh file, read as start-up reads it, with a stamp of its own.
     MessageFileStamp fresh;
-    const Result<MessageLines> again = LoadMessageFile(path, cp1252, &fresh);
+    const Result<MessageLines> again = loadMessageFile(path, cp1252, &fresh);
     if (change == QLatin1String("remove")) {
         QVERIFY(!again);
         QVERIFY(!fresh.isValid());
@@ -584,7 +584,7 @@ void TstMessageFile::stamp()
     }
     QVERIFY(again);
     QCOMPARE(again->toBytes(), now);
-    QVERIFY(IsMessageFileUnchanged(path, fresh));
+    QVERIFY(isMessageFileUnchanged(path, fresh));
     QCOMPARE(fresh.contentHash() == stamp.contentHash(), unchanged);
     QVERIFY(failures.list.isEmpty());
 }

@@ -222,7 +222,7 @@ void TstCommandLine::openGiven()
     EditorHarness editor;
     QVERIFY(editor.start());
     const QString argumentPath = QDir(items.path()).filePath(argument);
-    const bool opened = editor.commands->OpenGiven(argumentPath);
+    const bool opened = editor.commands->openGiven(argumentPath);
 
     QCOMPARE(opened, message.isEmpty());
     QCOMPARE(editor.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -246,12 +246,12 @@ void TstCommandLine::refusedOpenKeepsShownRecord()
     QVERIFY(writeFile(items.filePath(QStringLiteral("big.pro")), big));
     EditorHarness editor;
     QVERIFY(editor.start());
-    QVERIFY(editor.commands->OpenGiven(items.filePath(QStringLiteral("knife.pro"))));
+    QVERIFY(editor.commands->openGiven(items.filePath(QStringLiteral("knife.pro"))));
     const QString knifePath = editor.state.edit.currentPath;
     const QByteArray shown = editor.state.protoBuffer.bytes();
 
     for (const char *name : {"bad.pro", "big.pro", "gone.pro"}) {
-        QVERIFY(!editor.commands->OpenGiven(items.filePath(QLatin1String(name))));
+        QVERIFY(!editor.commands->openGiven(items.filePath(QLatin1String(name))));
         QCOMPARE(editor.state.edit.currentPath, knifePath);
         QCOMPARE(editor.state.protoBuffer.bytes(), shown);
         QCOMPARE(editor.control<QLineEdit>("BasePrice")->text(), QStringLiteral("100"));
@@ -266,7 +266,7 @@ void TstCommandLine::chooserStartsInGivenFolder()
     QVERIFY(writeFile(path, knifeRecord()));
     EditorHarness editor;
     QVERIFY(editor.start());
-    QVERIFY(editor.commands->OpenGiven(path));
+    QVERIFY(editor.commands->openGiven(path));
 
     QString shownFolder;
     editor.dialogs.onModal = [&shownFolder](QDialog &dialog) {
@@ -289,7 +289,7 @@ void TstCommandLine::otherMessageFile()
     const QByteArray programFolderMessages = editor.messageFileBytes();
     editor.state.messagePath = native(messages);
     QVERIFY(editor.start());
-    QVERIFY(editor.commands->OpenGiven(game.filePath(QStringLiteral("knife.pro"))));
+    QVERIFY(editor.commands->openGiven(game.filePath(QStringLiteral("knife.pro"))));
     QCOMPARE(editor.control<QLineEdit>("BaseName")->text(), QStringLiteral("Cleaver"));
 
     editor.control<QLineEdit>("BaseName")->setText(QStringLiteral("Chopper"));

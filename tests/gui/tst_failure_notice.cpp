@@ -102,7 +102,7 @@ void TstFailureNotice::saidOnceEachWay()
     RecordingDialogs dialogs;
     CapturedErrors errors;
     FileReport::report(failure, action);
-    ShowFailure(dialogs, failure, action);
+    showFailure(dialogs, failure, action);
     const QByteArray said = errors.text();
 
     const QString native = QDir::toNativeSeparators(path);

@@ -158,7 +158,7 @@ void TstGameData::itemTest()
     const QString path = items.filePath(QStringLiteral("item.pro"));
     QVERIFY(writeFile(path, makeRecord(0x40, 5, itemNumber)));
 
-    QCOMPARE(editor.commands->OpenGiven(path), accepted);
+    QCOMPARE(editor.commands->openGiven(path), accepted);
     QCOMPARE(editor.dialogs.texts(),
              accepted ? QStringList() : QStringList{QStringLiteral("This is not a VT2 item file!")});
     QCOMPARE(editor.control<QLabel>("BaseID")->text(), accepted ? QString::number(itemNumber) : QString());
@@ -174,7 +174,7 @@ void TstGameData::chooserRowsUseGameItems()
     QVERIFY(writeFile(items.filePath(QStringLiteral("a.pro")), makeRecord(0x40, 5, 12)));
     QVERIFY(writeFile(items.filePath(QStringLiteral("b.pro")), makeRecord(0x40, 5, 600)));
     QVERIFY(writeFile(items.filePath(QStringLiteral("c.pro")), makeRecord(0x40, 5, 601)));
-    QVERIFY(modded.editor.commands->OpenGiven(items.filePath(QStringLiteral("a.pro"))));
+    QVERIFY(modded.editor.commands->openGiven(items.filePath(QStringLiteral("a.pro"))));
 
     QStringList rows;
     modded.editor.dialogs.onModal = [&rows](QDialog &dialog) {
@@ -257,7 +257,7 @@ void TstGameData::unlistedValues()
     {
         EditorHarness builtIn;
         QVERIFY(builtIn.start());
-        QCOMPARE(builtIn.commands->OpenGiven(path), opensBuiltIn);
+        QCOMPARE(builtIn.commands->openGiven(path), opensBuiltIn);
         QCOMPARE(builtIn.dialogs.texts(), opensBuiltIn ? QStringList() : QStringList{QStringLiteral("Open error!")});
     }
 
@@ -268,7 +268,7 @@ void TstGameData::unlistedValues()
     QVERIFY(id);
     const int listed = editor.state.lists.count(*id);
 
-    QVERIFY(editor.commands->OpenGiven(path));
+    QVERIFY(editor.commands->openGiven(path));
     QVERIFY(editor.dialogs.messages.isEmpty());
     auto *combo = editor.form->findChild<TagComboBox *>(list);
     QVERIFY(combo);
@@ -299,7 +299,7 @@ void TstGameData::unlistedValues()
     QCOMPARE(fieldOf(readFile(path)), storedAtEntry1);
 
     // Another record drops the extra entry.
-    QVERIFY(editor.commands->OpenGiven(knifePath));
+    QVERIFY(editor.commands->openGiven(knifePath));
     QCOMPARE(combo->count(), listed);
 }
 
@@ -318,11 +318,11 @@ void TstGameData::failedOpenKeepsExtraEntry()
     putField(broken, 0x1b, 1, 0xb1);
     QVERIFY(writeFile(items.filePath(QStringLiteral("broken.pro")), broken));
 
-    QVERIFY(editor.commands->OpenGiven(items.filePath(QStringLiteral("hold.pro"))));
+    QVERIFY(editor.commands->openGiven(items.filePath(QStringLiteral("hold.pro"))));
     auto *combo = editor.control<TagComboBox>("WHoldFrame");
     QCOMPARE(combo->currentText(), QStringLiteral("[13]"));
 
-    QVERIFY(!editor.commands->OpenGiven(items.filePath(QStringLiteral("broken.pro"))));
+    QVERIFY(!editor.commands->openGiven(items.filePath(QStringLiteral("broken.pro"))));
     QCOMPARE(editor.dialogs.texts(), QStringList{QStringLiteral("Open error!")});
     QCOMPARE(combo->count(), 12);
     QCOMPARE(combo->currentText(), QStringLiteral("[13]"));
@@ -346,7 +346,7 @@ void TstGameData::otherMessageFile()
     QVERIFY(modded.editor.start());
     QTemporaryDir items;
     QVERIFY(writeFile(items.filePath(QStringLiteral("whip.pro")), makeRecord(0x40, 5, 600)));
-    QVERIFY(modded.editor.commands->OpenGiven(items.filePath(QStringLiteral("whip.pro"))));
+    QVERIFY(modded.editor.commands->openGiven(items.filePath(QStringLiteral("whip.pro"))));
     QCOMPARE(modded.editor.control<QLineEdit>("BaseName")->text(), QStringLiteral("Thorn Whip"));
 }
 

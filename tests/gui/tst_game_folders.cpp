@@ -159,7 +159,7 @@ void TstGameFolders::startsOnGame()
     QCOMPARE(editor.control<TagComboBox>("BaseInven")->itemText(1), inven);
     QCOMPARE(editor.state.game.highestItemNumber(), 600);
     KnifeFile knife;
-    QVERIFY(editor.commands->OpenGiven(knife.path));
+    QVERIFY(editor.commands->openGiven(knife.path));
     QCOMPARE(editor.control<QLineEdit>("BaseName")->text(), name);
 }
 
@@ -202,7 +202,7 @@ void TstGameFolders::archivedMessagesSavedToLooseCopy()
         editor.state.dataFolder = game.path();
         QVERIFY(editor.start());
         QCOMPARE(editor.state.messageFilePath(), copy);
-        QVERIFY(editor.commands->OpenGiven(knife.path));
+        QVERIFY(editor.commands->openGiven(knife.path));
         QCOMPARE(editor.control<QLineEdit>("BaseName")->text(), QStringLiteral("master Knife"));
         editor.control<QLineEdit>("BaseName")->setText(QStringLiteral("Tin Knife"));
         editor.commands->MsgEnableSave();
@@ -225,7 +225,7 @@ void TstGameFolders::archivedMessagesSavedToLooseCopy()
     EditorHarness again{QByteArray()};
     again.state.dataFolder = game.path();
     QVERIFY(again.start());
-    QVERIFY(again.commands->OpenGiven(knife.path));
+    QVERIFY(again.commands->openGiven(knife.path));
     QCOMPARE(again.control<QLineEdit>("BaseName")->text(), QStringLiteral("Iron Knife"));
 }
 
@@ -289,7 +289,7 @@ void TstGameFolders::firstStartAsksThenRemembers()
         QCOMPARE(editor.state.dataFolder, first);
         QVERIFY(editor.start());
         KnifeFile knife;
-        QVERIFY(editor.commands->OpenGiven(knife.path));
+        QVERIFY(editor.commands->openGiven(knife.path));
         QCOMPARE(editor.control<QLineEdit>("BaseName")->text(), QStringLiteral("master Knife"));
     }
     // A folder that no longer works is asked for again.

@@ -1002,9 +1002,9 @@ void TstRandomSession::noteTextSave()
             }
         }
     };
-    replaceLine(NameKey(number), ui.BaseName->text());
+    replaceLine(nameKey(number), ui.BaseName->text());
     if (ui.BaseDes->isEnabled())
-        replaceLine(DescriptionKey(number), ui.BaseDes->text());
+        replaceLine(descriptionKey(number), ui.BaseDes->text());
     recordInMessageFile.clear();
     say(QStringLiteral("text of item %1 saved").arg(number));
 }
@@ -1146,7 +1146,7 @@ QString TstRandomSession::checkWindowTexts() const
         return QString();
     const FormMainLayout &ui = editor->form->ui;
     const qint16 number = GetField(editor->state.protoBuffer, ItemNumberLastByte, ItemNumberWidth);
-    const std::optional<ItemTexts> texts = LookupItemTexts(editor->state.messageLines, number);
+    const std::optional<ItemTexts> texts = lookupItemTexts(editor->state.messageLines, number);
     if (!texts)
         return QStringLiteral("the texts of item %1 cannot be read").arg(number);
     const CodePage &codePage = editor->state.codePage;

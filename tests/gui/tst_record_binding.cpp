@@ -1409,7 +1409,7 @@ void TstRecordBinding::panelBuiltOnFirstShowAsAtStartUp()
     for (EditorHarness *h : {lazy.get(), eager.get()}) {
         QVERIFY(write(*h, QStringLiteral("first.pro"), first));
         QVERIFY(write(*h, QStringLiteral("refused.pro"), refused));
-        QVERIFY(h->commands->OpenGiven(QDir(h->folder()).filePath(QStringLiteral("first.pro"))));
+        QVERIFY(h->commands->openGiven(QDir(h->folder()).filePath(QStringLiteral("first.pro"))));
     }
     QVERIFY(lazy->form->ui.isPanelBuilt(firstKind));
     QVERIFY(!lazy->form->ui.isPanelBuilt(refusedKind));
@@ -1419,7 +1419,7 @@ void TstRecordBinding::panelBuiltOnFirstShowAsAtStartUp()
 
     for (EditorHarness *h : {lazy.get(), eager.get()}) {
         typeOver(h->form->ui.BasePrice, QStringLiteral("7"));
-        QVERIFY(!h->commands->OpenGiven(QDir(h->folder()).filePath(QStringLiteral("refused.pro"))));
+        QVERIFY(!h->commands->openGiven(QDir(h->folder()).filePath(QStringLiteral("refused.pro"))));
         QCOMPARE(notices(*h), QStringList{OpenError});
     }
     QVERIFY(lazy->form->ui.isPanelBuilt(refusedKind));

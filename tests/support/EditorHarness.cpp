@@ -34,13 +34,13 @@ EditorHarness::EditorHarness(const QByteArray &messages)
 bool EditorHarness::start()
 {
     StartupLoads loads(state);
-    return RunStartup(state, *form, *commands, dialogs, loads);
+    return runStartup(state, *form, *commands, dialogs, loads);
 }
 
 bool EditorHarness::show(const QByteArray &record)
 {
     state.protoBuffer.assign(record);
-    return commands->ShowOpenedRecord();
+    return commands->showOpenedRecord();
 }
 
 void EditorHarness::buildPanels()

@@ -81,7 +81,7 @@ int main(int argc, char *argv[])
     FormMain form(ProgramFont::messageTextStrategy(state.codePage.name()));
     EditorCommands commands(state, form, dialogs);
     StartupLoads loads(state);
-    if (!RunStartup(state, form, commands, dialogs, loads)) {
+    if (!runStartup(state, form, commands, dialogs, loads)) {
         err << "start-up failed: " << dialogs.texts().join(QLatin1String(" / ")) << '\n';
         return 1;
     }
