@@ -1,6 +1,7 @@
 #include "cli/ItemView.h"
 
 #include "fields/FieldValues.h"
+#include "record/RecordNotices.h"
 
 #include <charconv>
 
@@ -72,6 +73,19 @@ std::optional<ItemView> ItemView::of(const ProtoBuffer &buffer, ItemKind kind, c
         view.m_fields.push_back({value.field, value.stored, isList, hasEntry ? value.position : -1});
     }
     return view;
+}
+
+std::optional<ItemView::Loaded> ItemView::load(const QString &file, const ShowContext &context, ErrorNotifier &notifier)
+{
+    std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context.highestItemNumber());
+    if (!item)
+        return std::nullopt;
+    std::optional<ItemView> view = of(item->buffer, item->kind, context);
+    if (!view) {
+        notifier.notice(RecordNotices::openError());
+        return std::nullopt;
+    }
+    return Loaded{std::move(*item), std::move(*view)};
 }
 
 void ItemView::appendValue(QByteArray &out, const Field &field) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ItemLoader.h"
 #include "cli/ShowContext.h"
 #include "messages/ItemTexts.h"
 #include "record/FieldId.h"
@@ -32,6 +33,11 @@ public:
     // to the context's lists, which must outlive it.
     static std::optional<ItemView> of(const ProtoBuffer &buffer, ItemKind kind, const ShowContext &context);
 
+    // An item file loaded as the window opens it, and its view; nullopt
+    // after the notice of what failed.
+    struct Loaded;
+    static std::optional<Loaded> load(const QString &file, const ShowContext &context, ErrorNotifier &notifier);
+
     ItemKind kind() const { return m_kind; }
     int itemNumber() const { return m_itemNumber; }
     // Only with message lines.
@@ -59,4 +65,10 @@ private:
     int m_itemNumber = 0;
     std::optional<ItemTexts> m_texts;
     std::vector<Field> m_fields;
+};
+
+struct ItemView::Loaded
+{
+    ItemLoader::Item item;
+    ItemView view;
 };

@@ -2,11 +2,9 @@
 
 #include "cli/Console.h"
 #include "cli/ErrorNotifier.h"
-#include "cli/ItemLoader.h"
 #include "cli/ItemView.h"
 #include "cli/JsonFormat.h"
 #include "cli/ShowContext.h"
-#include "record/RecordNotices.h"
 
 namespace {
 
@@ -30,17 +28,12 @@ int ShowCommand::run(const CommandLine &line)
     out.reserve(OutputChunk + 4096);
     for (const QString &file : line.files) {
         notifier.setFile(file);
-        const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context->highestItemNumber());
-        std::optional<ItemView> view;
-        if (item) {
-            view = ItemView::of(item->buffer, item->kind, *context);
-            if (!view)
-                notifier.notice(RecordNotices::openError());
-        }
-        if (!view) {
+        const std::optional<ItemView::Loaded> loaded = ItemView::load(file, *context, notifier);
+        if (!loaded) {
             failed = true;
             continue;
         }
+        const ItemView *view = &loaded->view;
         if (line.format == CommandLine::Format::Json) {
             JsonFormat::append(out, file, *view);
         } else {

@@ -8,7 +8,6 @@
 #include "cli/ShowContext.h"
 #include "cli/TableFormat.h"
 #include "core/SafeFileWriter.h"
-#include "record/RecordNotices.h"
 
 #include <algorithm>
 #include <array>
@@ -54,17 +53,13 @@ int TableCommand::run(const CommandLine &line)
     std::array<const ItemView::Field *, FieldCount> fieldOf{};
     for (const QString &file : line.files) {
         notifier.setFile(file);
-        const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context->highestItemNumber());
-        std::optional<ItemView> view;
-        if (item) {
-            view = ItemView::of(item->buffer, item->kind, *context);
-            if (!view)
-                notifier.notice(RecordNotices::openError());
-        }
-        if (!view) {
+        const std::optional<ItemView::Loaded> loaded = ItemView::load(file, *context, notifier);
+        if (!loaded) {
             failed = true;
             continue;
         }
+        const ItemLoader::Item *item = &loaded->item;
+        const ItemView *view = &loaded->view;
         if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), item->kind) == kinds.end())
             continue;
         Csv::appendCell(out, file.toUtf8());

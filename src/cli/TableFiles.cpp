@@ -11,24 +11,27 @@ std::optional<ItemLoader::Item> TableFiles::loadItem(const QString &path, int hi
     return ItemLoader::load(path, kept, highestItemNumber);
 }
 
+namespace {
+
+// False after the save message of the file on standard error.
+bool saved(const QString &path, const Result<void> &written)
+{
+    if (written)
+        return true;
+    ErrorNotifier notifier;
+    notifier.setFile(path);
+    notifier.failed(written.failure(), FileAction::Save);
+    return false;
+}
+
+} // namespace
+
 bool TableFiles::writeItem(const QString &path, const ProtoBuffer &buffer)
 {
-    if (const Result<void> written = WriteProtoFile(path, buffer); !written) {
-        ErrorNotifier notifier;
-        notifier.setFile(path);
-        notifier.failed(written.failure(), FileAction::Save);
-        return false;
-    }
-    return true;
+    return saved(path, WriteProtoFile(path, buffer));
 }
 
 bool TableFiles::writeMessages(const QString &path, const MessageLines &lines)
 {
-    if (const Result<void> written = WriteMessageFile(path, lines); !written) {
-        ErrorNotifier notifier;
-        notifier.setFile(path);
-        notifier.failed(written.failure(), FileAction::Save);
-        return false;
-    }
-    return true;
+    return saved(path, WriteMessageFile(path, lines));
 }
