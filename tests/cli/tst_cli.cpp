@@ -6,6 +6,7 @@
 // one before committing it):
 //     PW_UPDATE_GOLDEN=1 ctest -R cli.tst_cli
 #include "ArchiveWriter.h"
+#include "ProgramRun.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -26,62 +27,11 @@ const QString GoldenDir = QStringLiteral(PW_CLI_GOLDEN_DIR);
 const QString Messages = QStringLiteral("pro_item.msg");
 const QString NotItem = QStringLiteral("bad_text_id.pro");
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;     // the tool's own messages
-    QByteArray reasons; // the core's lines on why a file failed ("protowright: ...")
-};
-
-// Runs a program in folder with a fixed locale, so that pro_item.msg is read
-// in windows-1252 unless the test asks for another.
-Run runProgram(const QString &program, const QStringList &arguments, const QString &folder,
-               const QProcessEnvironment &environment)
-{
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(folder);
-    process.setProcessEnvironment(environment);
-    process.start();
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    // The core says why each load or save failed on a line of its own; the
-    // tool's messages are compared apart from those.
-    for (const QByteArray &line : process.readAllStandardError().split('\n')) {
-        if (line.isEmpty())
-            continue;
-        (line.startsWith("protowright: ") ? run.reasons : run.err) += line + '\n';
-    }
-    return run;
-}
-
-QProcessEnvironment environmentWithLocale(const QString &locale)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), locale);
-    return environment;
-}
+using Run = ProgramRun;
 
 Run cli(const QStringList &arguments, const QString &folder, const QString &locale = QStringLiteral("C.UTF-8"))
 {
     return runProgram(Cli, arguments, folder, environmentWithLocale(locale));
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 QStringList sampleItems()

@@ -1,6 +1,8 @@
 // protowright-cli table and apply run as programs on copies of the samples:
 // the table's form, a table applied back unchanged or with changed cells,
 // the cells and files that stop every write, and a spreadsheet's round trip.
+#include "ProgramRun.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -19,52 +21,11 @@ const QString SamplesDir = QStringLiteral(PW_SAMPLES_DIR);
 const QString Messages = QStringLiteral("pro_item.msg");
 const QString NotItem = QStringLiteral("bad_text_id.pro");
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;     // the tool's own lines
-    QByteArray reasons; // the core's lines on why a file failed ("protowright: ...")
-};
-
-Run runProgram(const QString &program, const QStringList &arguments, const QString &folder,
-               const QByteArray &input = QByteArray())
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    for (const QByteArray &line : process.readAllStandardError().split('\n')) {
-        if (!line.isEmpty())
-            (line.startsWith("protowright: ") ? run.reasons : run.err) += line + '\n';
-    }
-    return run;
-}
+using Run = ProgramRun;
 
 Run cli(const QStringList &arguments, const QString &folder, const QByteArray &input = QByteArray())
 {
-    return runProgram(Cli, arguments, folder, input);
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return runProgram(Cli, arguments, folder, environmentWithLocale(QStringLiteral("C.UTF-8")), input);
 }
 
 QStringList shownSamples()
