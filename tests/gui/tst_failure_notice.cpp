@@ -1,6 +1,7 @@
 // One failure, said twice: the line on standard error names the step and the
 // reason, the message box names only the path. Each step of a load or a save
 // gives both, from the same value, and the box is shown once.
+#include "CapturedErrors.h"
 #include "CoreTestSupport.h"
 #include "RecordingDialogs.h"
 
@@ -13,46 +14,6 @@
 
 #include <cstdio>
 #include <unistd.h>
-
-namespace {
-
-// Standard error of this process, kept in a file while it lives.
-class CapturedErrors
-{
-public:
-    CapturedErrors()
-    {
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        if (m_file.open())
-            ::dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~CapturedErrors() { restore(); }
-    CapturedErrors(const CapturedErrors &) = delete;
-    CapturedErrors &operator=(const CapturedErrors &) = delete;
-
-    QByteArray text()
-    {
-        restore();
-        return readFile(m_file.fileName());
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
-
-} // namespace
 
 class TstFailureNotice : public QObject
 {
