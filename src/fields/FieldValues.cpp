@@ -46,7 +46,8 @@ int entriesShowing(const FieldRow &row, FieldId field, int value, const ChoiceEn
     return lists.count(field);
 }
 
-// Appends the values of one row; false when decoding must stop at it.
+// Appends the values of one row; false, with where it stopped, when
+// decoding must stop at it.
 bool decodeRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntries &lists, FieldValues::Decoded &out)
 {
     const qint16 value = GetField(buffer, row.lastByte, row.showWidth);
@@ -69,6 +70,8 @@ bool decodeRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntri
                               .stored = value,
                               .listing = listed ? Listing::Listed : Listing::Unlisted,
                               .position = position});
+        if (!listed)
+            out.stoppedAt = row.field;
         return listed;
     }
     case Encoding::ItemData: {
@@ -84,8 +87,10 @@ bool decodeRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntri
         const std::pair<FieldId, int> halves[] = {{row.field, byte & 0x0f}, {*row.field2, byte >> 4}};
         for (const auto &[field, code] : halves) {
             // Halves 10 to 15 are no attack mode of the game.
-            if (code > 9)
+            if (code > 9) {
+                out.stoppedAt = field;
                 return false;
+            }
             const int position = positionShowing(row, field, code, lists);
             out.values.push_back({.field = field,
                                   .stored = code,
@@ -126,13 +131,9 @@ FieldValues::Decoded FieldValues::decode(const ProtoBuffer &buffer, ItemKind kin
             if (decodeRow(buffer, *row, lists, decoded))
                 continue;
         } catch (const FieldError &) {
-        }
-        // An unlisted value that stops decoding is its own last value; an
-        // attack-mode half that is no mode stops at its half.
-        if (row->encoding == Encoding::AttackModes)
-            decoded.stoppedAt = (quint8(GetField(buffer, row->lastByte, 1)) & 0x0f) > 9 ? row->field : *row->field2;
-        else
+            // A value past the 16 bits stops at its field.
             decoded.stoppedAt = row->field;
+        }
         break;
     }
     return decoded;

@@ -6,6 +6,7 @@
 // one before committing it):
 //     PW_UPDATE_GOLDEN=1 ctest -R cli.tst_cli
 #include "ArchiveWriter.h"
+#include "CliSamples.h"
 #include "ProgramRun.h"
 
 #include <QDir>
@@ -37,23 +38,6 @@ Run cli(const QStringList &arguments, const QString &folder, const QString &loca
 QStringList sampleItems()
 {
     return QDir(SamplesDir).entryList({QStringLiteral("*.pro")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-}
-
-QStringList shownSamples()
-{
-    QStringList items = sampleItems();
-    items.removeAll(NotItem);
-    return items;
-}
-
-// A folder with copies of the samples and pro_item.msg.
-bool copySamples(const QTemporaryDir &dir)
-{
-    for (const QString &name : QDir(SamplesDir).entryList(QDir::Files)) {
-        if (!QFile::copy(QDir(SamplesDir).filePath(name), dir.filePath(name)))
-            return false;
-    }
-    return true;
 }
 
 // The golden file of a sample's output: .txt and .json for the formats,

@@ -1,6 +1,7 @@
 // protowright-cli table and apply run as programs on copies of the samples:
 // the table's form, a table applied back unchanged or with changed cells,
 // the cells and files that stop every write, and a spreadsheet's round trip.
+#include "CliSamples.h"
 #include "ProgramRun.h"
 
 #include <QCryptographicHash>
@@ -26,23 +27,6 @@ using Run = ProgramRun;
 Run cli(const QStringList &arguments, const QString &folder, const QByteArray &input = QByteArray())
 {
     return runProgram(Cli, arguments, folder, environmentWithLocale(QStringLiteral("C.UTF-8")), input);
-}
-
-QStringList shownSamples()
-{
-    QStringList items =
-        QDir(SamplesDir).entryList({QStringLiteral("*.pro")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    items.removeAll(NotItem);
-    return items;
-}
-
-bool copySamples(const QTemporaryDir &dir)
-{
-    for (const QString &name : QDir(SamplesDir).entryList(QDir::Files)) {
-        if (!QFile::copy(QDir(SamplesDir).filePath(name), dir.filePath(name)))
-            return false;
-    }
-    return true;
 }
 
 // Every file under a folder with its bytes, to compare before and after.
