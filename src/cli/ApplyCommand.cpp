@@ -552,6 +552,12 @@ int ApplyCommand::run(const CommandLine &line)
         report(change.path, change.lines);
     }
     if (plan.textsChanged()) {
+        // Another program's change to the file since it was read would be
+        // lost under the lines read at the start.
+        if (!line.dryRun && !context->messagesUnchangedAt(messageFilePath(line))) {
+            Console::error(messageFilePath(line) + QStringLiteral(": changed since it was read; run apply again"));
+            return stop(qsizetype(plan.files().size()));
+        }
         if (!line.dryRun && !TableFiles::writeMessages(messageFilePath(line), plan.lines()))
             return stop(qsizetype(plan.files().size()));
         Console::out(plan.textLines().join('\n') + '\n');

@@ -35,13 +35,14 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
         const GameMessages game(files);
         messages = game.readName();
         notifier.setFile(messages);
-        Result<MessageLines> read = game.load(CodePage::forLocale());
+        Result<MessageLines> read = game.load(CodePage::forLocale(), &context.m_stamp);
         if (!read) {
             notifier.failed(Failure::ofFile(messages, read.failure().step, read.failure().reason), FileAction::Load);
             return std::nullopt;
         }
         context.m_lines = std::move(*read);
         context.m_hasLines = true;
+        context.m_readLoose = !game.inArchive();
     } else {
         notifier.setFile(messages);
         if (!context.readMessages(messages, notifier))
@@ -65,12 +66,13 @@ bool ShowContext::readMessages(const QString &messageFile, ErrorNotifier &notifi
 {
     // Read with the window's rules and code page.
     const Result<void> read =
-        ReadMessageFile(QFileInfo(messageFile).absoluteFilePath(), CodePage::forLocale(), m_lines);
+        ReadMessageFile(QFileInfo(messageFile).absoluteFilePath(), CodePage::forLocale(), m_lines, &m_stamp);
     if (!read) {
         notifier.failed(read.failure(), FileAction::Load);
         return false;
     }
     m_hasLines = true;
+    m_readLoose = true;
     return true;
 }
 
@@ -91,4 +93,9 @@ bool ShowContext::fillLists(ErrorNotifier &notifier)
             texts.append(text.toUtf8());
     }
     return true;
+}
+
+bool ShowContext::messagesUnchangedAt(const QString &path) const
+{
+    return m_readLoose ? isMessageFileUnchanged(path, m_stamp) : !QFileInfo::exists(path);
 }

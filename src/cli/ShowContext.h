@@ -3,6 +3,7 @@
 #include "catalogues/ChoiceEntries.h"
 #include "catalogues/GameData.h"
 #include "cli/ErrorNotifier.h"
+#include "messages/MessageFileStamp.h"
 #include "messages/MessageLines.h"
 
 #include <QByteArray>
@@ -37,6 +38,9 @@ public:
     const QByteArray &entryText(FieldId list, int position) const { return m_entryTexts[indexOf(list)].at(position); }
     // nullptr without a message file.
     const MessageLines *lines() const { return m_hasLines ? &m_lines : nullptr; }
+    // Whether pro_item.msg at path is still the file the lines were read
+    // from; a copy from an archive stays so while no loose file is there.
+    bool messagesUnchangedAt(const QString &path) const;
 
 private:
     bool readMessages(const QString &messageFile, ErrorNotifier &notifier);
@@ -47,5 +51,7 @@ private:
     std::array<QList<QByteArray>, FieldCount> m_entryTexts;
     MessageLines m_lines;
     bool m_hasLines = false;
+    MessageFileStamp m_stamp; // of a loose file read
+    bool m_readLoose = false;
     GameData m_game;
 };
