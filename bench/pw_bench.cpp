@@ -702,7 +702,10 @@ void StoreAndSave(benchmark::State &state, AppState &app, EditorCommands &comman
 
 // Opening a game archive of 20,000 entries and finding a name. Floor: what
 // any reader of it must do, open the file and read its directory's bytes.
-// The index's memory per entry beyond the names is a counter.
+// A second floor also steps from each entry to the next, the least a
+// reader that looks at every name adds: each step waits on the length read
+// in the one before. The index's memory per entry beyond the names is a
+// counter.
 void ArchiveOpen(benchmark::State &state, const QString &path)
 {
     const QByteArray wanted = BenchInputs::archiveEntryName(BenchInputs::ArchiveEntries - 2).toLower();
@@ -722,11 +725,29 @@ void ArchiveOpen(benchmark::State &state, const QString &path)
         ::close(fd);
         return directory;
     };
+    const auto stepOverEntries = [](const QByteArray &directory) {
+        if (directory.size() < 4)
+            return qint64(-1);
+        quint32 count;
+        std::memcpy(&count, directory.constData(), 4);
+        qint64 at = 4;
+        for (quint32 entry = 0; entry < count && at + 4 <= directory.size(); ++entry) {
+            quint32 length;
+            std::memcpy(&length, directory.constData() + at, 4);
+            at += 17 + qint64(length);
+        }
+        return at;
+    };
     double floorSeconds = 0;
+    double stepFloorSeconds = 0;
     bool floorFirst = false;
     for (auto _ : state) {
-        if (floorFirst)
+        const auto floors = [&] {
             floorSeconds += secondsOf([&] { benchmark::DoNotOptimize(readDirectory().size()); });
+            stepFloorSeconds += secondsOf([&] { benchmark::DoNotOptimize(stepOverEntries(readDirectory())); });
+        };
+        if (floorFirst)
+            floors();
         qsizetype found = -1;
         state.SetIterationTime(secondsOf([&] {
             GameArchive::Failure failure;
@@ -735,7 +756,7 @@ void ArchiveOpen(benchmark::State &state, const QString &path)
                 found = archive->find(wanted);
         }));
         if (!floorFirst)
-            floorSeconds += secondsOf([&] { benchmark::DoNotOptimize(readDirectory().size()); });
+            floors();
         floorFirst = !floorFirst;
         if (found != BenchInputs::ArchiveEntries - 2) {
             state.SkipWithError("the name was not found");
@@ -743,6 +764,7 @@ void ArchiveOpen(benchmark::State &state, const QString &path)
         }
     }
     setFloor(state, "floor_s", floorSeconds);
+    setFloor(state, "step_floor_s", stepFloorSeconds);
     GameArchive::Failure failure;
     const std::optional<GameArchive> archive = GameArchive::open(path, failure);
     if (!archive) {
@@ -1268,6 +1290,11 @@ int main(int argc, char *argv[])
                                     "its directory's bytes)"),
                      duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
                      QStringLiteral("<= 1.50"), within(ratio, 0, 1.5));
+        const double stepFloor = counter(name, "step_floor_s");
+        table.addRow(QStringLiteral("Open a game archive of 20,000 entries and find a name (floor: read its "
+                                    "directory's bytes and step over its entries)"),
+                     duration(seconds(name)), duration(stepFloor), ratioText(seconds(name) / stepFloor),
+                     QStringLiteral("-"), Met::NoTarget);
         const double perEntry = counter(name, "index_bytes_per_entry");
         table.addRow(QStringLiteral("A game archive's index, memory per entry beyond its name"),
                      QStringLiteral("%1 bytes").arg(QString::number(perEntry, 'f', 0)), QStringLiteral("-"),
