@@ -750,8 +750,7 @@ void ArchiveOpen(benchmark::State &state, const QString &path)
             floors();
         qsizetype found = -1;
         state.SetIterationTime(secondsOf([&] {
-            GameArchive::Failure failure;
-            const std::optional<GameArchive> archive = GameArchive::open(path, failure);
+            const Result<GameArchive> archive = GameArchive::open(path);
             if (archive)
                 found = archive->find(wanted);
         }));
@@ -765,8 +764,7 @@ void ArchiveOpen(benchmark::State &state, const QString &path)
     }
     setFloor(state, "floor_s", floorSeconds);
     setFloor(state, "step_floor_s", stepFloorSeconds);
-    GameArchive::Failure failure;
-    const std::optional<GameArchive> archive = GameArchive::open(path, failure);
+    const Result<GameArchive> archive = GameArchive::open(path);
     if (!archive) {
         state.SkipWithError("the archive did not open");
         return;

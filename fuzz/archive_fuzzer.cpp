@@ -42,10 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
 
-    GameArchive::Failure failure;
-    const std::optional<GameArchive> archive = GameArchive::open(path, failure);
+    const Result<GameArchive> archive = GameArchive::open(path);
     if (!archive) {
-        FUZZ_CHECK(!failure.reason.isEmpty());
+        FUZZ_CHECK(!archive.failure().reason.isEmpty());
         return 0;
     }
     FUZZ_CHECK(archive->count() > 0);
@@ -56,12 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(lowered(archive->storedName(found)) == lowered(name));
         FUZZ_CHECK(archive->find(name.toByteArray().toUpper()) >= 0);
 
-        GameArchive::Failure readFailure;
-        const std::optional<QByteArray> bytes = archive->read(entry, ReadLimit, readFailure);
+        const Result<QByteArray> bytes = archive->read(entry, ReadLimit);
         if (bytes)
             FUZZ_CHECK(bytes->size() == qsizetype(archive->realSize(entry)));
         else
-            FUZZ_CHECK(!readFailure.reason.isEmpty());
+            FUZZ_CHECK(!bytes.failure().reason.isEmpty());
     }
     return 0;
 }

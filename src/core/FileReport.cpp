@@ -30,10 +30,11 @@ void FileReport::report(const Failure &failure, FileAction action)
                        failure.reason));
 }
 
-void FileReport::archiveSkipped(const QString &path, const char *step, const QString &reason)
+void FileReport::archiveSkipped(const Failure &failure)
 {
     writeLine(QStringLiteral("protowright: skipped archive %1: %2: %3")
-                  .arg(QDir::toNativeSeparators(path), QLatin1StringView(step), reason));
+                  .arg(QDir::toNativeSeparators(failure.path), QLatin1StringView(Failure::stepName(failure.step)),
+                       failure.reason));
 }
 
 void FileReport::changedOnDisk(const QString &path, const QString &what)

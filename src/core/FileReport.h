@@ -16,7 +16,7 @@ public:
     // "protowright: saved <path> without its <what>: <reason>"
     static void notKept(const QString &path, const QString &what, const QString &reason);
     // "protowright: skipped archive <path>: <step>: <reason>"
-    static void archiveSkipped(const QString &path, const char *step, const QString &reason);
+    static void archiveSkipped(const Failure &failure);
     // "protowright: <path> changed on disk since it was read; <what>"
     static void changedOnDisk(const QString &path, const QString &what);
 

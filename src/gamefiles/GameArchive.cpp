@@ -45,23 +45,24 @@ char folded(char c)
 class ArchiveFile
 {
 public:
-    bool open(const QString &path, GameArchive::Failure &failure)
+    bool open(const QString &path, Failure &failure)
     {
+        m_path = path;
 #ifdef Q_OS_WIN
         if (!QFileInfo(path).isFile()) {
-            failure = {"type", QStringLiteral("not a regular file")};
+            failure = Failure::ofFile(path, Failure::Step::Type, QStringLiteral("not a regular file"));
             return false;
         }
         m_file.setFileName(path);
         if (!m_file.open(QIODevice::ReadOnly)) {
-            failure = {"open", m_file.errorString()};
+            failure = Failure::ofFile(path, Failure::Step::Open, m_file.errorString());
             return false;
         }
         return true;
 #else
         const Result<int> opened = RegularFile::openForReading(AT_FDCWD, FileNameBytes::encodePath(path).constData());
         if (!opened) {
-            failure = {Failure::stepName(opened.failure().step), opened.failure().reason};
+            failure = Failure::ofFile(path, opened.failure().step, opened.failure().reason);
             return false;
         }
         m_fd = *opened;
@@ -75,12 +76,12 @@ public:
         return m_file.size();
     }
 
-    bool readAt(qint64 offset, char *into, qint64 count, GameArchive::Failure &failure)
+    bool readAt(qint64 offset, char *into, qint64 count, Failure &failure)
     {
         if (!m_file.seek(offset) || m_file.read(into, count) != count) {
-            failure = {"read",
-                       m_file.error() != QFileDevice::NoError ? m_file.errorString()
-                                                              : QStringLiteral("file too short")};
+            failure = Failure::ofFile(m_path, Failure::Step::Read,
+                                      m_file.error() != QFileDevice::NoError ? m_file.errorString()
+                                                                             : QStringLiteral("file too short"));
             return false;
         }
         return true;
@@ -99,7 +100,7 @@ public:
     }
 
     // pread() until count bytes: no seek, no buffer between.
-    bool readAt(qint64 offset, char *into, qint64 count, GameArchive::Failure &failure)
+    bool readAt(qint64 offset, char *into, qint64 count, Failure &failure)
     {
         qint64 got = 0;
         while (got < count) {
@@ -107,7 +108,8 @@ public:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
-                failure = {"read", n < 0 ? FileReport::systemReason(errno) : QStringLiteral("file too short")};
+                failure = Failure::ofFile(m_path, Failure::Step::Read,
+                                          n < 0 ? FileReport::systemReason(errno) : QStringLiteral("file too short"));
                 return false;
             }
             got += n;
@@ -117,6 +119,7 @@ public:
 #endif
 
 private:
+    QString m_path;
 #ifdef Q_OS_WIN
     QFile m_file;
 #else
@@ -124,13 +127,13 @@ private:
 #endif
 };
 
-std::optional<QByteArray> inflated(const QByteArray &packed, quint32 realSize, GameArchive::Failure &failure)
+std::optional<QByteArray> inflated(const QByteArray &packed, quint32 realSize, Failure &failure)
 {
     QByteArray bytes(qsizetype(realSize), Qt::Uninitialized);
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
     if (inflateInit(&stream) != Z_OK) {
-        failure = {"inflate", QStringLiteral("zlib could not start")};
+        failure = Failure::ofFile(QString(), Failure::Step::Inflate, QStringLiteral("zlib could not start"));
         return std::nullopt;
     }
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
@@ -147,7 +150,8 @@ std::optional<QByteArray> inflated(const QByteArray &packed, quint32 realSize, G
         result = inflate(&stream, Z_FINISH);
         if (stream.avail_out == 0) {
             inflateEnd(&stream);
-            failure = {"inflate", QStringLiteral("the stream holds more than its size of %1 bytes").arg(realSize)};
+            failure = Failure::ofFile(QString(), Failure::Step::Inflate,
+                                      QStringLiteral("the stream holds more than its size of %1 bytes").arg(realSize));
             return std::nullopt;
         }
     }
@@ -157,77 +161,84 @@ std::optional<QByteArray> inflated(const QByteArray &packed, quint32 realSize, G
     if (result == Z_STREAM_END) {
         if (total == realSize)
             return bytes;
-        failure = {"inflate", QStringLiteral("the stream holds %1 bytes, not its size of %2").arg(total).arg(realSize)};
+        failure =
+            Failure::ofFile(QString(), Failure::Step::Inflate,
+                            QStringLiteral("the stream holds %1 bytes, not its size of %2").arg(total).arg(realSize));
         return std::nullopt;
     }
     if (result == Z_DATA_ERROR) {
-        failure = {"inflate", QStringLiteral("damaged zlib stream: %1").arg(message)};
+        failure =
+            Failure::ofFile(QString(), Failure::Step::Inflate, QStringLiteral("damaged zlib stream: %1").arg(message));
         return std::nullopt;
     }
-    failure = {"inflate", QStringLiteral("the zlib stream is cut short after %1 bytes").arg(total)};
+    failure = Failure::ofFile(QString(), Failure::Step::Inflate,
+                              QStringLiteral("the zlib stream is cut short after %1 bytes").arg(total));
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<GameArchive> GameArchive::open(const QString &path, Failure &failure)
+Result<GameArchive> GameArchive::open(const QString &path)
 {
+    Failure failure;
     ArchiveFile file;
     if (!file.open(path, failure))
-        return std::nullopt;
+        return failure;
     GameArchive archive;
     archive.m_path = path;
     archive.m_fileSize = file.size();
     if (archive.m_fileSize < 12) {
-        failure = {"directory", QStringLiteral("%1 bytes are too few for an archive").arg(archive.m_fileSize)};
-        return std::nullopt;
+        failure = Failure::ofFile(path, Failure::Step::Directory,
+                                  QStringLiteral("%1 bytes are too few for an archive").arg(archive.m_fileSize));
+        return failure;
     }
     char tail[8];
     if (!file.readAt(archive.m_fileSize - 8, tail, 8, failure))
-        return std::nullopt;
+        return failure;
     const quint32 directorySize = numberAt(tail);
     const quint32 statedSize = numberAt(tail + 4);
     if (statedSize != archive.m_fileSize) {
-        failure = {
-            "directory",
-            QStringLiteral("it says it is %1 bytes long, but the file has %2").arg(statedSize).arg(archive.m_fileSize)};
-        return std::nullopt;
+        failure = Failure::ofFile(
+            path, Failure::Step::Directory,
+            QStringLiteral("it says it is %1 bytes long, but the file has %2").arg(statedSize).arg(archive.m_fileSize));
+        return failure;
     }
     if (directorySize < 4 || directorySize > archive.m_fileSize - 8) {
-        failure = {"directory",
-                   QStringLiteral("a directory of %1 bytes does not fit in the file of %2")
-                       .arg(directorySize)
-                       .arg(archive.m_fileSize)};
-        return std::nullopt;
+        failure = Failure::ofFile(path, Failure::Step::Directory,
+                                  QStringLiteral("a directory of %1 bytes does not fit in the file of %2")
+                                      .arg(directorySize)
+                                      .arg(archive.m_fileSize));
+        return failure;
     }
     if (directorySize > MaxDirectorySize) {
-        failure = {"directory",
-                   QStringLiteral("a directory of %1 bytes is larger than the limit of %2")
-                       .arg(directorySize)
-                       .arg(MaxDirectorySize)};
-        return std::nullopt;
+        failure = Failure::ofFile(path, Failure::Step::Directory,
+                                  QStringLiteral("a directory of %1 bytes is larger than the limit of %2")
+                                      .arg(directorySize)
+                                      .arg(MaxDirectorySize));
+        return failure;
     }
     archive.m_directoryStart = archive.m_fileSize - 8 - directorySize;
     QByteArray directory;
     try {
         directory.resize(qsizetype(directorySize));
     } catch (const std::bad_alloc &) {
-        failure = {"directory", QStringLiteral("not enough memory")};
-        return std::nullopt;
+        failure = Failure::ofFile(path, Failure::Step::Directory, QStringLiteral("not enough memory"));
+        return failure;
     }
     if (!file.readAt(archive.m_directoryStart, directory.data(), directorySize, failure))
-        return std::nullopt;
+        return failure;
 
     const quint32 count = numberAt(directory.constData());
     const qint64 room = qint64(directorySize) - 4;
     if (count == 0) {
-        failure = {"directory", QStringLiteral("it holds no entries")};
-        return std::nullopt;
+        failure = Failure::ofFile(path, Failure::Step::Directory, QStringLiteral("it holds no entries"));
+        return failure;
     }
     if (qint64(count) > room / EntryFixedBytes) {
-        failure = {"directory",
-                   QStringLiteral("%1 entries do not fit in a directory of %2 bytes").arg(count).arg(directorySize)};
-        return std::nullopt;
+        failure = Failure::ofFile(
+            path, Failure::Step::Directory,
+            QStringLiteral("%1 entries do not fit in a directory of %2 bytes").arg(count).arg(directorySize));
+        return failure;
     }
     archive.m_entries.reserve(count);
     const char *bytes = directory.constData();
@@ -236,17 +247,20 @@ std::optional<GameArchive> GameArchive::open(const QString &path, Failure &failu
     const qint64 end = directorySize;
     for (quint32 entry = 0; entry < count; ++entry) {
         if (at + EntryFixedBytes > end) {
-            failure = {"directory", QStringLiteral("entry %1 runs past the directory").arg(entry + 1)};
-            return std::nullopt;
+            failure = Failure::ofFile(path, Failure::Step::Directory,
+                                      QStringLiteral("entry %1 runs past the directory").arg(entry + 1));
+            return failure;
         }
         const quint32 nameLength = numberAt(bytes + at);
         if (nameLength == 0 || nameLength > MaxNameLength) {
-            failure = {"directory", QStringLiteral("entry %1 has a name of %2 bytes").arg(entry + 1).arg(nameLength)};
-            return std::nullopt;
+            failure = Failure::ofFile(path, Failure::Step::Directory,
+                                      QStringLiteral("entry %1 has a name of %2 bytes").arg(entry + 1).arg(nameLength));
+            return failure;
         }
         if (at + EntryFixedBytes + nameLength > end) {
-            failure = {"directory", QStringLiteral("the name of entry %1 runs past the directory").arg(entry + 1)};
-            return std::nullopt;
+            failure = Failure::ofFile(path, Failure::Step::Directory,
+                                      QStringLiteral("the name of entry %1 runs past the directory").arg(entry + 1));
+            return failure;
         }
         archive.m_entries.push_back(quint32(at));
         at += EntryFixedBytes + nameLength;
@@ -325,54 +339,62 @@ qsizetype GameArchive::find(QByteArrayView path) const
     return best;
 }
 
-std::optional<QByteArray> GameArchive::read(qsizetype entry, qint64 maxSize, Failure &failure) const
+Result<QByteArray> GameArchive::read(qsizetype entry, qint64 maxSize) const
 {
+    Failure failure;
     const Fields fields = fieldsOf(entry);
     if (fields.realSize > maxSize) {
-        failure = {"size",
-                   QStringLiteral("%1 bytes, larger than the limit of %2 bytes").arg(fields.realSize).arg(maxSize)};
-        return std::nullopt;
+        failure = Failure::ofFile(
+            m_path, Failure::Step::Size,
+            QStringLiteral("%1 bytes, larger than the limit of %2 bytes").arg(fields.realSize).arg(maxSize));
+        return failure;
     }
     if (!fields.packed && fields.packedSize != fields.realSize) {
-        failure = {
-            "size",
-            QStringLiteral("stored as %1 bytes, but its size is %2").arg(fields.packedSize).arg(fields.realSize)};
-        return std::nullopt;
+        failure = Failure::ofFile(
+            m_path, Failure::Step::Size,
+            QStringLiteral("stored as %1 bytes, but its size is %2").arg(fields.packedSize).arg(fields.realSize));
+        return failure;
     }
     // A zlib stream is hardly larger than what it holds; this bounds what
     // is read for an entry whose sizes lie.
     if (fields.packed && fields.packedSize > maxSize + maxSize / 8 + 1024) {
-        failure = {"size",
-                   QStringLiteral("packed as %1 bytes, larger than the limit of %2 bytes allows")
-                       .arg(fields.packedSize)
-                       .arg(maxSize)};
-        return std::nullopt;
+        failure = Failure::ofFile(m_path, Failure::Step::Size,
+                                  QStringLiteral("packed as %1 bytes, larger than the limit of %2 bytes allows")
+                                      .arg(fields.packedSize)
+                                      .arg(maxSize));
+        return failure;
     }
     if (qint64(fields.offset) + fields.packedSize > m_directoryStart) {
-        failure = {"size",
-                   QStringLiteral("its %1 bytes at offset %2 do not lie before the directory at %3")
-                       .arg(fields.packedSize)
-                       .arg(fields.offset)
-                       .arg(m_directoryStart)};
-        return std::nullopt;
+        failure = Failure::ofFile(m_path, Failure::Step::Size,
+                                  QStringLiteral("its %1 bytes at offset %2 do not lie before the directory at %3")
+                                      .arg(fields.packedSize)
+                                      .arg(fields.offset)
+                                      .arg(m_directoryStart));
+        return failure;
     }
     ArchiveFile file;
     if (!file.open(m_path, failure))
-        return std::nullopt;
+        return failure;
     if (file.size() != m_fileSize) {
-        failure = {"read", QStringLiteral("the archive changed since its directory was read")};
-        return std::nullopt;
+        failure = Failure::ofFile(m_path, Failure::Step::Read,
+                                  QStringLiteral("the archive changed since its directory was read"));
+        return failure;
     }
     try {
         QByteArray bytes(qsizetype(fields.packedSize), Qt::Uninitialized);
         if (!file.readAt(fields.offset, bytes.data(), fields.packedSize, failure))
-            return std::nullopt;
+            return failure;
         if (!fields.packed)
             return bytes;
-        return inflated(bytes, fields.realSize, failure);
+        std::optional<QByteArray> content = inflated(bytes, fields.realSize, failure);
+        if (!content) {
+            failure.path = m_path;
+            return failure;
+        }
+        return std::move(*content);
     } catch (const std::bad_alloc &) {
-        failure = {"read", QStringLiteral("not enough memory")};
-        return std::nullopt;
+        failure = Failure::ofFile(m_path, Failure::Step::Read, QStringLiteral("not enough memory"));
+        return failure;
     }
 }
 

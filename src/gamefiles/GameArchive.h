@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Failure.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -24,20 +26,13 @@
 class GameArchive
 {
 public:
-    // Why opening or reading failed: the step ("open", "directory", "size",
-    // "read", "inflate") and what was wrong.
-    struct Failure
-    {
-        const char *step = "";
-        QString reason;
-    };
-
     // Larger directories are refused: a game's hold a few MiB.
     static constexpr qint64 MaxDirectorySize = qint64(256) * 1024 * 1024;
     // Longer names are refused: a game's hold a few dozen bytes.
     static constexpr quint32 MaxNameLength = 1024;
 
-    static std::optional<GameArchive> open(const QString &path, Failure &failure);
+    // The failure names the archive.
+    static Result<GameArchive> open(const QString &path);
 
     const QString &path() const { return m_path; }
     qsizetype count() const { return qsizetype(m_entries.size()); }
@@ -57,7 +52,8 @@ public:
 
     // The entry's content, refused when it is larger than maxSize. Each read
     // opens the file anew, and refuses it when it changed size since open().
-    std::optional<QByteArray> read(qsizetype entry, qint64 maxSize, Failure &failure) const;
+    // The failure names the archive; the caller names the entry.
+    Result<QByteArray> read(qsizetype entry, qint64 maxSize) const;
 
     // The memory the index holds, its names included.
     qint64 indexBytes() const;

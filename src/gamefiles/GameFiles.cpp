@@ -89,12 +89,11 @@ GameFiles GameFiles::open(const QString &folder)
         if (name.isEmpty())
             continue;
         const QString path = QDir::toNativeSeparators(QDir(folder).filePath(name));
-        GameArchive::Failure failure;
-        std::optional<GameArchive> archive = GameArchive::open(path, failure);
+        Result<GameArchive> archive = GameArchive::open(path);
         if (archive)
             files.m_archives.push_back(std::move(*archive));
         else
-            FileReport::archiveSkipped(path, failure.step, failure.reason);
+            FileReport::archiveSkipped(archive.failure());
     }
     return files;
 }
@@ -121,32 +120,17 @@ GameFiles::Found GameFiles::find(const QString &relative) const
     return found;
 }
 
-namespace {
-
-// The archive reader names its steps as the lines on standard error do.
-Failure::Step stepNamed(const char *name)
-{
-    using Step = Failure::Step;
-    for (const Step step : {Step::Open, Step::Type, Step::Size, Step::Read, Step::Directory, Step::Inflate}) {
-        if (qstrcmp(Failure::stepName(step), name) == 0)
-            return step;
-    }
-    return Step::Read;
-}
-
-} // namespace
-
 Result<QByteArray> GameFiles::read(const Found &found, qint64 maxSize, FileIdentity *identity) const
 {
     if (found.where == Found::Where::Archive) {
-        GameArchive::Failure failure;
-        std::optional<QByteArray> bytes = m_archives[std::size_t(found.archive)].read(found.entry, maxSize, failure);
+        Result<QByteArray> bytes = m_archives[std::size_t(found.archive)].read(found.entry, maxSize);
         if (!bytes) {
-            const Failure failed = Failure::ofFile(displayName(found), stepNamed(failure.step), failure.reason);
+            Failure failed = bytes.failure();
+            failed.path = displayName(found);
             FileReport::report(failed, FileAction::Load);
             return failed;
         }
-        return std::move(*bytes);
+        return bytes;
     }
     Result<QByteArray> bytes = RegularFile::read(found.loosePath, maxSize, identity);
     if (!bytes)

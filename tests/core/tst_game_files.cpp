@@ -22,8 +22,10 @@ QByteArray text(const char *seed, int repeats = 1)
 
 std::optional<GameArchive> openArchive(const QString &path)
 {
-    GameArchive::Failure failure;
-    return GameArchive::open(path, failure);
+    Result<GameArchive> archive = GameArchive::open(path);
+    if (!archive)
+        return std::nullopt;
+    return std::move(*archive);
 }
 
 QByteArray readEntry(const GameArchive &archive, const char *name)
@@ -31,8 +33,8 @@ QByteArray readEntry(const GameArchive &archive, const char *name)
     const qsizetype entry = archive.find(name);
     if (entry < 0)
         return "(none)";
-    GameArchive::Failure failure;
-    return archive.read(entry, GameFiles::MaxFileSize, failure).value_or("(unreadable)");
+    const Result<QByteArray> bytes = archive.read(entry, GameFiles::MaxFileSize);
+    return bytes ? *bytes : QByteArray("(unreadable)");
 }
 
 QByteArray readFound(const GameFiles &files, const QString &relative)
@@ -199,18 +201,22 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("master.dat"));
         QVERIFY(writeTestFile(path, bytes));
-        GameArchive::Failure failure;
-        const std::optional<GameArchive> archive = GameArchive::open(path, failure);
+        const Result<GameArchive> archive = GameArchive::open(path);
+        Failure failure;
         if (directoryBroken) {
             QVERIFY(!archive);
+            failure = archive.failure();
         } else {
             QVERIFY(archive);
             QCOMPARE(archive->count(), 2);
-            QVERIFY(!archive->read(0, GameFiles::MaxFileSize, failure));
+            const Result<QByteArray> content = archive->read(0, GameFiles::MaxFileSize);
+            QVERIFY(!content);
+            failure = content.failure();
             // The other entry is still read.
             QCOMPARE(readEntry(*archive, "good.txt"), QByteArray("fine"));
         }
-        QCOMPARE(QLatin1StringView(failure.step), step);
+        QCOMPARE(QLatin1StringView(Failure::stepName(failure.step)), step);
+        QCOMPARE(failure.path, path);
         QVERIFY2(failure.reason.contains(reason), qPrintable(failure.reason));
     }
 
