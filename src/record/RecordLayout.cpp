@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace {
 
@@ -182,9 +183,11 @@ std::vector<const FieldRow *> RecordLayout::storeSequence(ItemKind kind)
     return sequenceFor(kind, &FieldRow::storeWidth, &FieldRow::storeStep);
 }
 
-const FieldRow *RecordLayout::rowOf(ItemKind kind, FieldId field)
+namespace {
+
+const FieldRow *rowIn(std::initializer_list<std::span<const FieldRow>> blocks, FieldId field)
 {
-    for (std::span<const FieldRow> block : {commonBlock(), blockFor(kind)}) {
+    for (std::span<const FieldRow> block : blocks) {
         for (const FieldRow &row : block) {
             if (row.field == field || row.field2 == field)
                 return &row;
@@ -193,13 +196,14 @@ const FieldRow *RecordLayout::rowOf(ItemKind kind, FieldId field)
     return nullptr;
 }
 
+} // namespace
+
+const FieldRow *RecordLayout::rowOf(ItemKind kind, FieldId field)
+{
+    return rowIn({commonBlock(), blockFor(kind)}, field);
+}
+
 const FieldRow *RecordLayout::rowOf(FieldId field)
 {
-    for (std::span<const FieldRow> block : {commonBlock(), armorBlock(), drugBlock(), weaponBlock(), ammoBlock()}) {
-        for (const FieldRow &row : block) {
-            if (row.field == field || row.field2 == field)
-                return &row;
-        }
-    }
-    return nullptr;
+    return rowIn({commonBlock(), armorBlock(), drugBlock(), weaponBlock(), ammoBlock()}, field);
 }
