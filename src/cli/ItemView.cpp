@@ -1,6 +1,9 @@
 #include "cli/ItemView.h"
 
+#include "cli/JsonFormat.h"
 #include "fields/FieldValues.h"
+#include "record/FieldAccess.h"
+#include "record/RecordLayout.h"
 #include "record/RecordNotices.h"
 
 #include <charconv>
@@ -15,11 +18,11 @@ void appendNumber(QByteArray &out, int value)
     out.append(digits, end.ptr - digits);
 }
 
+// As a JSON string is written: a quote, control or escape sequence in a
+// name, description or list entry is written escaped.
 void appendQuoted(QByteArray &out, QByteArrayView text)
 {
-    out += '"';
-    out += text;
-    out += '"';
+    JsonFormat::appendString(out, text);
 }
 
 QByteArray typeText(ItemKind kind)
@@ -75,9 +78,10 @@ std::optional<ItemView> ItemView::of(const ProtoBuffer &buffer, ItemKind kind, c
     return view;
 }
 
-std::optional<ItemView::Loaded> ItemView::load(const QString &file, const ShowContext &context, ErrorNotifier &notifier)
+std::optional<ItemView::Loaded> ItemView::load(const QString &file, const ShowContext &context, ErrorNotifier &notifier,
+                                               QByteArray *read)
 {
-    std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context.highestItemNumber());
+    std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context.highestItemNumber(), read);
     if (!item)
         return std::nullopt;
     std::optional<ItemView> view = of(item->buffer, item->kind, context);
@@ -86,6 +90,26 @@ std::optional<ItemView::Loaded> ItemView::load(const QString &file, const ShowCo
         return std::nullopt;
     }
     return Loaded{std::move(*item), std::move(*view)};
+}
+
+void ItemView::appendCaptions(QByteArray &out, QByteArrayView bytes)
+{
+    const ProtoBuffer buffer(bytes.toByteArray());
+    if (buffer.size() > ItemNumberLastByte) {
+        out += designName(FieldId::ItemNumber);
+        out += " = ";
+        appendNumber(out, GetField(buffer, ItemNumberLastByte, ItemNumberWidth));
+        out += '\n';
+    }
+    if (buffer.size() > ItemTypeLastByte) {
+        out += designName(FieldId::ItemType);
+        out += " = ";
+        if (const std::optional<ItemKind> kind = FieldValues::kindOf(buffer))
+            out += typeText(*kind);
+        else
+            appendNumber(out, GetField(buffer, ItemTypeLastByte, 1));
+        out += '\n';
+    }
 }
 
 void ItemView::appendValue(QByteArray &out, const Field &field) const

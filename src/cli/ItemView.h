@@ -36,7 +36,12 @@ public:
     // An item file loaded as the window opens it, and its view; nullopt
     // after the notice of what failed.
     struct Loaded;
-    static std::optional<Loaded> load(const QString &file, const ShowContext &context, ErrorNotifier &notifier);
+    // read, when given, receives the bytes read (see ItemLoader::load).
+    static std::optional<Loaded> load(const QString &file, const ShowContext &context, ErrorNotifier &notifier,
+                                      QByteArray *read = nullptr);
+    // The caption lines that bytes hold, for a file that cannot be shown:
+    // BaseID when they reach it, BaseType when they reach the type byte.
+    static void appendCaptions(QByteArray &out, QByteArrayView bytes);
 
     ItemKind kind() const { return m_kind; }
     int itemNumber() const { return m_itemNumber; }

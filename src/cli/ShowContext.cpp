@@ -2,16 +2,17 @@
 
 #include "catalogues/FrameCatalogues.h"
 #include "gamefiles/GameMessages.h"
-#include "messages/CodePage.h"
 #include "messages/MessageFile.h"
 
 #include <QFileInfo>
 
 #include <memory>
 
-std::optional<ShowContext> ShowContext::load(const QString &messageFile, ErrorNotifier &notifier)
+std::optional<ShowContext> ShowContext::load(const QString &messageFile, ErrorNotifier &notifier,
+                                             const CodePage &codePage)
 {
     ShowContext context;
+    context.m_codePage = codePage;
     if (!messageFile.isEmpty() && !context.readMessages(messageFile, notifier))
         return std::nullopt;
     context.m_game = GameData::builtIn();
@@ -20,22 +21,29 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, ErrorNo
     return context;
 }
 
+std::optional<ShowContext> ShowContext::load(const CommandLine &line, ErrorNotifier &notifier)
+{
+    return load(line.messageFile, line.dataFolder, notifier,
+                line.codePage.isEmpty() ? CodePage::forLocale() : CodePage::named(line.codePage));
+}
+
 std::optional<ShowContext> ShowContext::load(const QString &messageFile, const QString &dataFolder,
-                                             ErrorNotifier &notifier)
+                                             ErrorNotifier &notifier, const CodePage &codePage)
 {
     if (dataFolder.isEmpty()) {
         notifier.setFile(messageFile);
-        return load(messageFile, notifier);
+        return load(messageFile, notifier, codePage);
     }
     // As in the window: the message file first, then the lists.
     ShowContext context;
+    context.m_codePage = codePage;
     const auto files = std::make_shared<const GameFiles>(GameFiles::open(dataFolder));
     QString messages = messageFile;
     if (messages.isEmpty()) {
         const GameMessages game(files);
         messages = game.readName();
         notifier.setFile(messages);
-        Result<MessageLines> read = game.load(CodePage::forLocale(), &context.m_stamp);
+        Result<MessageLines> read = game.load(codePage, &context.m_stamp);
         if (!read) {
             notifier.failed(Failure::ofFile(messages, read.failure().step, read.failure().reason), FileAction::Load);
             return std::nullopt;
@@ -49,7 +57,7 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
             return std::nullopt;
     }
     QString failedFile;
-    std::optional<GameData> game = GameData::load(*files, CodePage::forLocale(), failedFile);
+    std::optional<GameData> game = GameData::load(*files, codePage, failedFile);
     if (!game) {
         notifier.setFile(failedFile);
         notifier.notice(ChoiceEntries::loadError());
@@ -65,8 +73,7 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
 bool ShowContext::readMessages(const QString &messageFile, ErrorNotifier &notifier)
 {
     // Read with the window's rules and code page.
-    const Result<void> read =
-        ReadMessageFile(QFileInfo(messageFile).absoluteFilePath(), CodePage::forLocale(), m_lines, &m_stamp);
+    const Result<void> read = ReadMessageFile(QFileInfo(messageFile).absoluteFilePath(), m_codePage, m_lines, &m_stamp);
     if (!read) {
         notifier.failed(read.failure(), FileAction::Load);
         return false;
