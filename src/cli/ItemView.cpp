@@ -73,7 +73,9 @@ std::optional<ItemView> ItemView::of(const ProtoBuffer &buffer, ItemKind kind, c
         const bool isList = value.listing != FieldValues::Listing::NotAList;
         const bool hasEntry = value.listing == FieldValues::Listing::Listed && value.position >= 0
             && value.position < lists.count(value.field);
-        view.m_fields.push_back({value.field, value.stored, isList, hasEntry ? value.position : -1});
+        const FieldRow *row = RecordLayout::rowOf(kind, value.field);
+        const bool pastEnd = row && row->lastByte >= buffer.size();
+        view.m_fields.push_back({value.field, value.stored, isList, hasEntry ? value.position : -1, pastEnd});
     }
     return view;
 }
@@ -114,6 +116,12 @@ void ItemView::appendCaptions(QByteArray &out, QByteArrayView bytes)
 
 void ItemView::appendValue(QByteArray &out, const Field &field) const
 {
+    // The window shows such a field as 0; a file cut short should not pass
+    // for one that holds 0.
+    if (field.pastEnd) {
+        out += "past the end of the file";
+        return;
+    }
     appendNumber(out, field.stored);
     if (field.entry >= 0) {
         out += ' ';

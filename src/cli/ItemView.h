@@ -25,7 +25,8 @@ public:
         FieldId field;
         int stored; // the value as the record holds it
         bool isList;
-        int entry; // the position of the list's entry that holds it; -1: none
+        int entry;            // the position of the list's entry that holds it; -1: none
+        bool pastEnd = false; // its bytes end past the end of a short file, which reads as 0
     };
 
     // nullopt where the window says "Open error!": a field it cannot show, or

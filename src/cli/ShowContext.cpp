@@ -1,6 +1,8 @@
 #include "cli/ShowContext.h"
 
+#include "catalogues/DefaultAmmo.h"
 #include "catalogues/FrameCatalogues.h"
+#include "core/FileReport.h"
 #include "gamefiles/GameMessages.h"
 #include "messages/MessageFile.h"
 
@@ -34,6 +36,14 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
         notifier.setFile(messageFile);
         return load(messageFile, notifier, codePage);
     }
+    // A folder that is not there would otherwise be said as a pro_item.msg
+    // under it that cannot be read.
+    if (const QFileInfo folder(dataFolder); !folder.isDir()) {
+        notifier.setFile(dataFolder);
+        notifier.notice(folder.exists() ? QStringLiteral("--data names a file, not a folder")
+                                        : QStringLiteral("--data names no folder: it does not exist"));
+        return std::nullopt;
+    }
     // As in the window: the message file first, then the lists.
     ShowContext context;
     context.m_codePage = codePage;
@@ -50,6 +60,7 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
         }
         context.m_lines = std::move(*read);
         context.m_hasLines = true;
+        context.m_messagesPath = messages;
         context.m_readLoose = !game.inArchive();
     } else {
         notifier.setFile(messages);
@@ -80,6 +91,7 @@ bool ShowContext::readMessages(const QString &messageFile, ErrorNotifier &notifi
     }
     m_hasLines = true;
     m_readLoose = true;
+    m_messagesPath = messageFile;
     return true;
 }
 
@@ -89,6 +101,10 @@ bool ShowContext::fillLists(ErrorNotifier &notifier)
     std::optional<ChoiceEntries> lists =
         m_hasLines ? ChoiceEntries::build(frames, m_lines) : ChoiceEntries::buildWithoutMessages(frames);
     if (!lists) {
+        // Read without failure, but lines the lists cannot take: the line
+        // on standard error says which.
+        if (QString why; m_hasLines && !defaultAmmoEntries(m_lines, &why))
+            FileReport::report(Failure::ofFile(m_messagesPath, Failure::Step::Lines, why), FileAction::Load);
         notifier.notice(ChoiceEntries::loadError());
         return false;
     }

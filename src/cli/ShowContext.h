@@ -56,6 +56,7 @@ private:
     std::array<QList<QByteArray>, FieldCount> m_entryTexts;
     MessageLines m_lines;
     bool m_hasLines = false;
+    QString m_messagesPath;   // as given, or as the game's files name it
     MessageFileStamp m_stamp; // of a loose file read
     bool m_readLoose = false;
     GameData m_game;

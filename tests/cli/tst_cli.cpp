@@ -479,19 +479,37 @@ private slots:
         }
     }
 
-    // A record shorter than its type's block shows 0 where its fields end
-    // past its end: position 0, stat position 1.
+    // A record shorter than its type's block: the fields whose bytes end
+    // past its end say so instead of showing the 0 they read as.
+    void showShortRecord_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::addColumn<int>("pastEnd"); // how many fields say so
+        const QByteArray past = " = past the end of the file\n";
+        QTest::newRow("cut after the second stat's middle time")
+            << 0x60
+            << QByteArrayList{"DID3 = 8 \"Maximum Action Points\"\n", "DID2Mid = -2\n", "DID3Mid" + past,
+                              "DID3Long" + past, "DAddBegin" + past}
+            << 7;
+        QTest::newRow("the last byte missing") << 0x7c << QByteArrayList{"DID3Long = 0\n", "DAddBegin" + past} << 1;
+        QTest::newRow("whole") << 0x7d << QByteArrayList{"DAddBegin = 2880\n"} << 0;
+    }
+
     void showShortRecord()
     {
+        QFETCH(int, size);
+        QFETCH(QByteArrayList, lines);
+        QFETCH(int, pastEnd);
         QTemporaryDir dir;
         const QByteArray tonic = readBytes(QDir(SamplesDir).filePath(QStringLiteral("battle_tonic.pro")));
-        QVERIFY(writeBytes(dir.filePath(QStringLiteral("short.pro")), tonic.left(0x60)));
+        QCOMPARE(tonic.size(), 0x7d);
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("short.pro")), tonic.left(size)));
         const Run run = cli({QStringLiteral("show"), QStringLiteral("short.pro")}, dir.path());
         QCOMPARE(run.exitCode, 0);
-        QVERIFY(run.out.contains("DID3 = 8 \"Maximum Action Points\"\n"));
-        QVERIFY(run.out.contains("DID3Mid = 0\n"));
-        QVERIFY(run.out.contains("DAddBegin = 0\n"));
-        QVERIFY(run.out.contains("DID2Mid = -2\n"));
+        for (const QByteArray &line : lines)
+            QVERIFY2(run.out.contains(line), run.out.constData());
+        QCOMPARE(int(run.out.count("past the end of the file")), pastEnd);
     }
 
     void showMissingFile()
@@ -1476,6 +1494,76 @@ private slots:
         QCOMPARE(run.reasons, "protowright: can not load " + list.toUtf8() + ": open: No such file or directory\n");
     }
 
+    // What makes every item fail at start-up is named, with what it means
+    // or why, before any item file.
+    void startUpRefusals_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("value"); // "%" stands for the game's folder
+        QTest::addColumn<QString>("file");  // written in the game's folder
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("err");
+        QTest::addColumn<QByteArray>("reasons");
+        QTest::newRow("empty message file")
+            << "--msg"
+            << "%/empty/pro_item.msg"
+            << "empty/pro_item.msg" << QByteArray() << 2 << QByteArray("%/empty/pro_item.msg: Load error\n")
+            << QByteArray("protowright: can not load %/empty/pro_item.msg: lines: the file holds no lines\n");
+        QTest::newRow("message line without its number")
+            << "--msg"
+            << "%/short/pro_item.msg"
+            << "short/pro_item.msg" << QByteArray("{100}{}{a}\r\n{}\r\n") << 2
+            << QByteArray("%/short/pro_item.msg: Load error\n")
+            << QByteArray(
+                   "protowright: can not load %/short/pro_item.msg: lines: line 2 has no \"}\" after a number\n");
+        QTest::newRow("data missing") << "--data"
+                                      << "%/nothere" << QString() << QByteArray() << 2
+                                      << QByteArray("%/nothere: --data names no folder: it does not exist\n")
+                                      << QByteArray();
+        QTest::newRow("data names a file")
+            << "--data"
+            << "%/modded.pro" << QString() << QByteArray() << 2
+            << QByteArray("%/modded.pro: --data names a file, not a folder\n") << QByteArray();
+        QTest::newRow("empty item list")
+            << "--data"
+            << "%"
+            << "proto/items/items.lst" << QByteArray() << 1 << QByteArray("modded.pro: This is not a VT2 item file!\n")
+            << QByteArray("protowright: %/proto/items/items.lst holds no usable line: no items: every item file will "
+                          "be refused\n");
+        // The game's frame lists show a frame no line names by its number.
+        QTest::newRow("frame list of carriage returns")
+            << "--data"
+            << "%"
+            << "art/items/items.lst" << QByteArray("\r\r\r\r") << 0 << QByteArray()
+            << QByteArray("protowright: %/art/items/items.lst holds no usable line: no frame names: every frame "
+                          "shows as its number\n");
+    }
+
+    void startUpRefusals()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, value);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, err);
+        QFETCH(QByteArray, reasons);
+        QTemporaryDir game;
+        QVERIFY(makeGame(game));
+        if (!file.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(game.filePath(file)).absolutePath()));
+            QVERIFY(writeBytes(game.filePath(file), bytes));
+        }
+        const QByteArray folder = QDir::toNativeSeparators(game.path()).toUtf8();
+        value.replace(u'%', game.path());
+        const Run run = cli({QStringLiteral("show"), option, value, QStringLiteral("modded.pro")}, game.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out.isEmpty(), exitCode != 0);
+        QCOMPARE(run.err, err.replace('%', folder));
+        QCOMPARE(run.reasons, reasons.replace('%', folder));
+    }
+
     // An item that ships in an archive is extracted, then shown and set
     // as a loose file; the archives are never written.
     void extractThenShowAndSet()
@@ -1600,6 +1688,8 @@ private slots:
         const QByteArray tryHelp = "Try 'protowright-cli --help'.\n";
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                                  << QByteArray("protowright-cli " PW_EXPECTED_VERSION "\n") << QByteArray();
+        QTest::newRow("version, short") << QStringList{QStringLiteral("-v")} << 0
+                                        << QByteArray("protowright-cli " PW_EXPECTED_VERSION "\n") << QByteArray();
         QTest::newRow("nothing") << QStringList{} << 2 << QByteArray()
                                  << "protowright-cli: no command given\n" + tryHelp;
         QTest::newRow("unknown command") << QStringList{QStringLiteral("list")} << 2 << QByteArray()
