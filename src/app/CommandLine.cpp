@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include "app/GameFolder.h"
+#include "core/FileNameBytes.h"
+#include "messages/CodePage.h"
 #include "ui/ProgramInfo.h"
 
 #include <QCommandLineOption>
@@ -62,6 +64,14 @@ QStringList withoutQtOptions(const QStringList &arguments)
 
 } // namespace
 
+QStringList CommandLine::argumentsOf(int argc, const char *const argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(FileNameBytes::decodePath(argv[i]));
+    return arguments;
+}
+
 CommandLine CommandLine::parse(const QStringList &givenArguments)
 {
     const QStringList arguments = withoutQtOptions(givenArguments);
@@ -87,6 +97,12 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
                        " patch000.dat, then master.dat, letter case aside), in place of the built-in ones."),
         QStringLiteral("DIR"));
     parser.addOption(data);
+    const QCommandLineOption codePage(
+        QStringLiteral("codepage"),
+        QStringLiteral("The code page of pro_item.msg and the game's lists in place of the locale's: ")
+            + CodePage::knownNames().join(QStringLiteral(", ")) + QStringLiteral("."),
+        QStringLiteral("NAME"));
+    parser.addOption(codePage);
     parser.addPositionalArgument(QStringLiteral("ITEM.pro"), QStringLiteral("An item file to open after start-up."),
                                  QStringLiteral("[ITEM.pro]"));
     parser.setApplicationDescription(
@@ -106,9 +122,11 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
     usage = QStringLiteral("Usage: protowright [--msg FILE] [ITEM.pro]\n"
                            "       protowright --data DIR [--msg FILE] [ITEM.pro]")
         + usage.mid(usage.indexOf(QLatin1Char('\n')));
+    // Error lines begin with the program's name, as other tools' do.
+    const QString program = QStringLiteral("protowright: ");
     if (!parser.parse(arguments)) {
         result.m_action = Action::Error;
-        result.m_text = parser.errorText() + QLatin1Char('\n') + usage;
+        result.m_text = program + parser.errorText() + QLatin1Char('\n') + usage;
         return result;
     }
     if (parser.isSet(help)) {
@@ -124,9 +142,10 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
     const QStringList items = parser.positionalArguments();
     if (items.size() > 1 || parser.values(msg).size() > 1 || parser.values(data).size() > 1) {
         result.m_action = Action::Error;
-        result.m_text = (items.size() > 1                    ? QStringLiteral("Too many arguments.\n")
-                             : parser.values(msg).size() > 1 ? QStringLiteral("--msg given more than once.\n")
-                                                             : QStringLiteral("--data given more than once.\n"))
+        result.m_text = program
+            + (items.size() > 1                    ? QStringLiteral("Too many arguments.\n")
+                   : parser.values(msg).size() > 1 ? QStringLiteral("--msg given more than once.\n")
+                                                   : QStringLiteral("--data given more than once.\n"))
             + usage;
         return result;
     }
@@ -137,7 +156,7 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
         const QString value = parser.value(option);
         if (value.isEmpty()) {
             result.m_action = Action::Error;
-            result.m_text = missing + usage;
+            result.m_text = program + missing + usage;
             return false;
         }
         into = absolute(value);
@@ -146,6 +165,16 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
     if (!takePath(msg, QStringLiteral("--msg needs a file name.\n"), result.m_messagePath)
         || !takePath(data, QStringLiteral("--data needs a folder.\n"), result.m_dataFolder))
         return result;
+    if (parser.isSet(codePage)) {
+        const QString name = parser.values(codePage).constLast();
+        if (!CodePage::known(name)) {
+            result.m_action = Action::Error;
+            result.m_text = program + QStringLiteral("--codepage takes ")
+                + CodePage::knownNames().join(QStringLiteral(", ")) + QStringLiteral(".\n") + usage;
+            return result;
+        }
+        result.m_codePage = name.toLower();
+    }
     if (!items.isEmpty() && !items.first().isEmpty())
         result.m_itemPath = absolute(items.first());
     return result;

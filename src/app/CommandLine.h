@@ -19,6 +19,10 @@ public:
 
     static constexpr int usageExitCode = 2;
 
+    // main()'s arguments as text. A path is taken by its bytes, as the
+    // chooser takes names: one that is not UTF-8 still reaches its file.
+    static QStringList argumentsOf(int argc, const char *const argv[]);
+
     // arguments as main() gets them, the program's name first. Qt's own
     // options (-platform, -display, -style, ...) are left to the application.
     static CommandLine parse(const QStringList &arguments);
@@ -29,6 +33,9 @@ public:
     // The game's data folder named with --data, absolute; empty when none
     // was named.
     const QString &dataFolder() const { return m_dataFolder; }
+    // The code page named with --codepage (one that CodePage::known knows),
+    // in place of the locale's; empty when none was named.
+    const QString &codePage() const { return m_codePage; }
     // The item file to open after start-up, absolute; empty when none was named.
     const QString &itemPath() const { return m_itemPath; }
     // What to print for Help, Version and Error.
@@ -39,5 +46,6 @@ private:
     QString m_messagePath;
     QString m_dataFolder;
     QString m_itemPath;
+    QString m_codePage;
     QString m_text;
 };

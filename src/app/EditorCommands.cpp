@@ -7,6 +7,7 @@
 #include "catalogues/DefaultAmmo.h"
 #include "chooser/ChooserPath.h"
 #include "chooser/ChooserSession.h"
+#include "core/FileIdentity.h"
 #include "core/FileReport.h"
 #include "messages/MessageFile.h"
 #include "record/ProtoFile.h"
@@ -249,7 +250,7 @@ bool EditorCommands::openChosen()
     EditState &edit = m_state.edit;
     // A file that vanished since it was chosen has no size here and fails to
     // load below, as a failed open.
-    if (QFileInfo(edit.currentPath).size() > MaxRecordSize) {
+    if (FileIdentity::of(edit.currentPath).size() > MaxRecordSize) {
         m_dialogs.notice(RecordNotices::tooBig());
         edit.currentPath = edit.previousPath;
         return false;

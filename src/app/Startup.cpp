@@ -6,7 +6,9 @@
 #include "app/StartupLoads.h"
 #include "binding/ChoiceLists.h"
 #include "catalogues/ChoiceEntries.h"
+#include "catalogues/DefaultAmmo.h"
 #include "catalogues/GameData.h"
+#include "core/FileReport.h"
 #include "messages/MessageFile.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/Dialogs.h"
@@ -42,8 +44,13 @@ bool runStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialo
         }
         state.game = std::move(*game);
     }
-    if (!FillChoiceLists(form.ui, state.game.frames(), state.messageLines, state.lists, dialogs))
+    if (!FillChoiceLists(form.ui, state.game.frames(), state.messageLines, state.lists, dialogs)) {
+        // Read without failure, but lines the lists cannot take: the line on
+        // standard error says which.
+        if (QString why; !defaultAmmoEntries(state.messageLines, &why))
+            FileReport::report(Failure::ofFile(state.messageFilePath(), Failure::Step::Lines, why), FileAction::Load);
         return false;
+    }
     state.lists.setShowsUnlistedValues(state.game.showsUnlistedValues());
 
     form.DisableFrame();

@@ -26,10 +26,7 @@ int main(int argc, char *argv[])
 {
     // Read before the application exists: --help and --version must work
     // where no display can be opened, and a wrong command line opens no window.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const CommandLine commandLine = CommandLine::parse(arguments);
+    const CommandLine commandLine = CommandLine::parse(CommandLine::argumentsOf(argc, argv));
     switch (commandLine.action()) {
     case CommandLine::Action::Run:
         break;
@@ -59,6 +56,8 @@ int main(int argc, char *argv[])
     state.programFolder = QCoreApplication::applicationDirPath();
     state.messagePath = commandLine.messagePath();
     state.dataFolder = commandLine.dataFolder();
+    if (!commandLine.codePage().isEmpty())
+        state.codePage = CodePage::named(commandLine.codePage());
 
     QtDialogs dialogs;
     // Started from the menu: the game folder chosen once.

@@ -72,10 +72,15 @@ AmmoEntry noDefaultAmmo()
     return {QStringLiteral("None"), -1};
 }
 
-std::optional<QList<AmmoEntry>> defaultAmmoEntries(const MessageLines &lines)
+std::optional<QList<AmmoEntry>> defaultAmmoEntries(const MessageLines &lines, QString *why)
 {
-    if (lines.isEmpty())
+    const auto refused = [why](const QString &reason) {
+        if (why)
+            *why = reason;
         return std::nullopt;
+    };
+    if (lines.isEmpty())
+        return refused(QStringLiteral("the file holds no lines"));
 
     QList<AmmoEntry> entries;
     entries.append(noDefaultAmmo());
@@ -89,7 +94,7 @@ std::optional<QList<AmmoEntry>> defaultAmmoEntries(const MessageLines &lines)
         // num is the k - 2 characters after the "{"; it needs the "}" at
         // character 4 or later.
         if (k < 4)
-            return std::nullopt;
+            return refused(QStringLiteral("line %1 has no \"}\" after a number").arg(i + 1));
         const QByteArrayView num = line.sliced(1, k - 2);
         if (!isAmmoNameNumber(num))
             continue;
@@ -99,7 +104,7 @@ std::optional<QList<AmmoEntry>> defaultAmmoEntries(const MessageLines &lines)
         // two digits.
         const std::optional<QByteArrayView> name = MessageKey::textAfter(line, k);
         if (!name)
-            return std::nullopt;
+            return refused(QStringLiteral("line %1 is too short for an ammunition name").arg(i + 1));
         entries.append({lines.codePage().decode(*name), leadingNumber(num.first(num.size() - 2))});
     }
     return entries;

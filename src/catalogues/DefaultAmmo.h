@@ -21,5 +21,6 @@ AmmoEntry noDefaultAmmo();
 // line, in file order, whose number is one of the 25 ammunition name
 // messages. nullopt when a line breaks the rules (no "}" at its fourth
 // character or later; an ammunition line too short) or there are no lines:
-// start-up then fails with "Load error".
-std::optional<QList<AmmoEntry>> defaultAmmoEntries(const MessageLines &lines);
+// start-up then fails with "Load error", and why, when given, says which
+// rule the lines break.
+std::optional<QList<AmmoEntry>> defaultAmmoEntries(const MessageLines &lines, QString *why = nullptr);

@@ -1,11 +1,21 @@
 #include "catalogues/GameData.h"
 
+#include "core/FileReport.h"
+
 #include <algorithm>
 
 namespace {
 
+// A line that names something: not empty, and not only blanks and controls
+// (a list of carriage returns alone has none).
+bool isUsable(const QString &line)
+{
+    return std::any_of(line.begin(), line.end(), [](QChar c) { return c.isPrint() && !c.isSpace(); });
+}
+
+// meaning: what a list without a usable line does to the items.
 std::optional<QStringList> readList(const GameFiles &files, const QString &relative, const CodePage &codePage,
-                                    QString &failedFile)
+                                    QString &failedFile, const QString &meaning)
 {
     const GameFiles::Found found = files.find(relative);
     const Result<QByteArray> bytes = files.read(found, GameFiles::MaxFileSize);
@@ -13,7 +23,10 @@ std::optional<QStringList> readList(const GameFiles &files, const QString &relat
         failedFile = files.displayName(found);
         return std::nullopt;
     }
-    return GameData::linesOf(*bytes, codePage);
+    QStringList lines = GameData::linesOf(*bytes, codePage);
+    if (std::none_of(lines.begin(), lines.end(), isUsable))
+        FileReport::noUsableLine(files.displayName(found), meaning);
+    return lines;
 }
 
 } // namespace
@@ -29,13 +42,15 @@ std::optional<GameData> GameData::load(const GameFiles &files, const CodePage &c
 {
     GameData data;
     data.m_fromGame = true;
-    const std::optional<QStringList> ground = readList(files, groundList(), codePage, failedFile);
+    const QString noFrames = QStringLiteral("no frame names: every frame shows as its number");
+    const std::optional<QStringList> ground = readList(files, groundList(), codePage, failedFile, noFrames);
     if (!ground)
         return std::nullopt;
-    const std::optional<QStringList> inven = readList(files, invenList(), codePage, failedFile);
+    const std::optional<QStringList> inven = readList(files, invenList(), codePage, failedFile, noFrames);
     if (!inven)
         return std::nullopt;
-    const std::optional<QStringList> items = readList(files, itemList(), codePage, failedFile);
+    const std::optional<QStringList> items =
+        readList(files, itemList(), codePage, failedFile, QStringLiteral("no items: every item file will be refused"));
     if (!items)
         return std::nullopt;
     data.m_frames = {*ground, *inven};

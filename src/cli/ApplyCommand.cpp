@@ -143,13 +143,6 @@ std::optional<Sheet> sheetFromJson(QByteArrayView bytes, QString &error)
     return sheet;
 }
 
-QString noSuchField(ItemKind kind)
-{
-    const QLatin1StringView name(itemKindName(kind));
-    return (name.startsWith(u'a') ? QStringLiteral("an ") : QStringLiteral("a ")) + name
-        + QStringLiteral(" item has no such field");
-}
-
 bool looksLikeJson(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -307,7 +300,7 @@ void Plan::checkRow(const Sheet::Row &row)
         const FieldRow *layout = RecordLayout::rowOf(item->kind, field);
         if (!layout || !shown[indexOf(field)]) {
             if (!cell->trimmed().isEmpty())
-                fail(row, field, noSuchField(item->kind));
+                fail(row, field, StoreRules::noSuchField(item->kind));
             continue;
         }
         const ItemView::Field &current = *shown[indexOf(field)];
@@ -501,7 +494,7 @@ int ApplyCommand::run(const CommandLine &line)
     }
 
     ErrorNotifier notifier;
-    const std::optional<ShowContext> context = ShowContext::load(line.messageFile, line.dataFolder, notifier);
+    const std::optional<ShowContext> context = ShowContext::load(line, notifier);
     if (!context)
         return CommandLine::UsageError;
     const bool hasTexts = sheet->column(QLatin1StringView(designName(FieldId::Name))) >= 0
@@ -569,5 +562,11 @@ int ApplyCommand::run(const CommandLine &line)
                      .arg(plan.cellCount())
                      .arg(line.dryRun ? QStringLiteral(" (dry run: nothing written)") : QString())
                      .toUtf8());
-    return Console::finish() ? CommandLine::Success : CommandLine::Failed;
+    if (!Console::finish()) {
+        // The files are written: say which, since their report may be lost.
+        for (const QString &path : written)
+            Console::error(QStringLiteral("written: ") + path);
+        return CommandLine::OutputFailed;
+    }
+    return CommandLine::Success;
 }

@@ -4,9 +4,15 @@
 
 #include <algorithm>
 
+QString Assignments::shortened(const QString &text)
+{
+    constexpr qsizetype Longest = 80;
+    return text.size() > Longest ? text.left(Longest) + QChar(0x2026) : text;
+}
+
 QString Assignments::Assignment::text() const
 {
-    return QLatin1StringView(designName(field)) + u'=' + value;
+    return QLatin1StringView(designName(field)) + u'=' + shortened(value);
 }
 
 std::optional<Assignments> Assignments::parse(const QString &text, QString &error)
@@ -15,13 +21,13 @@ std::optional<Assignments> Assignments::parse(const QString &text, QString &erro
     for (const QString &item : text.split(u',')) {
         const qsizetype equals = item.indexOf(u'=');
         if (equals < 0) {
-            error = QStringLiteral("expected FIELD=VALUE: ") + item;
+            error = QStringLiteral("expected FIELD=VALUE: ") + shortened(item);
             return std::nullopt;
         }
         const QString name = item.left(equals);
         const std::optional<FieldId> control = fieldByDesignName(name);
         if (!control) {
-            error = QStringLiteral("unknown field: ") + name;
+            error = QStringLiteral("unknown field: ") + shortened(name);
             return std::nullopt;
         }
         switch (*control) {

@@ -16,8 +16,12 @@ public:
     {
         FieldId field;
         QString value; // as given; the store decides whether it is good
+        // FIELD=VALUE as a message quotes it, the value shortened.
         QString text() const;
     };
+
+    // What a message quotes of a text given: at most 80 characters, then "…".
+    static QString shortened(const QString &text);
 
     // nullopt with the reason in error.
     static std::optional<Assignments> parse(const QString &text, QString &error);

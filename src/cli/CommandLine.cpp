@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "ProgramVersion.h"
+#include "messages/CodePage.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::optional<Command> commandNamed(const QString &name)
         return Command::Apply;
     if (name == u"help" || name == u"--help" || name == u"-h")
         return Command::Help;
-    if (name == u"--version")
+    if (name == u"--version" || name == u"-v")
         return Command::Version;
     return std::nullopt;
 }
@@ -84,6 +85,12 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
                 return std::nullopt;
             }
             line.dataFolder = *data;
+        } else if (const std::optional<QString> codePage = optionValue(arguments, i, u"--codepage")) {
+            if (!CodePage::known(*codePage)) {
+                error = QStringLiteral("--codepage takes ") + CodePage::knownNames().join(QStringLiteral(", "));
+                return std::nullopt;
+            }
+            line.codePage = codePage->toLower();
         } else if (const std::optional<QString> format = optionValue(arguments, i, u"--format");
                    format && *command == Command::Show) {
             if (*format == u"text") {
@@ -94,6 +101,8 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
                 error = QStringLiteral("--format takes text or json");
                 return std::nullopt;
             }
+        } else if (argument == u"--textconv" && *command == Command::Show) {
+            line.textconv = true;
         } else if (argument == u"--dry-run" && (*command == Command::Set || *command == Command::Apply)) {
             line.dryRun = true;
         } else if (argument == u"--force" && *command == Command::Apply) {
@@ -162,15 +171,15 @@ QString CommandLine::versionText()
 QString CommandLine::helpText()
 {
     static constexpr char text[] =
-        R"help(Usage: protowright-cli show [--msg FILE] [--format text|json] ITEM.pro...
+        R"help(Usage: protowright-cli show [--msg FILE] [--format text|json] [--textconv] ITEM.pro...
        protowright-cli diff [--msg FILE] A.pro B.pro
        protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] ITEM.pro...
        protowright-cli extract --data DIR PATH...
        protowright-cli ls --data DIR [PATTERN]
        protowright-cli table [--msg FILE] [--type KIND]... [-o FILE.csv] ITEM.pro...
        protowright-cli apply [--msg FILE] [--dry-run] [--force] FILE.csv|FILE.json|-
-       protowright-cli --help | --version
-show, diff, set, table and apply also take --data DIR.
+       protowright-cli -h | --help | -v | --version
+show, diff, set, table and apply also take --data DIR and --codepage NAME.
 
 Item files (.pro) as text, field by field, with the editor's field names,
 lists and rules.
@@ -231,8 +240,13 @@ Options:
                    --msg names another, text/english/game/pro_item.msg. A
                    list value that no entry holds is shown as its number
                    alone, and set keeps it.
+  --codepage NAME  The code page of pro_item.msg and the lists in place of
+                   the locale's: windows-1250 to windows-1258 or windows-874.
   --format FORMAT  text (the default) or json: one JSON object per line
                    and file.
+  --textconv       show as git's textconv filter: a file that cannot be
+                   shown gives the BaseID and BaseType lines it holds, then
+                   "unreadable: REASON", and the exit status stays 0.
   --dry-run        set and apply print the changes and write nothing.
   --force          apply stores into files changed since the table was made.
   --type KIND      table: armor, container, drug, weapon, ammo, misc, key.
@@ -241,13 +255,20 @@ Options:
 Messages go to standard error after the file's name, with the editor's
 texts ("Open error!", "Error, unvalid value!", ...).
 
-Exit status: 0 when every file was shown or set, 1 when a file failed,
-2 on a wrong command line or a message file that cannot be read. diff:
-0 when the fields are equal, 1 when they differ, 2 on an error. apply:
-1 when the table has a bad cell (nothing written), 2 when a write failed
-part way (the written and unwritten files are listed).
+Text output writes names, descriptions and list entries in double quotes
+with the escapes of JSON: \" and \\, \n, \r, \t, and \u00XX for any other
+control character; file names keep their bytes but for controls.
 
-In git: git config diff.pro.textconv "protowright-cli show"
+Exit status: 0 when every file was shown or set, 1 when a file failed,
+2 on a wrong command line, a message file or list that cannot be read, or
+standard output that cannot take the output (said on standard error; set
+then names the files it saved). diff: 0 when the fields are equal, 1 when
+they differ, 2 on an error. apply: 1 when the table has a bad cell
+(nothing written), 2 when a write failed part way (the written and
+unwritten files are listed).
+
+In git: git config diff.pro.textconv "protowright-cli show --textconv"
+        (add --data DIR for a modded game)
         and the line  *.pro diff=pro  in .gitattributes.
 )help";
     return QString::fromUtf8(text);

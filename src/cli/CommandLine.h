@@ -16,17 +16,21 @@ struct CommandLine
     static constexpr int Success = 0;
     static constexpr int Failed = 1;
     static constexpr int UsageError = 2;
+    // Standard output could not take what was written to it.
+    static constexpr int OutputFailed = 2;
 
     Command command = Command::Help;
     QString messageFile; // empty without --msg
     QString dataFolder;  // empty without --data
+    QString codePage;    // --codepage, one of CodePage::knownNames(); empty: the locale's
     Format format = Format::Text;
     bool dryRun = false;
-    QString assignments; // set's FIELD=VALUE[,…]
-    QStringList types;   // table's --type, as given
-    QString output;      // table's -o; standard output when empty
-    bool force = false;  // apply's --force
-    QStringList files;   // item files; extract's paths; ls's pattern
+    bool textconv = false; // show as git's textconv: a file it cannot show is text too
+    QString assignments;   // set's FIELD=VALUE[,…]
+    QStringList types;     // table's --type, as given
+    QString output;        // table's -o; standard output when empty
+    bool force = false;    // apply's --force
+    QStringList files;     // item files; extract's paths; ls's pattern
 
     // The arguments after the program's name; nullopt with the reason in
     // error when they do not make a command.

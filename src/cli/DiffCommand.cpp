@@ -28,7 +28,7 @@ int DiffCommand::run(const CommandLine &line)
 {
     constexpr int Trouble = 2;
     ErrorNotifier notifier;
-    const std::optional<ShowContext> context = ShowContext::load(line.messageFile, line.dataFolder, notifier);
+    const std::optional<ShowContext> context = ShowContext::load(line, notifier);
     if (!context)
         return Trouble;
     // Both files are tried, so that both say what is wrong with them.
@@ -41,6 +41,6 @@ int DiffCommand::run(const CommandLine &line)
     for (const QByteArray &change : changes)
         Console::out(change + '\n');
     if (!Console::finish())
-        return Trouble;
+        return CommandLine::OutputFailed;
     return changes.isEmpty() ? CommandLine::Success : CommandLine::Failed;
 }

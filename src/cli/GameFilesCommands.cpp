@@ -77,8 +77,9 @@ int GameFilesCommands::extract(const CommandLine &line)
         }
         Console::out(target.toUtf8() + '\n');
     }
-    const bool written = Console::finish();
-    return allDone && written ? CommandLine::Success : CommandLine::Failed;
+    if (!Console::finish())
+        return CommandLine::OutputFailed;
+    return allDone ? CommandLine::Success : CommandLine::Failed;
 }
 
 int GameFilesCommands::list(const CommandLine &line)
@@ -101,6 +102,7 @@ int GameFilesCommands::list(const CommandLine &line)
     Console::out(out);
     if (!any && pattern)
         Console::error(QStringLiteral("ls: nothing matches ") + line.files.first());
-    const bool written = Console::finish();
-    return (any || !pattern) && written ? CommandLine::Success : CommandLine::Failed;
+    if (!Console::finish())
+        return CommandLine::OutputFailed;
+    return any || !pattern ? CommandLine::Success : CommandLine::Failed;
 }

@@ -21,7 +21,10 @@ public:
         ItemKind kind;
     };
 
-    // nullopt after the notice of the first test the file fails.
+    // nullopt after the notice of the first test the file fails. read, when
+    // given, receives the bytes read: the whole file, or only its first
+    // bytes for one too big to open.
     static std::optional<Item> load(const QString &path, ErrorNotifier &notifier,
-                                    int highestItemNumber = ItemPreview::BaseHighestItemNumber);
+                                    int highestItemNumber = ItemPreview::BaseHighestItemNumber,
+                                    QByteArray *read = nullptr);
 };

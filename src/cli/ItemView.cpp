@@ -1,6 +1,9 @@
 #include "cli/ItemView.h"
 
+#include "cli/JsonFormat.h"
 #include "fields/FieldValues.h"
+#include "record/FieldAccess.h"
+#include "record/RecordLayout.h"
 #include "record/RecordNotices.h"
 
 #include <charconv>
@@ -15,11 +18,11 @@ void appendNumber(QByteArray &out, int value)
     out.append(digits, end.ptr - digits);
 }
 
+// As a JSON string is written: a quote, control or escape sequence in a
+// name, description or list entry is written escaped.
 void appendQuoted(QByteArray &out, QByteArrayView text)
 {
-    out += '"';
-    out += text;
-    out += '"';
+    JsonFormat::appendString(out, text);
 }
 
 QByteArray typeText(ItemKind kind)
@@ -70,14 +73,17 @@ std::optional<ItemView> ItemView::of(const ProtoBuffer &buffer, ItemKind kind, c
         const bool isList = value.listing != FieldValues::Listing::NotAList;
         const bool hasEntry = value.listing == FieldValues::Listing::Listed && value.position >= 0
             && value.position < lists.count(value.field);
-        view.m_fields.push_back({value.field, value.stored, isList, hasEntry ? value.position : -1});
+        const FieldRow *row = RecordLayout::rowOf(kind, value.field);
+        const bool pastEnd = row && row->lastByte >= buffer.size();
+        view.m_fields.push_back({value.field, value.stored, isList, hasEntry ? value.position : -1, pastEnd});
     }
     return view;
 }
 
-std::optional<ItemView::Loaded> ItemView::load(const QString &file, const ShowContext &context, ErrorNotifier &notifier)
+std::optional<ItemView::Loaded> ItemView::load(const QString &file, const ShowContext &context, ErrorNotifier &notifier,
+                                               QByteArray *read)
 {
-    std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context.highestItemNumber());
+    std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context.highestItemNumber(), read);
     if (!item)
         return std::nullopt;
     std::optional<ItemView> view = of(item->buffer, item->kind, context);
@@ -88,8 +94,34 @@ std::optional<ItemView::Loaded> ItemView::load(const QString &file, const ShowCo
     return Loaded{std::move(*item), std::move(*view)};
 }
 
+void ItemView::appendCaptions(QByteArray &out, QByteArrayView bytes)
+{
+    const ProtoBuffer buffer(bytes.toByteArray());
+    if (buffer.size() > ItemNumberLastByte) {
+        out += designName(FieldId::ItemNumber);
+        out += " = ";
+        appendNumber(out, GetField(buffer, ItemNumberLastByte, ItemNumberWidth));
+        out += '\n';
+    }
+    if (buffer.size() > ItemTypeLastByte) {
+        out += designName(FieldId::ItemType);
+        out += " = ";
+        if (const std::optional<ItemKind> kind = FieldValues::kindOf(buffer))
+            out += typeText(*kind);
+        else
+            appendNumber(out, GetField(buffer, ItemTypeLastByte, 1));
+        out += '\n';
+    }
+}
+
 void ItemView::appendValue(QByteArray &out, const Field &field) const
 {
+    // The window shows such a field as 0; a file cut short should not pass
+    // for one that holds 0.
+    if (field.pastEnd) {
+        out += "past the end of the file";
+        return;
+    }
     appendNumber(out, field.stored);
     if (field.entry >= 0) {
         out += ' ';

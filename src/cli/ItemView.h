@@ -25,7 +25,8 @@ public:
         FieldId field;
         int stored; // the value as the record holds it
         bool isList;
-        int entry; // the position of the list's entry that holds it; -1: none
+        int entry;            // the position of the list's entry that holds it; -1: none
+        bool pastEnd = false; // its bytes end past the end of a short file, which reads as 0
     };
 
     // nullopt where the window says "Open error!": a field it cannot show, or
@@ -36,7 +37,12 @@ public:
     // An item file loaded as the window opens it, and its view; nullopt
     // after the notice of what failed.
     struct Loaded;
-    static std::optional<Loaded> load(const QString &file, const ShowContext &context, ErrorNotifier &notifier);
+    // read, when given, receives the bytes read (see ItemLoader::load).
+    static std::optional<Loaded> load(const QString &file, const ShowContext &context, ErrorNotifier &notifier,
+                                      QByteArray *read = nullptr);
+    // The caption lines that bytes hold, for a file that cannot be shown:
+    // BaseID when they reach it, BaseType when they reach the type byte.
+    static void appendCaptions(QByteArray &out, QByteArrayView bytes);
 
     ItemKind kind() const { return m_kind; }
     int itemNumber() const { return m_itemNumber; }

@@ -1,5 +1,7 @@
 #include "cli/JsonFormat.h"
 
+#include "core/FileNameBytes.h"
+
 void JsonFormat::appendString(QByteArray &out, const QString &text)
 {
     appendString(out, QByteArrayView(text.toUtf8()));
@@ -7,42 +9,54 @@ void JsonFormat::appendString(QByteArray &out, const QString &text)
 
 void JsonFormat::appendString(QByteArray &out, QByteArrayView utf8)
 {
-    static constexpr char hex[] = "0123456789abcdef";
     out += '"';
-    for (const char c : utf8) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
+    appendEscaped(out, utf8);
+    out += '"';
+}
+
+void JsonFormat::appendEscaped(QByteArray &out, QByteArrayView utf8, Quotes quotes)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    const auto code = [&out](quint8 byte) {
+        out += "\\u00";
+        out += hex[byte >> 4];
+        out += hex[byte & 0x0f];
+    };
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if ((c == '"' || c == '\\') && quotes == Quotes::Escaped) {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
             out += "\\n";
-            break;
-        case '\r':
+        } else if (c == '\r') {
             out += "\\r";
-            break;
-        case '\t':
+        } else if (c == '\t') {
             out += "\\t";
-            break;
-        default:
-            if (const auto byte = static_cast<unsigned char>(c); byte < 0x20) {
-                out += "\\u00";
-                out += hex[byte >> 4];
-                out += hex[byte & 0x0f];
-            } else {
-                out += c;
-            }
+        } else if (byte < 0x20 || byte == 0x7f) {
+            code(byte);
+        } else if (byte == 0xc2 && i + 1 < utf8.size() && quint8(utf8[i + 1]) >= 0x80 && quint8(utf8[i + 1]) < 0xa0) {
+            // A C1 control in UTF-8: CSI and OSC among them.
+            code(quint8(utf8[++i]));
+        } else {
+            out += c;
         }
     }
-    out += '"';
+}
+
+QByteArray JsonFormat::escaped(QByteArrayView utf8, Quotes quotes)
+{
+    QByteArray out;
+    out.reserve(utf8.size());
+    appendEscaped(out, utf8, quotes);
+    return out;
 }
 
 void JsonFormat::append(QByteArray &out, const QString &file, const ItemView &view)
 {
     out += "{\"file\":";
-    appendString(out, file);
+    appendString(out, FileNameBytes::displayText(file));
     out += ",\"id\":" + QByteArray::number(view.itemNumber());
     out += ",\"type\":" + QByteArray::number(codeOf(view.kind()));
     out += ",\"typeName\":\"";

@@ -4,7 +4,11 @@
 #include "cli/FieldDiff.h"
 #include "cli/ItemLoader.h"
 #include "cli/ItemView.h"
+#include "cli/JsonFormat.h"
 #include "cli/StoreRules.h"
+#include "core/FileNameBytes.h"
+#include "core/FileReport.h"
+#include "core/SafeFileWriter.h"
 #include "fields/FieldValues.h"
 #include "record/ProtoFile.h"
 #include "record/RecordLayout.h"
@@ -21,23 +25,30 @@ int SetCommand::run(const CommandLine &line)
         return CommandLine::UsageError;
     }
     ErrorNotifier notifier;
-    const std::optional<ShowContext> context = ShowContext::load(line.messageFile, line.dataFolder, notifier);
+    const std::optional<ShowContext> context = ShowContext::load(line, notifier);
     if (!context)
         return CommandLine::UsageError;
 
+    // Every file is set even when standard output fails part way: a file
+    // half done is worse than a report lost, and the files saved are said
+    // on standard error instead.
     bool failed = false;
+    QStringList saved;
     for (const QString &file : line.files) {
         notifier.setFile(file);
-        if (!setFile(file, *assignments, *context, line.dryRun, notifier))
+        if (!setFile(file, *assignments, *context, line.dryRun, notifier, saved))
             failed = true;
     }
-    if (!Console::finish())
-        return CommandLine::Failed;
+    if (!Console::finish()) {
+        for (const QString &file : saved)
+            Console::error(file + QStringLiteral(": saved"));
+        return CommandLine::OutputFailed;
+    }
     return failed ? CommandLine::Failed : CommandLine::Success;
 }
 
 bool SetCommand::setFile(const QString &file, const Assignments &assignments, const ShowContext &context, bool dryRun,
-                         ErrorNotifier &notifier)
+                         ErrorNotifier &notifier, QStringList &saved)
 {
     const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context.highestItemNumber());
     if (!item)
@@ -63,8 +74,7 @@ bool SetCommand::setFile(const QString &file, const Assignments &assignments, co
         case StoreRules::Verdict::Unchanged:
             continue;
         case StoreRules::Verdict::NoSuchField:
-            notifier.notice(assignment.text() + QStringLiteral(": a ") + QLatin1StringView(itemKindName(item->kind))
-                            + QStringLiteral(" item has no such field"));
+            notifier.notice(assignment.text() + QStringLiteral(": ") + StoreRules::noSuchField(item->kind));
             return false;
         case StoreRules::Verdict::Unvalid:
             notifier.notice(assignment.text() + QStringLiteral(": ") + RecordNotices::unvalidValue());
@@ -93,16 +103,24 @@ bool SetCommand::setFile(const QString &file, const Assignments &assignments, co
         notifier.notice(RecordNotices::openError());
         return false;
     }
-    QByteArray report = file.toUtf8();
+    QByteArray report = JsonFormat::escaped(FileNameBytes::encodePath(file), JsonFormat::Quotes::Kept);
     if (buffer == item->buffer) {
         Console::out(report + ": unchanged\n");
         return true;
     }
-    if (!dryRun) {
+    if (dryRun) {
+        // What the real run refuses before it writes, a dry run refuses too.
+        if (const Result<void> checked = SafeFileWriter::check(file); !checked) {
+            FileReport::report(checked.failure(), FileAction::Save);
+            notifier.failed(checked.failure(), FileAction::Save);
+            return false;
+        }
+    } else {
         if (const Result<void> written = WriteProtoFile(file, buffer); !written) {
             notifier.failed(written.failure(), FileAction::Save);
             return false;
         }
+        saved.append(file);
     }
     report += dryRun ? ": not saved (dry run)\n" : ": saved\n";
     for (const QByteArray &change : FieldDiff::lines(*before, *after))

@@ -14,7 +14,8 @@ public:
     static int run(const CommandLine &line);
 
 private:
-    // False after the notice of what failed for this file.
+    // False after the notice of what failed for this file; a file written
+    // is added to saved.
     static bool setFile(const QString &file, const Assignments &assignments, const ShowContext &context, bool dryRun,
-                        ErrorNotifier &notifier);
+                        ErrorNotifier &notifier, QStringList &saved);
 };

@@ -5,18 +5,25 @@
 #include "cli/ItemView.h"
 #include "cli/JsonFormat.h"
 #include "cli/ShowContext.h"
+#include "core/FileNameBytes.h"
 
 namespace {
 
 // Output is written in chunks of about this size.
 constexpr qsizetype OutputChunk = 64 * 1024;
 
+// A file name as given, its bytes as they are but for controls.
+QByteArray fileNameText(const QString &file)
+{
+    return JsonFormat::escaped(FileNameBytes::encodePath(file), JsonFormat::Quotes::Kept);
+}
+
 } // namespace
 
 int ShowCommand::run(const CommandLine &line)
 {
     ErrorNotifier notifier;
-    const std::optional<ShowContext> context = ShowContext::load(line.messageFile, line.dataFolder, notifier);
+    const std::optional<ShowContext> context = ShowContext::load(line, notifier);
     if (!context)
         return CommandLine::UsageError;
 
@@ -27,8 +34,23 @@ int ShowCommand::run(const CommandLine &line)
     QByteArray out;
     out.reserve(OutputChunk + 4096);
     for (const QString &file : line.files) {
+        if (Console::outputFailed())
+            break;
         notifier.setFile(file);
-        const std::optional<ItemView::Loaded> loaded = ItemView::load(file, *context, notifier);
+        // As git's textconv, a file that cannot be shown still gives text
+        // and no failure: an exit status or no output would stop git diff
+        // for every file.
+        QString unreadable;
+        QByteArray read;
+        if (line.textconv)
+            notifier.keepFirstIn(&unreadable);
+        const std::optional<ItemView::Loaded> loaded =
+            ItemView::load(file, *context, notifier, line.textconv ? &read : nullptr);
+        if (!loaded && line.textconv) {
+            ItemView::appendCaptions(out, read);
+            out += "unreadable: " + fileNameText(unreadable) + '\n';
+            continue;
+        }
         if (!loaded) {
             failed = true;
             continue;
@@ -40,7 +62,7 @@ int ShowCommand::run(const CommandLine &line)
             if (named) {
                 if (!first)
                     out += '\n';
-                out += "==> " + file.toUtf8() + " <==\n";
+                out += "==> " + fileNameText(file) + " <==\n";
             }
             view->appendText(out);
         }
@@ -52,6 +74,6 @@ int ShowCommand::run(const CommandLine &line)
     }
     Console::out(out);
     if (!Console::finish())
-        return CommandLine::Failed;
+        return CommandLine::OutputFailed;
     return failed ? CommandLine::Failed : CommandLine::Success;
 }

@@ -1,17 +1,20 @@
 #include "cli/ShowContext.h"
 
+#include "catalogues/DefaultAmmo.h"
 #include "catalogues/FrameCatalogues.h"
+#include "core/FileReport.h"
 #include "gamefiles/GameMessages.h"
-#include "messages/CodePage.h"
 #include "messages/MessageFile.h"
 
 #include <QFileInfo>
 
 #include <memory>
 
-std::optional<ShowContext> ShowContext::load(const QString &messageFile, ErrorNotifier &notifier)
+std::optional<ShowContext> ShowContext::load(const QString &messageFile, ErrorNotifier &notifier,
+                                             const CodePage &codePage)
 {
     ShowContext context;
+    context.m_codePage = codePage;
     if (!messageFile.isEmpty() && !context.readMessages(messageFile, notifier))
         return std::nullopt;
     context.m_game = GameData::builtIn();
@@ -20,28 +23,44 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, ErrorNo
     return context;
 }
 
+std::optional<ShowContext> ShowContext::load(const CommandLine &line, ErrorNotifier &notifier)
+{
+    return load(line.messageFile, line.dataFolder, notifier,
+                line.codePage.isEmpty() ? CodePage::forLocale() : CodePage::named(line.codePage));
+}
+
 std::optional<ShowContext> ShowContext::load(const QString &messageFile, const QString &dataFolder,
-                                             ErrorNotifier &notifier)
+                                             ErrorNotifier &notifier, const CodePage &codePage)
 {
     if (dataFolder.isEmpty()) {
         notifier.setFile(messageFile);
-        return load(messageFile, notifier);
+        return load(messageFile, notifier, codePage);
+    }
+    // A folder that is not there would otherwise be said as a pro_item.msg
+    // under it that cannot be read.
+    if (const QFileInfo folder(dataFolder); !folder.isDir()) {
+        notifier.setFile(dataFolder);
+        notifier.notice(folder.exists() ? QStringLiteral("--data names a file, not a folder")
+                                        : QStringLiteral("--data names no folder: it does not exist"));
+        return std::nullopt;
     }
     // As in the window: the message file first, then the lists.
     ShowContext context;
+    context.m_codePage = codePage;
     const auto files = std::make_shared<const GameFiles>(GameFiles::open(dataFolder));
     QString messages = messageFile;
     if (messages.isEmpty()) {
         const GameMessages game(files);
         messages = game.readName();
         notifier.setFile(messages);
-        Result<MessageLines> read = game.load(CodePage::forLocale(), &context.m_stamp);
+        Result<MessageLines> read = game.load(codePage, &context.m_stamp);
         if (!read) {
             notifier.failed(Failure::ofFile(messages, read.failure().step, read.failure().reason), FileAction::Load);
             return std::nullopt;
         }
         context.m_lines = std::move(*read);
         context.m_hasLines = true;
+        context.m_messagesPath = messages;
         context.m_readLoose = !game.inArchive();
     } else {
         notifier.setFile(messages);
@@ -49,7 +68,7 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
             return std::nullopt;
     }
     QString failedFile;
-    std::optional<GameData> game = GameData::load(*files, CodePage::forLocale(), failedFile);
+    std::optional<GameData> game = GameData::load(*files, codePage, failedFile);
     if (!game) {
         notifier.setFile(failedFile);
         notifier.notice(ChoiceEntries::loadError());
@@ -65,14 +84,14 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
 bool ShowContext::readMessages(const QString &messageFile, ErrorNotifier &notifier)
 {
     // Read with the window's rules and code page.
-    const Result<void> read =
-        ReadMessageFile(QFileInfo(messageFile).absoluteFilePath(), CodePage::forLocale(), m_lines, &m_stamp);
+    const Result<void> read = ReadMessageFile(QFileInfo(messageFile).absoluteFilePath(), m_codePage, m_lines, &m_stamp);
     if (!read) {
         notifier.failed(read.failure(), FileAction::Load);
         return false;
     }
     m_hasLines = true;
     m_readLoose = true;
+    m_messagesPath = messageFile;
     return true;
 }
 
@@ -82,6 +101,10 @@ bool ShowContext::fillLists(ErrorNotifier &notifier)
     std::optional<ChoiceEntries> lists =
         m_hasLines ? ChoiceEntries::build(frames, m_lines) : ChoiceEntries::buildWithoutMessages(frames);
     if (!lists) {
+        // Read without failure, but lines the lists cannot take: the line
+        // on standard error says which.
+        if (QString why; m_hasLines && !defaultAmmoEntries(m_lines, &why))
+            FileReport::report(Failure::ofFile(m_messagesPath, Failure::Step::Lines, why), FileAction::Load);
         notifier.notice(ChoiceEntries::loadError());
         return false;
     }

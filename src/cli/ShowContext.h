@@ -2,7 +2,9 @@
 
 #include "catalogues/ChoiceEntries.h"
 #include "catalogues/GameData.h"
+#include "cli/CommandLine.h"
 #include "cli/ErrorNotifier.h"
+#include "messages/CodePage.h"
 #include "messages/MessageFileStamp.h"
 #include "messages/MessageLines.h"
 
@@ -23,12 +25,15 @@ public:
     // and no names are shown. nullopt after the notice when the message file
     // is not named pro_item.msg, cannot be read or its lines break the lists'
     // rules.
-    static std::optional<ShowContext> load(const QString &messageFile, ErrorNotifier &notifier);
+    static std::optional<ShowContext> load(const QString &messageFile, ErrorNotifier &notifier,
+                                           const CodePage &codePage = CodePage::forLocale());
     // The same with a game's data folder (none when empty): its lists, and
     // its pro_item.msg unless messageFile names another. The notices name
     // the file they concern.
     static std::optional<ShowContext> load(const QString &messageFile, const QString &dataFolder,
-                                           ErrorNotifier &notifier);
+                                           ErrorNotifier &notifier, const CodePage &codePage = CodePage::forLocale());
+    // The same for what the command line names: --msg, --data, --codepage.
+    static std::optional<ShowContext> load(const CommandLine &line, ErrorNotifier &notifier);
 
     // The item test's highest item number.
     int highestItemNumber() const { return m_game.highestItemNumber(); }
@@ -51,7 +56,9 @@ private:
     std::array<QList<QByteArray>, FieldCount> m_entryTexts;
     MessageLines m_lines;
     bool m_hasLines = false;
+    QString m_messagesPath;   // as given, or as the game's files name it
     MessageFileStamp m_stamp; // of a loose file read
     bool m_readLoose = false;
     GameData m_game;
+    CodePage m_codePage = CodePage::windows1252(); // of the message file and the lists
 };

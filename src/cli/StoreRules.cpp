@@ -15,6 +15,13 @@ const FieldValues::Value *decodedValue(const FieldValues::Decoded &decoded, Fiel
 
 } // namespace
 
+QString StoreRules::noSuchField(ItemKind kind)
+{
+    const QLatin1StringView name(itemKindName(kind));
+    return (name.startsWith(u'a') ? QStringLiteral("an ") : QStringLiteral("a ")) + name
+        + QStringLiteral(" item has no such field");
+}
+
 StoreRules::Verdict StoreRules::judge(ItemKind kind, FieldId field, std::optional<int> value,
                                       const FieldValues::Decoded &decoded, const ChoiceEntries &lists,
                                       const std::function<bool(FieldId)> &given)

@@ -5,6 +5,8 @@
 #include "record/FieldId.h"
 #include "record/ItemKind.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -20,6 +22,9 @@ public:
 
     // value: as the record holds it, nullopt when the text was no number.
     // given: whether the command gives a value for another field.
+    // What NoSuchField says: "an armor item has no such field".
+    static QString noSuchField(ItemKind kind);
+
     static Verdict judge(ItemKind kind, FieldId field, std::optional<int> value, const FieldValues::Decoded &decoded,
                          const ChoiceEntries &lists, const std::function<bool(FieldId)> &given);
 };

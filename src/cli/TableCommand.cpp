@@ -32,7 +32,7 @@ int TableCommand::run(const CommandLine &line)
             kinds.push_back(*kind);
     }
     ErrorNotifier notifier;
-    const std::optional<ShowContext> context = ShowContext::load(line.messageFile, line.dataFolder, notifier);
+    const std::optional<ShowContext> context = ShowContext::load(line, notifier);
     if (!context)
         return CommandLine::UsageError;
 
@@ -95,7 +95,7 @@ int TableCommand::run(const CommandLine &line)
     if (line.output.isEmpty()) {
         Console::out(out);
         if (!Console::finish())
-            return CommandLine::Failed;
+            return CommandLine::OutputFailed;
     } else if (!SafeFileWriter::replace(line.output, out)) {
         return CommandLine::Failed;
     }

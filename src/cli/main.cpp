@@ -8,12 +8,16 @@
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/TableCommand.h"
+#include "core/FileNameBytes.h"
 
 int main(int argc, char *argv[])
 {
+    Console::guardStandardStreams();
+    // Paths are taken by their bytes, whatever the locale: a name that is
+    // not UTF-8 still reaches its file.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(FileNameBytes::decodePath(argv[i]));
 
     QString error;
     const std::optional<CommandLine> line = CommandLine::parse(arguments, error);
@@ -44,5 +48,5 @@ int main(int argc, char *argv[])
     case CommandLine::Command::Apply:
         return ApplyCommand::run(*line);
     }
-    return Console::finish() ? CommandLine::Success : CommandLine::Failed;
+    return Console::finish() ? CommandLine::Success : CommandLine::OutputFailed;
 }

@@ -43,6 +43,11 @@ void FileReport::changedOnDisk(const QString &path, const QString &what)
                   .arg(QDir::toNativeSeparators(path), what));
 }
 
+void FileReport::noUsableLine(const QString &path, const QString &meaning)
+{
+    writeLine(QStringLiteral("protowright: %1 holds no usable line: %2").arg(QDir::toNativeSeparators(path), meaning));
+}
+
 void FileReport::notKept(const QString &path, const QString &what, const QString &reason)
 {
     writeLine(

@@ -19,6 +19,9 @@ public:
     static void archiveSkipped(const Failure &failure);
     // "protowright: <path> changed on disk since it was read; <what>"
     static void changedOnDisk(const QString &path, const QString &what);
+    // "protowright: <path> holds no usable line: <meaning>", for a list
+    // read without failure that will still refuse what it should take.
+    static void noUsableLine(const QString &path, const QString &meaning);
 
     // The system's text for an errno value.
     static QString systemReason(int error);

@@ -30,6 +30,11 @@ public:
     // written, when given, becomes the identity of the new file.
     static Result<void> replace(const QString &path, const QByteArray &content, FileIdentity *written = nullptr);
 
+    // What replace checks before it writes anything: the path leads to a
+    // regular file or to none, the file is not read-only and its folder takes
+    // new files. A dry run says with it what the real run would refuse.
+    static Result<void> check(const QString &path);
+
     // True when an existing file may not be written by this process, or when
     // none of its write permission bits is set (so also for root).
     static bool isReadOnly(const QString &path);

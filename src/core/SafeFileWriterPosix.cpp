@@ -344,27 +344,47 @@ FileIdentity identityInPlace(const FileIdentity &written, const QString &path)
     return now.isValid() && now.device() == written.device() && now.inode() == written.inode() ? now : written;
 }
 
-// The replacement itself, or why it did not happen.
-Result<void> replaceFile(const QString &path, const QByteArray &content, FileIdentity *written)
+// The file a save would replace, once it is known that it may.
+struct Target
 {
-    const Result<QByteArray> target = resolveTarget(FileNameBytes::encodePath(path));
-    if (!target)
-        return target.failure();
-    struct stat old;
-    const bool exists = ::stat(target->constData(), &old) == 0;
-    if (!exists && errno != ENOENT)
+    QByteArray path; // links followed
+    bool exists = false;
+    struct stat old = {};
+};
+
+// The checks made before anything is written.
+Result<Target> checkTarget(const QString &path)
+{
+    const Result<QByteArray> resolved = resolveTarget(FileNameBytes::encodePath(path));
+    if (!resolved)
+        return resolved.failure();
+    Target target{*resolved};
+    target.exists = ::stat(target.path.constData(), &target.old) == 0;
+    if (!target.exists && errno != ENOENT)
         return failed(Step::Resolve, systemReason());
-    if (exists && !S_ISREG(old.st_mode)) {
+    if (target.exists && !S_ISREG(target.old.st_mode)) {
         return failed(Step::Type,
-                      QFile::decodeName(*target) + QStringLiteral(" is ") + FileReport::kindOf(unsigned(old.st_mode))
-                          + QStringLiteral(", not a regular file"));
+                      QFile::decodeName(target.path) + QStringLiteral(" is ")
+                          + FileReport::kindOf(unsigned(target.old.st_mode)) + QStringLiteral(", not a regular file"));
     }
     // Renaming over a read-only file would succeed where writing it would
     // not; refuse it, as the file's owner asked.
-    if (exists) {
-        if (Result<void> allowed = mayWrite(*target, old); !allowed)
-            return allowed;
+    if (target.exists) {
+        if (Result<void> allowed = mayWrite(target.path, target.old); !allowed)
+            return allowed.failure();
     }
+    return target;
+}
+
+// The replacement itself, or why it did not happen.
+Result<void> replaceFile(const QString &path, const QByteArray &content, FileIdentity *written)
+{
+    const Result<Target> checked = checkTarget(path);
+    if (!checked)
+        return checked.failure();
+    const QByteArray *const target = &checked->path;
+    const bool exists = checked->exists;
+    const struct stat &old = checked->old;
 
     // A new file gets the mode any new file gets (0666 less the umask); a
     // replacement stays private until it has the old file's.
@@ -416,6 +436,22 @@ bool SafeFileWriter::isReadOnly(const QString &path)
     if (::stat(name.constData(), &file) != 0)
         return false;
     return !mayWrite(name, file);
+}
+
+Result<void> SafeFileWriter::check(const QString &path)
+{
+    const Result<Target> target = checkTarget(path);
+    Failure failure;
+    if (!target) {
+        failure = target.failure();
+    } else if (::faccessat(AT_FDCWD, folderOf(target->path).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        // Where the new file would be created.
+        failure = failed(Step::Create, systemReason());
+    } else {
+        return {};
+    }
+    failure.path = path;
+    return failure;
 }
 
 Result<void> SafeFileWriter::replace(const QString &path, const QByteArray &content, FileIdentity *written)

@@ -28,7 +28,7 @@ bool SafeFileWriter::isReadOnly(const QString &path)
     return !info.isWritable();
 }
 
-Result<void> SafeFileWriter::replace(const QString &path, const QByteArray &content, FileIdentity *written)
+Result<void> SafeFileWriter::check(const QString &path)
 {
     const auto failed = [&](Failure::Step step, const QString &reason) { return Failure::ofFile(path, step, reason); };
     const QFileInfo old(path);
@@ -38,6 +38,17 @@ Result<void> SafeFileWriter::replace(const QString &path, const QByteArray &cont
     // not; refuse it, as the file's owner asked.
     if (isReadOnly(path))
         return failed(Failure::Step::Permissions, QStringLiteral("the file is read-only"));
+    if (!QFileInfo(old.absolutePath()).isWritable())
+        return failed(Failure::Step::Create, QStringLiteral("the folder is read-only"));
+    return {};
+}
+
+Result<void> SafeFileWriter::replace(const QString &path, const QByteArray &content, FileIdentity *written)
+{
+    const auto failed = [&](Failure::Step step, const QString &reason) { return Failure::ofFile(path, step, reason); };
+    const QFileInfo old(path);
+    if (Result<void> checked = check(path); !checked)
+        return checked;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failed(Failure::Step::Create, file.errorString());

@@ -47,6 +47,21 @@ QString CodePage::nameForLocale(const QString &locale)
     return QStringLiteral("windows-1252");
 }
 
+QStringList CodePage::knownNames()
+{
+    QStringList names = {QStringLiteral("windows-874")};
+    for (int page = 1250; page <= 1258; ++page)
+        names.append(QStringLiteral("windows-%1").arg(page));
+    return names;
+}
+
+std::optional<CodePage> CodePage::known(const QString &name)
+{
+    if (!knownNames().contains(name, Qt::CaseInsensitive))
+        return std::nullopt;
+    return named(name.toLower());
+}
+
 CodePage CodePage::forLocale()
 {
 #ifdef Q_OS_WIN

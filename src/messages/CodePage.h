@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <QHash>
 
 #include <array>
+#include <optional>
 
 // The system's 8-bit code page. Every byte decodes to exactly one character;
 // a character that the code page cannot hold encodes as "?".
@@ -20,6 +22,11 @@ public:
     // A code page by its name ("windows-1252"); windows-1252 when unknown.
     static CodePage named(const QString &name);
     static CodePage windows1252();
+    // The code pages a locale can lead to, by name: windows-874 and
+    // windows-1250 to windows-1258.
+    static QStringList knownNames();
+    // One of those by its name; nullopt for any other name.
+    static std::optional<CodePage> known(const QString &name);
     // The code page name for a locale text such as "pl_PL.UTF-8" or "sr_RS@latin".
     static QString nameForLocale(const QString &locale);
 

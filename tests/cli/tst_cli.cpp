@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -19,6 +20,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +139,145 @@ bool makeArchivedGame(const QTemporaryDir &dir, QByteArray &weapon)
                           {"proto\\items\\00000600.pro", QByteArray(weapon.size(), '\0')},
                           {"..\\escape.pro", weapon}}})
         && writeArchive(dir.filePath(QStringLiteral("PATCH000.DAT")), {{{"PROTO\\ITEMS\\00000600.PRO", weapon}}});
+}
+
+// Where a run's standard output goes when it is not read.
+enum class Output { Full, Closed, ClosedPipe };
+
+// Runs the program with standard output on a full device, closed, or on a
+// pipe whose reader is gone; only standard error is read.
+Run cliWithOutput(const QStringList &arguments, const QString &folder, Output output)
+{
+    int pipeEnds[2] = {-1, -1};
+    if (output == Output::ClosedPipe) {
+        if (::pipe(pipeEnds) != 0)
+            return {};
+        ::close(pipeEnds[0]);
+    }
+    QProcess process;
+    process.setProgram(Cli);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environmentWithLocale(QStringLiteral("C.UTF-8")));
+    const int writeEnd = pipeEnds[1];
+    process.setChildProcessModifier([output, writeEnd] {
+        if (output == Output::Full) {
+            const int full = ::open("/dev/full", O_WRONLY);
+            ::dup2(full, 1);
+            ::close(full);
+        } else if (output == Output::Closed) {
+            ::close(1);
+        } else {
+            ::dup2(writeEnd, 1);
+            ::close(writeEnd);
+        }
+    });
+    process.start();
+    if (writeEnd >= 0)
+        ::close(writeEnd);
+    process.closeWriteChannel();
+    Run run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    for (const QByteArray &line : process.readAllStandardError().split('\n')) {
+        if (!line.isEmpty())
+            (line.startsWith("protowright: ") ? run.reasons : run.err) += line + '\n';
+    }
+    return run;
+}
+
+// A git repository in a temporary folder whose item files git diff shows
+// through the README's textconv recipe.
+class GitRepository
+{
+public:
+    bool init()
+    {
+        m_git = QStandardPaths::findExecutable(QStringLiteral("git"));
+        if (m_git.isEmpty()) {
+            qWarning("git is not installed");
+            return false;
+        }
+        m_environment = environmentWithLocale(QStringLiteral("C.UTF-8"));
+        m_environment.insert(QStringLiteral("HOME"), m_dir.path());
+        m_environment.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
+        m_environment.insert(QStringLiteral("GIT_AUTHOR_NAME"), QStringLiteral("Tester"));
+        m_environment.insert(QStringLiteral("GIT_AUTHOR_EMAIL"), QStringLiteral("tester@example.invalid"));
+        m_environment.insert(QStringLiteral("GIT_COMMITTER_NAME"), QStringLiteral("Tester"));
+        m_environment.insert(QStringLiteral("GIT_COMMITTER_EMAIL"), QStringLiteral("tester@example.invalid"));
+        // Patterns in .gitattributes match letter case: upper-case names need their own line.
+        return git({QStringLiteral("init"), QStringLiteral("-q")}).exitCode == 0
+            && git({QStringLiteral("config"), QStringLiteral("diff.pro.textconv"),
+                    u'\'' + Cli + QStringLiteral("' show --textconv")})
+                   .exitCode
+            == 0
+            && writeBytes(m_dir.filePath(QStringLiteral(".gitattributes")), "*.pro diff=pro\n*.PRO diff=pro\n");
+    }
+
+    Run git(const QStringList &arguments) const
+    {
+        const Run result = runProgram(m_git, arguments, m_dir.path(), m_environment);
+        if (result.exitCode != 0)
+            qWarning("git %s: %s", qPrintable(arguments.join(u' ')), result.err.constData());
+        return result;
+    }
+
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_git;
+    QProcessEnvironment m_environment;
+};
+
+// The lines of a diff that it removes or adds.
+QList<QByteArray> changedLines(const QByteArray &diff)
+{
+    QList<QByteArray> changed;
+    for (const QByteArray &line : diff.split('\n')) {
+        if ((line.startsWith('-') || line.startsWith('+')) && !line.startsWith("---") && !line.startsWith("+++"))
+            changed.append(line);
+    }
+    return changed;
+}
+
+// Runs the program through the shell with arguments given as bytes, which
+// QProcess would pass as UTF-8.
+Run cliWithBytes(const QList<QByteArray> &arguments, const QString &folder, const QString &locale)
+{
+    QString script = QStringLiteral("exec '") + Cli + u'\'';
+    for (const QByteArray &argument : arguments) {
+        script += QStringLiteral(" \"$(printf '");
+        for (const char c : argument)
+            script += QStringLiteral("\\%1").arg(uint(quint8(c)), 3, 8, QLatin1Char('0'));
+        script += QStringLiteral("')\"");
+    }
+    return runProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, folder, environmentWithLocale(locale));
+}
+
+// Writes a file whose name is bytes, in folder.
+bool writeNamedBytes(const QString &folder, const QByteArray &name, const QByteArray &bytes)
+{
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
+QByteArray readNamedBytes(const QString &folder, const QByteArray &name)
+{
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0)
+        return QByteArray();
+    QByteArray bytes(16384, '\0');
+    const ssize_t got = ::read(fd, bytes.data(), std::size_t(bytes.size()));
+    ::close(fd);
+    return got < 0 ? QByteArray() : bytes.left(got);
 }
 
 // Every file under folder, with its bytes.
@@ -335,19 +479,37 @@ private slots:
         }
     }
 
-    // A record shorter than its type's block shows 0 where its fields end
-    // past its end: position 0, stat position 1.
+    // A record shorter than its type's block: the fields whose bytes end
+    // past its end say so instead of showing the 0 they read as.
+    void showShortRecord_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::addColumn<int>("pastEnd"); // how many fields say so
+        const QByteArray past = " = past the end of the file\n";
+        QTest::newRow("cut after the second stat's middle time")
+            << 0x60
+            << QByteArrayList{"DID3 = 8 \"Maximum Action Points\"\n", "DID2Mid = -2\n", "DID3Mid" + past,
+                              "DID3Long" + past, "DAddBegin" + past}
+            << 7;
+        QTest::newRow("the last byte missing") << 0x7c << QByteArrayList{"DID3Long = 0\n", "DAddBegin" + past} << 1;
+        QTest::newRow("whole") << 0x7d << QByteArrayList{"DAddBegin = 2880\n"} << 0;
+    }
+
     void showShortRecord()
     {
+        QFETCH(int, size);
+        QFETCH(QByteArrayList, lines);
+        QFETCH(int, pastEnd);
         QTemporaryDir dir;
         const QByteArray tonic = readBytes(QDir(SamplesDir).filePath(QStringLiteral("battle_tonic.pro")));
-        QVERIFY(writeBytes(dir.filePath(QStringLiteral("short.pro")), tonic.left(0x60)));
+        QCOMPARE(tonic.size(), 0x7d);
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("short.pro")), tonic.left(size)));
         const Run run = cli({QStringLiteral("show"), QStringLiteral("short.pro")}, dir.path());
         QCOMPARE(run.exitCode, 0);
-        QVERIFY(run.out.contains("DID3 = 8 \"Maximum Action Points\"\n"));
-        QVERIFY(run.out.contains("DID3Mid = 0\n"));
-        QVERIFY(run.out.contains("DAddBegin = 0\n"));
-        QVERIFY(run.out.contains("DID2Mid = -2\n"));
+        for (const QByteArray &line : lines)
+            QVERIFY2(run.out.contains(line), run.out.constData());
+        QCOMPARE(int(run.out.count("past the end of the file")), pastEnd);
     }
 
     void showMissingFile()
@@ -378,7 +540,7 @@ private slots:
         QTest::newRow("empty line") << QByteArray("{600}{}{Blade}\r\n\r\n") << 2
                                     << QByteArray("pro_item.msg: Load error\n") << QByteArray();
         QTest::newRow("quote in the name") << QByteArray("{600}{}{The \"Blade\"}\r\n") << 0 << QByteArray()
-                                           << QByteArray("BaseName = \"The \"Blade\"\"\n");
+                                           << QByteArray("BaseName = \"The \\\"Blade\\\"\"\n");
     }
 
     void messageFile()
@@ -404,9 +566,168 @@ private slots:
                                  dir.path());
             const QJsonObject object = QJsonDocument::fromJson(json.out).object();
             QVERIFY(object.contains(QStringLiteral("name")));
-            QVERIFY(line.contains("\"" + object.value(QStringLiteral("name")).toString().toUtf8() + "\"\n")
-                    || !line.contains("BaseName"));
+            // The text's quoted name is the JSON string.
+            const QByteArray array =
+                QJsonDocument(QJsonArray{object.value(QStringLiteral("name"))}).toJson(QJsonDocument::Compact);
+            QVERIFY(line.contains(array.mid(1, array.size() - 2) + '\n') || !line.contains("BaseName"));
             QCOMPARE(object.value(QStringLiteral("description")).isNull(), run.out.contains("BaseDes = none\n"));
+        }
+    }
+
+    // What a message file or a file name holds never reaches the terminal
+    // as a control: the text output escapes as JSON does.
+    void textEscapes_data()
+    {
+        QTest::addColumn<QByteArray>("messages");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("line");
+        const QByteArray blade = "{600}{}{Blade}\r\n";
+        const QByteArray sword = "SWORD.PRO";
+        QTest::newRow("quote and backslash")
+            << QByteArray("{600}{}{\"C:\\Blade\"}\r\n") << sword << QByteArray("BaseName = \"\\\"C:\\\\Blade\\\"\"\n");
+        QTest::newRow("escape sequence") << QByteArray("{600}{}{\x1b[2J\x1b]0;owned\x07}\r\n") << sword
+                                         << QByteArray("BaseName = \"\\u001b[2J\\u001b]0;owned\\u0007\"\n");
+        // A carriage return ends a message line, as in the window.
+        QTest::newRow("tab") << QByteArray("{600}{}{Blade}\r\n{601}{}{one\ttwo}\r\n") << sword
+                             << QByteArray("BaseDes = \"one\\ttwo\"\n");
+        // windows-1252 leaves 0x9D undefined: it decodes to the C1 control.
+        QTest::newRow("C1 control") << QByteArray("{600}{}{a\x9d"
+                                                  "b}\r\n")
+                                    << sword << QByteArray("BaseName = \"a\\u009db\"\n");
+        QTest::newRow("file name") << blade << QByteArray("a\x1b[31mred\x7f.pro")
+                                   << QByteArray("==> a\\u001b[31mred\\u007f.pro <==\n");
+    }
+
+    void textEscapes()
+    {
+        QFETCH(QByteArray, messages);
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, line);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        QVERIFY(writeBytes(dir.filePath(Messages), messages));
+        QVERIFY(
+            writeBytes(dir.filePath(QString::fromUtf8(file)), readBytes(dir.filePath(QStringLiteral("SWORD.PRO")))));
+        const Run run = cli({QStringLiteral("show"), QStringLiteral("--msg"), Messages, QString::fromUtf8(file),
+                             QStringLiteral("cafe_key.pro")},
+                            dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(line), run.out.constData());
+        for (const char c : run.out)
+            QVERIFY2(quint8(c) >= 0x20 || c == '\n', run.out.constData());
+        QVERIFY(!run.out.contains("\xc2\x9d"));
+    }
+
+    // Names that are not UTF-8 reach their files, in any locale, and are
+    // said with their own bytes.
+    void namesAsBytes_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out"); // contained in the output
+        QTest::addColumn<QByteArray>("err");
+        const QByteArray cafe = "caf\xe9.pro";
+        for (const QString &locale : {QStringLiteral("C.UTF-8"), QStringLiteral("C")}) {
+            const QByteArray in = " in " + locale.toUtf8();
+            QTest::addRow("show%s", in.constData())
+                << QList<QByteArray>{"show", cafe} << locale << 0 << QByteArray("BasePrice = 300\n") << QByteArray();
+            QTest::addRow("show two%s", in.constData())
+                << QList<QByteArray>{"show", cafe, "SWORD.PRO"} << locale << 0 << "==> " + cafe + " <==\n"
+                << QByteArray();
+            QTest::addRow("set%s", in.constData())
+                << QList<QByteArray>{"set", "BasePrice=9", cafe} << locale << 0 << cafe + ": saved\n"
+                << QByteArray();
+            QTest::addRow("diff%s", in.constData())
+                << QList<QByteArray>{"diff", cafe, "SWORD.PRO"} << locale << 0 << QByteArray() << QByteArray();
+            QTest::addRow("msg%s", in.constData())
+                << QList<QByteArray>{"show", "--msg", "m\xfcll/pro_item.msg", cafe} << locale << 0
+                << QByteArray("BaseName = \"Short Sword\"\n") << QByteArray();
+            QTest::addRow("missing%s", in.constData())
+                << QList<QByteArray>{"show", "caf\xe8.pro"} << locale << 1 << QByteArray()
+                << QByteArray("caf\xe8.pro: Can not load caf\xe8.pro !\n");
+        }
+    }
+
+    void namesAsBytes()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(QString, locale);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        const QByteArray sword = readBytes(dir.filePath(QStringLiteral("SWORD.PRO")));
+        QVERIFY(writeNamedBytes(dir.path(), "caf\xe9.pro", sword));
+        QVERIFY(::mkdir((QFile::encodeName(dir.path()) + "/m\xfcll").constData(), 0755) == 0);
+        QVERIFY(writeNamedBytes(dir.path(), "m\xfcll/pro_item.msg", readBytes(dir.filePath(Messages))));
+
+        const Run run = cliWithBytes(arguments, dir.path(), locale);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.out.contains(out), run.out.constData());
+        const bool sets = arguments.first() == "set";
+        QCOMPARE(readNamedBytes(dir.path(), "caf\xe9.pro"),
+                 sets ? withChanges(sword, QStringLiteral("30:00000009")) : sword);
+    }
+
+    // --codepage reads the message file in the code page it names, whatever
+    // the locale; without it the locale's rule stays.
+    void codePageOption_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("option");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("expected"); // in the output, or the error
+        QTest::newRow("Russian in English") << QStringLiteral("en_US.UTF-8")
+                                            << QStringList{QStringLiteral("--codepage"), QStringLiteral("windows-1251")}
+                                            << 0 << QByteArray("BaseName = \"\xd0\x81\xd0\xb6\"\n");
+        QTest::newRow("with =, any case")
+            << QStringLiteral("C.UTF-8") << QStringList{QStringLiteral("--codepage=Windows-1251")} << 0
+            << QByteArray("BaseName = \"\xd0\x81\xd0\xb6\"\n");
+        QTest::newRow("Western in Russian") << QStringLiteral("ru_RU.UTF-8")
+                                            << QStringList{QStringLiteral("--codepage"), QStringLiteral("windows-1252")}
+                                            << 0 << QByteArray("BaseName = \"\xc2\xa8\xc3\xa6\"\n");
+        QTest::newRow("Greek") << QStringLiteral("C.UTF-8")
+                               << QStringList{QStringLiteral("--codepage"), QStringLiteral("windows-1253")} << 0
+                               << QByteArray("BaseName = \"\xc2\xa8\xce\xb6\"\n");
+        QTest::newRow("the locale's without it")
+            << QStringLiteral("ru_RU.UTF-8") << QStringList() << 0 << QByteArray("BaseName = \"\xd0\x81\xd0\xb6\"\n");
+        QTest::newRow("unknown") << QStringLiteral("C.UTF-8")
+                                 << QStringList{QStringLiteral("--codepage"), QStringLiteral("koi8-r")} << 2
+                                 << QByteArray("protowright-cli: --codepage takes windows-874, windows-1250, "
+                                               "windows-1251, windows-1252, windows-1253, windows-1254, "
+                                               "windows-1255, windows-1256, windows-1257, windows-1258\n"
+                                               "Try 'protowright-cli --help'.\n");
+        QTest::newRow("empty") << QStringLiteral("C.UTF-8") << QStringList{QStringLiteral("--codepage=")} << 2
+                               << QByteArray("protowright-cli: --codepage takes windows-874, windows-1250, "
+                                             "windows-1251, windows-1252, windows-1253, windows-1254, "
+                                             "windows-1255, windows-1256, windows-1257, windows-1258\n"
+                                             "Try 'protowright-cli --help'.\n");
+    }
+
+    void codePageOption()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, option);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        QVERIFY(writeBytes(dir.filePath(Messages), QByteArray("{600}{}{\xa8\xe6}\r\n")));
+        const Run run = cli(QStringList{QStringLiteral("show"), QStringLiteral("--msg"), Messages} + option
+                                + QStringList{QStringLiteral("SWORD.PRO")},
+                            dir.path(), locale);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2((exitCode == 0 ? run.out : run.err).contains(expected), (run.out + run.err).constData());
+        // diff and set read the same names.
+        if (exitCode == 0) {
+            const Run diff = cli(QStringList{QStringLiteral("diff"), QStringLiteral("--msg"), Messages} + option
+                                     + QStringList{QStringLiteral("SWORD.PRO"), QStringLiteral("cafe_key.pro")},
+                                 dir.path(), locale);
+            QVERIFY2(diff.out.contains("BaseName: " + expected.mid(11, expected.size() - 12) + " -> "),
+                     diff.out.constData());
         }
     }
 
@@ -754,6 +1075,51 @@ private slots:
                  withChanges(before.at(3), QStringLiteral("30:00000063 59:00000006")));
     }
 
+    // set's messages: the article of the item type, and a value or field
+    // name given at length quoted only up to 80 characters.
+    void setMessages_data()
+    {
+        QTest::addColumn<QString>("assignments");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("err");
+        const QString nines(120 * 1024, u'9');
+        const QByteArray cut = QByteArray(80, '9') + "\xe2\x80\xa6";
+        QTest::newRow("an armor item") << "WMinDmg=1"
+                                       << "riveted_vest_mk2.pro" << 1
+                                       << QByteArray(
+                                              "riveted_vest_mk2.pro: WMinDmg=1: an armor item has no such field\n");
+        QTest::newRow("an ammo item") << "ArAC=1"
+                                      << "ammo_45_sp.pro" << 1
+                                      << QByteArray("ammo_45_sp.pro: ArAC=1: an ammo item has no such field\n");
+        QTest::newRow("a weapon item") << "ArAC=1"
+                                       << "SWORD.PRO" << 1
+                                       << QByteArray("SWORD.PRO: ArAC=1: a weapon item has no such field\n");
+        QTest::newRow("long value") << "BasePrice=" + nines << "SWORD.PRO" << 1
+                                    << "SWORD.PRO: BasePrice=" + cut + ": Error, unvalid value!\n";
+        QTest::newRow("long field name") << nines + "=1"
+                                         << "SWORD.PRO" << 2 << "protowright-cli: unknown field: " + cut + '\n';
+        QTest::newRow("80 characters whole")
+            << "BasePrice=" + nines.left(80) << "SWORD.PRO" << 1
+            << "SWORD.PRO: BasePrice=" + QByteArray(80, '9') + ": Error, unvalid value!\n";
+    }
+
+    void setMessages()
+    {
+        QFETCH(QString, assignments);
+        QFETCH(QString, file);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, err);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        const QByteArray before = readBytes(dir.filePath(file));
+        const Run run = cli({QStringLiteral("set"), assignments, file}, dir.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(readBytes(dir.filePath(file)), before);
+    }
+
     // A file the program may not write is left whole, with the window's message.
     void setReadOnlyFile()
     {
@@ -801,6 +1167,54 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(run.err, QByteArray("SWORD.PRO: WFireSound=300: Error, unvalid value!\n"));
+    }
+
+    // A dry run refuses what the real run refuses, with the same messages
+    // and exit status, and writes nothing.
+    void dryRunAsRealRun_data()
+    {
+        QTest::addColumn<bool>("readOnlyFile");
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::addColumn<int>("exitCode");
+        // Root writes into a read-only folder, but not over a file that
+        // has no write permission bit.
+        const int folderExit = ::geteuid() == 0 ? 0 : 1;
+        QTest::newRow("writable") << false << false << 0;
+        QTest::newRow("read-only file") << true << false << 1;
+        QTest::newRow("read-only folder") << false << true << folderExit;
+        QTest::newRow("both") << true << true << 1;
+    }
+
+    void dryRunAsRealRun()
+    {
+        QFETCH(bool, readOnlyFile);
+        QFETCH(bool, readOnlyFolder);
+        QFETCH(int, exitCode);
+        QTemporaryDir parent;
+        const QString folder = parent.filePath(QStringLiteral("items"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("SWORD.PRO"));
+        QVERIFY(QFile::copy(QDir(SamplesDir).filePath(QStringLiteral("SWORD.PRO")), path));
+        const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(path, readable | (readOnlyFile ? QFile::Permissions() : QFile::WriteOwner)));
+        if (readOnlyFolder)
+            QVERIFY(QFile::setPermissions(folder, readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        const QByteArray before = readBytes(path);
+
+        const QStringList set = {QStringLiteral("set"), QStringLiteral("BasePrice=1"), QStringLiteral("SWORD.PRO")};
+        const Run dry = cli(set + QStringList{QStringLiteral("--dry-run")}, folder);
+        QCOMPARE(readBytes(path), before);
+        const Run real = cli(set, folder);
+        QFile::setPermissions(folder, readable | QFile::WriteOwner | QFile::ExeOwner);
+
+        QCOMPARE(dry.exitCode, exitCode);
+        QCOMPARE(real.exitCode, exitCode);
+        QCOMPARE(dry.err, real.err);
+        QCOMPARE(dry.reasons, real.reasons);
+        QCOMPARE(dry.err, exitCode == 0 ? QByteArray() : QByteArray("SWORD.PRO: Can not save SWORD.PRO !\n"));
+        QCOMPARE(dry.out,
+                 exitCode == 0 ? QByteArray("SWORD.PRO: not saved (dry run)\n  BasePrice: 300 -> 1\n") : QByteArray());
+        QCOMPARE(readBytes(path), exitCode == 0 ? withChanges(before, QStringLiteral("30:00000001")) : before);
     }
 
     // show --format json, then a set of every value it shows: the file is
@@ -878,59 +1292,133 @@ private slots:
         QCOMPARE(diff.out, differences);
     }
 
+    // Standard output that cannot take the output: one line that says why
+    // and exit 2; a closed pipe ends quietly; set finishes and names on
+    // standard error the files it saved.
+    void outputFails_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("output");
+        QTest::addColumn<QByteArray>("err");
+        QTest::addColumn<bool>("saves");
+        const QByteArray full = "protowright-cli: standard output: No space left on device\n";
+        const QByteArray closed = "protowright-cli: standard output: Bad file descriptor\n";
+        const QByteArray saved = "SWORD.PRO: saved\ncafe_key.pro: saved\n";
+        const QStringList show = {QStringLiteral("show"), QStringLiteral("SWORD.PRO")};
+        const QStringList showAll = QStringList{QStringLiteral("show")} + shownSamples();
+        const QStringList json = {QStringLiteral("show"), QStringLiteral("--format=json"), QStringLiteral("SWORD.PRO")};
+        const QStringList diff = {QStringLiteral("diff"), QStringLiteral("SWORD.PRO"),
+                                  QStringLiteral("rattler_smg.pro")};
+        const QStringList set = {QStringLiteral("set"), QStringLiteral("BasePrice=9"), QStringLiteral("SWORD.PRO"),
+                                 QStringLiteral("cafe_key.pro")};
+        const int isFull = int(Output::Full);
+        const int isClosed = int(Output::Closed);
+        const int isPipe = int(Output::ClosedPipe);
+        QTest::newRow("show, full") << show << isFull << full << false;
+        QTest::newRow("show of every sample, full") << showAll << isFull << full << false;
+        QTest::newRow("show json, full") << json << isFull << full << false;
+        QTest::newRow("diff, full") << diff << isFull << full << false;
+        QTest::newRow("version, full") << QStringList{QStringLiteral("--version")} << isFull << full << false;
+        QTest::newRow("show, closed") << showAll << isClosed << closed << false;
+        QTest::newRow("show, closed pipe") << showAll << isPipe << QByteArray() << false;
+        QTest::newRow("set, full") << set << isFull << full + saved << true;
+        QTest::newRow("set, closed") << set << isClosed << closed + saved << true;
+        QTest::newRow("set, closed pipe") << set << isPipe << saved << true;
+        QTest::newRow("set dry run, full") << QStringList{QStringLiteral("set"), QStringLiteral("--dry-run"),
+                                                          QStringLiteral("BasePrice=9"), QStringLiteral("SWORD.PRO")}
+                                           << isFull << full << false;
+    }
+
+    void outputFails()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, output);
+        QFETCH(QByteArray, err);
+        QFETCH(bool, saves);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        const QByteArray before = readBytes(dir.filePath(QStringLiteral("SWORD.PRO")));
+        const Run run = cliWithOutput(arguments, dir.path(), Output(output));
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("SWORD.PRO"))),
+                 saves ? withChanges(before, QStringLiteral("30:00000009")) : before);
+    }
+
     // git diff with the textconv recipe shows the changed field line.
     void gitTextconv()
     {
-        const QString git = QStandardPaths::findExecutable(QStringLiteral("git"));
-        if (git.isEmpty())
-            QSKIP("git is not installed");
-        QTemporaryDir repo;
-        QProcessEnvironment environment = environmentWithLocale(QStringLiteral("C.UTF-8"));
-        environment.insert(QStringLiteral("HOME"), repo.path());
-        environment.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("GIT_AUTHOR_NAME"), QStringLiteral("Tester"));
-        environment.insert(QStringLiteral("GIT_AUTHOR_EMAIL"), QStringLiteral("tester@example.invalid"));
-        environment.insert(QStringLiteral("GIT_COMMITTER_NAME"), QStringLiteral("Tester"));
-        environment.insert(QStringLiteral("GIT_COMMITTER_EMAIL"), QStringLiteral("tester@example.invalid"));
-        const auto run = [&](const QStringList &arguments) {
-            const Run result = runProgram(git, arguments, repo.path(), environment);
-            if (result.exitCode != 0)
-                qWarning("git %s: %s", qPrintable(arguments.join(u' ')), result.err.constData());
-            return result;
-        };
-        QCOMPARE(run({QStringLiteral("init"), QStringLiteral("-q")}).exitCode, 0);
-        QCOMPARE(
-            run({QStringLiteral("config"), QStringLiteral("diff.pro.textconv"), u'\'' + Cli + QStringLiteral("' show")})
-                .exitCode,
-            0);
-        // Patterns in .gitattributes match letter case: upper-case names need their own line.
-        QVERIFY(writeBytes(repo.filePath(QStringLiteral(".gitattributes")), "*.pro diff=pro\n*.PRO diff=pro\n"));
+        GitRepository repo;
+        QVERIFY(repo.init());
         const QStringList items = {QStringLiteral("SWORD.PRO"), QStringLiteral("rattler_smg.pro")};
         for (const QString &item : items)
             QVERIFY(QFile::copy(QDir(SamplesDir).filePath(item), repo.filePath(item)));
-        QCOMPARE(run({QStringLiteral("add"), QStringLiteral(".")}).exitCode, 0);
-        QCOMPARE(run({QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("weapons")}).exitCode, 0);
+        QCOMPARE(repo.git({QStringLiteral("add"), QStringLiteral(".")}).exitCode, 0);
+        QCOMPARE(repo.git({QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("weapons")}).exitCode, 0);
 
         QCOMPARE(cli(QStringList{QStringLiteral("set"), QStringLiteral("BasePrice=350")} + items, repo.path()).exitCode,
                  0);
         const QByteArray sword = "\n-BasePrice = 300\n+BasePrice = 350\n";
         const QByteArray rattler = "\n-BasePrice = 1000\n+BasePrice = 350\n";
-        const Run diff = run({QStringLiteral("diff")});
+        const Run diff = repo.git({QStringLiteral("diff")});
         QCOMPARE(diff.exitCode, 0);
         QVERIFY2(diff.out.contains(sword) && diff.out.contains(rattler), diff.out.constData());
         QVERIFY(!diff.out.contains("Binary"));
         // Only the changed lines and their context: no line names a file.
-        QList<QByteArray> changed;
-        for (const QByteArray &line : diff.out.split('\n')) {
-            if ((line.startsWith('-') || line.startsWith('+')) && !line.startsWith("---") && !line.startsWith("+++"))
-                changed.append(line);
-        }
-        QCOMPARE(changed,
+        QCOMPARE(changedLines(diff.out),
                  (QList<QByteArray>{"-BasePrice = 300", "+BasePrice = 350", "-BasePrice = 1000", "+BasePrice = 350"}));
 
-        QCOMPARE(run({QStringLiteral("commit"), QStringLiteral("-qam"), QStringLiteral("prices")}).exitCode, 0);
-        const Run log = run({QStringLiteral("log"), QStringLiteral("-p"), QStringLiteral("-1")});
+        QCOMPARE(repo.git({QStringLiteral("commit"), QStringLiteral("-qam"), QStringLiteral("prices")}).exitCode, 0);
+        const Run log = repo.git({QStringLiteral("log"), QStringLiteral("-p"), QStringLiteral("-1")});
         QVERIFY2(log.out.contains(sword) && log.out.contains(rattler), log.out.constData());
+    }
+
+    // A file that show cannot show, beside a good one: git diff still shows
+    // both, the bad one as the captions it holds and why it is unreadable.
+    void gitTextconvUnreadable_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QByteArray>("shown");
+        const QByteArray rattler = readBytes(QDir(SamplesDir).filePath(QStringLiteral("rattler_smg.pro")));
+        QVERIFY(rattler.size() > 0x79);
+        const QByteArray weapon = "BaseType = 3 \"weapon\"\n";
+        QTest::newRow("item number past the game's list")
+            << withChanges(rattler, QStringLiteral("02:0258"))
+            << "BaseID = 600\n" + weapon + "unreadable: This is not a VT2 item file!\n";
+        QTest::newRow("frame no list holds")
+            << withChanges(rattler, QStringLiteral("0A:00C0")) << "BaseID = 9\n" + weapon + "unreadable: Open error!\n";
+        QTest::newRow("unknown type") << withChanges(rattler, QStringLiteral("23:07"))
+                                      << QByteArray(
+                                             "BaseID = 9\nBaseType = 7\nunreadable: Error, unknown file type!\n");
+        QTest::newRow("too big") << rattler + QByteArray(8001 - rattler.size(), '\0')
+                                 << QByteArray("BaseID = 9\nunreadable: This file is too Big to open!\n");
+        QTest::newRow("empty") << QByteArray() << QByteArray("unreadable: This is not a VT2 item file!\n");
+    }
+
+    void gitTextconvUnreadable()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QByteArray, shown);
+        GitRepository repo;
+        QVERIFY(repo.init());
+        for (const QString &item : {QStringLiteral("SWORD.PRO"), QStringLiteral("rattler_smg.pro")})
+            QVERIFY(QFile::copy(QDir(SamplesDir).filePath(item), repo.filePath(item)));
+        QCOMPARE(repo.git({QStringLiteral("add"), QStringLiteral(".")}).exitCode, 0);
+        QCOMPARE(repo.git({QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("weapons")}).exitCode, 0);
+
+        QVERIFY(writeBytes(repo.filePath(QStringLiteral("rattler_smg.pro")), record));
+        const Run textconv =
+            cli({QStringLiteral("show"), QStringLiteral("--textconv"), QStringLiteral("rattler_smg.pro")}, repo.path());
+        QCOMPARE(textconv.exitCode, 0);
+        QCOMPARE(textconv.out, shown);
+        QCOMPARE(cli({QStringLiteral("set"), QStringLiteral("BasePrice=350"), QStringLiteral("SWORD.PRO")}, repo.path())
+                     .exitCode,
+                 0);
+        const Run diff = repo.git({QStringLiteral("diff")});
+        QCOMPARE(diff.exitCode, 0);
+        QVERIFY2(diff.out.contains("\n-BasePrice = 300\n+BasePrice = 350\n"), diff.out.constData());
+        const QByteArray reason = shown.mid(shown.lastIndexOf("unreadable: "));
+        QVERIFY2(diff.out.contains("\n+" + reason), diff.out.constData());
     }
 
     // With --data: the game's frame names, its item numbers and its
@@ -1004,6 +1492,76 @@ private slots:
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(run.err, list.toUtf8() + ": Load error\n");
         QCOMPARE(run.reasons, "protowright: can not load " + list.toUtf8() + ": open: No such file or directory\n");
+    }
+
+    // What makes every item fail at start-up is named, with what it means
+    // or why, before any item file.
+    void startUpRefusals_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("value"); // "%" stands for the game's folder
+        QTest::addColumn<QString>("file");  // written in the game's folder
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("err");
+        QTest::addColumn<QByteArray>("reasons");
+        QTest::newRow("empty message file")
+            << "--msg"
+            << "%/empty/pro_item.msg"
+            << "empty/pro_item.msg" << QByteArray() << 2 << QByteArray("%/empty/pro_item.msg: Load error\n")
+            << QByteArray("protowright: can not load %/empty/pro_item.msg: lines: the file holds no lines\n");
+        QTest::newRow("message line without its number")
+            << "--msg"
+            << "%/short/pro_item.msg"
+            << "short/pro_item.msg" << QByteArray("{100}{}{a}\r\n{}\r\n") << 2
+            << QByteArray("%/short/pro_item.msg: Load error\n")
+            << QByteArray(
+                   "protowright: can not load %/short/pro_item.msg: lines: line 2 has no \"}\" after a number\n");
+        QTest::newRow("data missing") << "--data"
+                                      << "%/nothere" << QString() << QByteArray() << 2
+                                      << QByteArray("%/nothere: --data names no folder: it does not exist\n")
+                                      << QByteArray();
+        QTest::newRow("data names a file")
+            << "--data"
+            << "%/modded.pro" << QString() << QByteArray() << 2
+            << QByteArray("%/modded.pro: --data names a file, not a folder\n") << QByteArray();
+        QTest::newRow("empty item list")
+            << "--data"
+            << "%"
+            << "proto/items/items.lst" << QByteArray() << 1 << QByteArray("modded.pro: This is not a VT2 item file!\n")
+            << QByteArray("protowright: %/proto/items/items.lst holds no usable line: no items: every item file will "
+                          "be refused\n");
+        // The game's frame lists show a frame no line names by its number.
+        QTest::newRow("frame list of carriage returns")
+            << "--data"
+            << "%"
+            << "art/items/items.lst" << QByteArray("\r\r\r\r") << 0 << QByteArray()
+            << QByteArray("protowright: %/art/items/items.lst holds no usable line: no frame names: every frame "
+                          "shows as its number\n");
+    }
+
+    void startUpRefusals()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, value);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, err);
+        QFETCH(QByteArray, reasons);
+        QTemporaryDir game;
+        QVERIFY(makeGame(game));
+        if (!file.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(game.filePath(file)).absolutePath()));
+            QVERIFY(writeBytes(game.filePath(file), bytes));
+        }
+        const QByteArray folder = QDir::toNativeSeparators(game.path()).toUtf8();
+        value.replace(u'%', game.path());
+        const Run run = cli({QStringLiteral("show"), option, value, QStringLiteral("modded.pro")}, game.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out.isEmpty(), exitCode != 0);
+        QCOMPARE(run.err, err.replace('%', folder));
+        QCOMPARE(run.reasons, reasons.replace('%', folder));
     }
 
     // An item that ships in an archive is extracted, then shown and set
@@ -1130,6 +1688,8 @@ private slots:
         const QByteArray tryHelp = "Try 'protowright-cli --help'.\n";
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                                  << QByteArray("protowright-cli " PW_EXPECTED_VERSION "\n") << QByteArray();
+        QTest::newRow("version, short") << QStringList{QStringLiteral("-v")} << 0
+                                        << QByteArray("protowright-cli " PW_EXPECTED_VERSION "\n") << QByteArray();
         QTest::newRow("nothing") << QStringList{} << 2 << QByteArray()
                                  << "protowright-cli: no command given\n" + tryHelp;
         QTest::newRow("unknown command") << QStringList{QStringLiteral("list")} << 2 << QByteArray()
@@ -1197,7 +1757,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray());
         for (const char *text :
-             {"protowright-cli show [--msg FILE] [--format text|json] ITEM.pro...",
+             {"protowright-cli show [--msg FILE] [--format text|json] [--textconv] ITEM.pro...",
               "protowright-cli diff [--msg FILE] A.pro B.pro",
               "protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] ITEM.pro...",
               "BaseName and BaseDes cannot be set", "diff.pro.textconv"})

@@ -4,6 +4,7 @@
 #include "EditorHarness.h"
 
 #include "app/CommandLine.h"
+#include "core/FileNameBytes.h"
 #include "ui/FormDlg.h"
 #include "ui/ProgramInfo.h"
 
@@ -13,6 +14,10 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +77,10 @@ private slots:
     void parse();
     void parseDataFolder_data();
     void parseDataFolder();
+    void parseCodePage_data();
+    void parseCodePage();
+    void pathsAsBytes_data();
+    void pathsAsBytes();
 
     void openGiven_data();
     void openGiven();
@@ -182,6 +191,89 @@ void TstCommandLine::parseDataFolder()
     if (!runs)
         QVERIFY2(line.text().contains(QStringLiteral("protowright --data DIR [--msg FILE] [ITEM.pro]\n")),
                  qPrintable(line.text()));
+}
+
+void TstCommandLine::parseCodePage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<QString>("codePage");
+    QTest::newRow("none: the locale's") << QStringList{"a.pro"} << true << QString();
+    QTest::newRow("Cyrillic") << QStringList{"--codepage", "windows-1251", "a.pro"} << true << "windows-1251";
+    QTest::newRow("Thai with =, any case") << QStringList{"--codepage=Windows-874"} << true << "windows-874";
+    QTest::newRow("unknown") << QStringList{"--codepage", "koi8-r"} << false << QString();
+    QTest::newRow("empty") << QStringList{"--codepage="} << false << QString();
+    QTest::newRow("without value") << QStringList{"--codepage"} << false << QString();
+}
+
+// --codepage names the code page in place of the locale's; an unknown name
+// is a wrong command line that names the ones known.
+void TstCommandLine::parseCodePage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, runs);
+    QFETCH(QString, codePage);
+    const CommandLine line = CommandLine::parse(QStringList{QStringLiteral("protowright")} + arguments);
+    QCOMPARE(line.action(), runs ? CommandLine::Action::Run : CommandLine::Action::Error);
+    QCOMPARE(line.codePage(), codePage);
+    if (!runs) {
+        QVERIFY2(line.text().startsWith(QStringLiteral("protowright: ")), qPrintable(line.text()));
+        if (arguments.first() != u"--codepage")
+            QVERIFY2(line.text().contains(QStringLiteral("windows-1250, windows-1251")), qPrintable(line.text()));
+    }
+}
+
+void TstCommandLine::pathsAsBytes_data()
+{
+    QTest::addColumn<QByteArrayList>("arguments"); // "%" stands for the folder
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<QByteArray>("messages");
+    QTest::newRow("item") << QByteArrayList{"%/caf\xe9.pro"} << QByteArray("%/caf\xe9.pro") << QByteArray();
+    QTest::newRow("msg and item") << QByteArrayList{"--msg", "%/m\xfcll/pro_item.msg", "%/caf\xe9.pro"}
+                                  << QByteArray("%/caf\xe9.pro") << QByteArray("%/m\xfcll/pro_item.msg");
+    QTest::newRow("msg with =") << QByteArrayList{"--msg=%/m\xfcll/pro_item.msg"} << QByteArray()
+                                << QByteArray("%/m\xfcll/pro_item.msg");
+    QTest::newRow("valid UTF-8 too") << QByteArrayList{"%/caf\xc3\xa9.pro"} << QByteArray("%/caf\xc3\xa9.pro")
+                                     << QByteArray();
+}
+
+// Paths given that are not UTF-8 are taken by their bytes, whatever the
+// locale, and the item file they name opens.
+void TstCommandLine::pathsAsBytes()
+{
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QByteArray, item);
+    QFETCH(QByteArray, messages);
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const auto place = [&folder](QByteArray path) { return path.replace('%', folder); };
+    QVERIFY(::mkdir(place("%/m\xfcll").constData(), 0755) == 0);
+    const QByteArray knife = knifeRecord();
+    for (const QByteArray &name : {QByteArray("%/caf\xe9.pro"), QByteArray("%/caf\xc3\xa9.pro")}) {
+        const int fd = ::open(place(name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, knife.constData(), std::size_t(knife.size())), ssize_t(knife.size()));
+        ::close(fd);
+    }
+
+    QByteArrayList placed = {"protowright"};
+    for (const QByteArray &argument : arguments)
+        placed.append(place(argument));
+    std::vector<const char *> argv;
+    for (const QByteArray &argument : placed)
+        argv.push_back(argument.constData());
+    const CommandLine line = CommandLine::parse(CommandLine::argumentsOf(int(argv.size()), argv.data()));
+    QCOMPARE(line.action(), CommandLine::Action::Run);
+    QCOMPARE(FileNameBytes::encodePath(line.itemPath()), item.isEmpty() ? QByteArray() : place(item));
+    QCOMPARE(FileNameBytes::encodePath(line.messagePath()), messages.isEmpty() ? QByteArray() : place(messages));
+
+    if (!item.isEmpty()) {
+        EditorHarness editor;
+        QVERIFY(editor.start());
+        QVERIFY(editor.commands->openGiven(line.itemPath()));
+        QCOMPARE(editor.dialogs.texts(), QStringList());
+        QCOMPARE(editor.control<QLabel>("BaseID")->text(), QStringLiteral("12"));
+    }
 }
 
 void TstCommandLine::openGiven_data()
@@ -337,6 +429,7 @@ void TstCommandLine::wrongCommandLine_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("unknown option") << QStringList{"--frobnicate"};
     QTest::newRow("two items") << QStringList{"a.pro", "b.pro"};
+    QTest::newRow("unknown code page") << QStringList{"--codepage", "koi8-r"};
 }
 
 void TstCommandLine::wrongCommandLine()
@@ -345,6 +438,7 @@ void TstCommandLine::wrongCommandLine()
     // Were a window opened, the program would not end by itself.
     const Run run = runProgram(arguments);
     QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith("protowright: "), run.err.constData());
     QVERIFY2(run.err.contains("[--msg FILE]"), run.err.constData());
     QCOMPARE(run.out, QByteArray());
 }

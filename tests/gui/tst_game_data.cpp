@@ -111,6 +111,10 @@ private slots:
     void otherMessageFile();
     void missingList_data();
     void missingList();
+    void listWithoutUsableLine_data();
+    void listWithoutUsableLine();
+    void messageLinesRefused_data();
+    void messageLinesRefused();
 };
 
 void TstGameData::startsWithGameLists()
@@ -381,6 +385,63 @@ void TstGameData::missingList()
     const QByteArray said = errors.text();
     QCOMPARE(modded.editor.dialogs.texts(), QStringList{message.contains(u'%') ? message.arg(path) : message});
     QCOMPARE(said, "protowright: can not load " + path.toLocal8Bit() + ": open: No such file or directory\n");
+}
+
+void TstGameData::listWithoutUsableLine_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("meaning"); // empty: nothing is said
+    const QByteArray noItems = "no items: every item file will be refused";
+    const QByteArray noFrames = "no frame names: every frame shows as its number";
+    QTest::newRow("empty item list") << "proto/items/items.lst" << QByteArray() << noItems;
+    QTest::newRow("item list of line ends") << "proto/items/items.lst" << QByteArray("\r\n\r\n \r\n") << noItems;
+    QTest::newRow("ground list of carriage returns") << "art/items/items.lst" << QByteArray("\r\r\r") << noFrames;
+    QTest::newRow("empty inventory list") << "art/inven/inven.lst" << QByteArray() << noFrames;
+    QTest::newRow("one item") << "proto/items/items.lst" << QByteArray("a.pro\r\n") << QByteArray();
+}
+
+// A list read whole that names nothing is said at start-up with what it
+// means; the start goes on.
+void TstGameData::listWithoutUsableLine()
+{
+    QFETCH(QString, list);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, meaning);
+    ModdedEditor modded;
+    QVERIFY(writeFile(modded.game.dir.filePath(list), bytes));
+    const QString path = QDir::toNativeSeparators(modded.game.dir.filePath(list));
+    CapturedErrors errors;
+    QVERIFY(modded.editor.start());
+    QCOMPARE(errors.text(),
+             meaning.isEmpty() ? QByteArray()
+                               : "protowright: " + path.toLocal8Bit() + " holds no usable line: " + meaning + '\n');
+}
+
+void TstGameData::messageLinesRefused_data()
+{
+    QTest::addColumn<QByteArray>("messages");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("empty") << QByteArray() << QByteArray("the file holds no lines");
+    QTest::newRow("a line without its number")
+        << QByteArray("{100}{}{a}\r\n{}\r\n") << QByteArray("line 2 has no \"}\" after a number");
+}
+
+// A pro_item.msg read whole whose lines the lists cannot take: "Load error",
+// and the line on standard error says why.
+void TstGameData::messageLinesRefused()
+{
+    QFETCH(QByteArray, messages);
+    QFETCH(QByteArray, reason);
+    ModdedEditor modded;
+    QTemporaryDir other;
+    const QString path = QDir::toNativeSeparators(other.filePath(QStringLiteral("pro_item.msg")));
+    QVERIFY(writeFile(path, messages));
+    modded.editor.state.messagePath = path;
+    CapturedErrors errors;
+    QVERIFY(!modded.editor.start());
+    QCOMPARE(modded.editor.dialogs.texts(), QStringList{QStringLiteral("Load error")});
+    QCOMPARE(errors.text(), "protowright: can not load " + path.toLocal8Bit() + ": lines: " + reason + '\n');
 }
 
 QTEST_MAIN(TstGameData)
