@@ -5,6 +5,7 @@
 #include "cli/Console.h"
 #include "cli/DiffCommand.h"
 #include "cli/GameFilesCommands.h"
+#include "cli/PictureCommand.h"
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/TableCommand.h"
@@ -14,6 +15,9 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    // picture reads its own options.
+    if (!arguments.isEmpty() && arguments.first() == u"picture")
+        return PictureCommand::run(arguments.mid(1));
 
     QString error;
     const std::optional<CommandLine> line = CommandLine::parse(arguments, error);
