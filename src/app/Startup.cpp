@@ -45,6 +45,8 @@ bool runStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialo
     if (!FillChoiceLists(form.ui, state.game.frames(), state.messageLines, state.lists, dialogs))
         return false;
     state.lists.setShowsUnlistedValues(state.game.showsUnlistedValues());
+    // Nothing is read for them before a record is shown.
+    commands.addItemPictures();
 
     form.DisableFrame();
     form.ui.BaseDes->setEnabled(false);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+// Draws a small picture beside each entry of a drop-down list. A row's
+// picture is asked for only when the row is painted, so that opening a list
+// of hundreds of entries reads only those that come into view; a row's size
+// never needs it.
+class PictureItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    // The picture of a row, fitted to size at pixelRatio (device pixels per
+    // pixel); a null image for none.
+    using Picture = std::function<QImage(int row, QSize size, qreal pixelRatio)>;
+
+    static constexpr QSize PictureSize{32, 16};
+
+    PictureItemDelegate(Picture picture, QObject *parent = nullptr);
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    Picture m_picture;
+};
