@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QListView>
-#include <QPainter>
 
 PictureBinder::PictureBinder(std::shared_ptr<const GameFiles> files, const ChoiceEntries &lists, FormMainLayout &ui,
                              QWidget *form)
@@ -41,8 +40,7 @@ QImage PictureBinder::thumbnail(FieldId field, int row, QSize size, qreal pixelR
 {
     if (row < 0 || row >= m_lists.count(field))
         return QImage();
-    const QString key =
-        QStringLiteral("%1 %2 %3 %4 %5").arg(int(field)).arg(row).arg(size.width()).arg(size.height()).arg(pixelRatio);
+    const ThumbnailKey key{field, row, size, pixelRatio};
     if (const auto kept = m_thumbnails.constFind(key); kept != m_thumbnails.constEnd())
         return *kept;
     const bool inven = field == FieldId::InventoryFrame;
@@ -52,13 +50,8 @@ QImage PictureBinder::thumbnail(FieldId field, int row, QSize size, qreal pixelR
     if (picture) {
         const QImage image = ItemPictureView::imageOf(*picture);
         const ItemPictureView::Placement placed = ItemPictureView::placement(image.size(), size, pixelRatio);
-        small = QImage(qRound(size.width() * pixelRatio), qRound(size.height() * pixelRatio),
-                       QImage::Format_ARGB32_Premultiplied);
-        small.fill(Qt::transparent);
-        QPainter painter(&small);
-        painter.drawImage(placed.devicePixels.topLeft(),
-                          image.scaled(placed.devicePixels.size(), Qt::IgnoreAspectRatio,
-                                       placed.smooth ? Qt::SmoothTransformation : Qt::FastTransformation));
+        small = image.scaled(placed.devicePixels.size(), Qt::IgnoreAspectRatio,
+                             placed.smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
     }
     m_thumbnails.insert(key, small);
     return small;

@@ -34,8 +34,9 @@ public:
 
     ItemPictures &pictures() { return m_pictures; }
 
-    // The small picture of a list's row in its drop-down, fitted to size at
-    // pixelRatio; null for none. Made once per entry and size.
+    // The small picture of a list's row in its drop-down, scaled to fit size
+    // at pixelRatio (in device pixels); null for none. Made once per entry,
+    // size and ratio.
     QImage thumbnail(FieldId field, int row, QSize size, qreal pixelRatio);
     // How many small pictures have been made.
     qsizetype thumbnailCount() const { return m_thumbnails.size(); }
@@ -55,6 +56,17 @@ private:
     FormMainLayout &m_ui;
     Shown m_inven;
     Shown m_ground;
-    // By field, row, size and pixel ratio.
-    QHash<QString, QImage> m_thumbnails;
+    struct ThumbnailKey
+    {
+        FieldId field;
+        int row;
+        QSize size;
+        qreal pixelRatio;
+        bool operator==(const ThumbnailKey &) const = default;
+        friend size_t qHash(const ThumbnailKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, int(key.field), key.row, key.size.width(), key.size.height(), key.pixelRatio);
+        }
+    };
+    QHash<ThumbnailKey, QImage> m_thumbnails;
 };

@@ -27,7 +27,6 @@ void ItemPictureView::showPicture(const QImage &image, const QString &name)
 {
     m_state = State::Picture;
     m_image = image;
-    m_drawn = QImage();
     setToolTip(QString());
     setAccessibleName(m_what + QStringLiteral(": ") + name);
     setAccessibleDescription(QString());
@@ -38,7 +37,6 @@ void ItemPictureView::showNoPicture(const QString &reason)
 {
     m_state = State::NoPicture;
     m_image = QImage();
-    m_drawn = QImage();
     setToolTip(reason);
     setAccessibleName(m_what + QStringLiteral(": no picture"));
     setAccessibleDescription(reason);
@@ -49,7 +47,6 @@ void ItemPictureView::clear()
 {
     m_state = State::Empty;
     m_image = QImage();
-    m_drawn = QImage();
     setToolTip(QString());
     setAccessibleName(m_what);
     setAccessibleDescription(QString());
@@ -95,10 +92,9 @@ void ItemPictureView::paintEvent(QPaintEvent *)
     const Placement placed = placement(m_image.size(), size(), ratio);
     if (placed.devicePixels.isEmpty())
         return;
-    if (m_drawn.size() != placed.devicePixels.size() || m_drawn.devicePixelRatio() != ratio) {
-        m_drawn = m_image.scaled(placed.devicePixels.size(), Qt::IgnoreAspectRatio,
-                                 placed.smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
-        m_drawn.setDevicePixelRatio(ratio);
-    }
-    painter.drawImage(QPointF(placed.devicePixels.topLeft()) / ratio, m_drawn);
+    // Straight from the picture to the device's pixels: smoothed when scaled
+    // down, each pixel a square of equal pixels when not.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, placed.smooth);
+    const QRectF target(QPointF(placed.devicePixels.topLeft()) / ratio, QSizeF(placed.devicePixels.size()) / ratio);
+    painter.drawImage(target, m_image);
 }

@@ -46,6 +46,4 @@ private:
     QString m_what;
     State m_state = State::Empty;
     QImage m_image;
-    // m_image as last drawn, at its place's size and pixel ratio.
-    QImage m_drawn;
 };

@@ -28,11 +28,16 @@ void PictureItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QM
     option->features |= QStyleOptionViewItem::HasDecoration;
     option->decorationSize = PictureSize;
     const qreal ratio = option->widget ? option->widget->devicePixelRatioF() : qApp->devicePixelRatio();
-    QImage picture = m_picture(index.row(), PictureSize, ratio);
-    if (picture.isNull()) {
-        option->icon = QIcon();
-        return;
+    const std::pair<int, qreal> key(index.row(), ratio);
+    auto icon = m_icons.constFind(key);
+    if (icon == m_icons.constEnd()) {
+        QImage picture = m_picture(index.row(), PictureSize, ratio);
+        QIcon made;
+        if (!picture.isNull()) {
+            picture.setDevicePixelRatio(ratio);
+            made = QIcon(QPixmap::fromImage(picture));
+        }
+        icon = m_icons.insert(key, made);
     }
-    picture.setDevicePixelRatio(ratio);
-    option->icon = QIcon(QPixmap::fromImage(picture));
+    option->icon = *icon;
 }

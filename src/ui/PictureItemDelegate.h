@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QHash>
+#include <QIcon>
 #include <QImage>
 #include <QSize>
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <utility>
 
 // Draws a small picture beside each entry of a drop-down list. A row's
 // picture is asked for only when the row is painted, so that opening a list
@@ -15,8 +18,9 @@ class PictureItemDelegate : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    // The picture of a row, fitted to size at pixelRatio (device pixels per
-    // pixel); a null image for none.
+    // The picture of a row, in device pixels, to fit size at pixelRatio
+    // (device pixels per pixel); a null image for none. Asked once per row
+    // and ratio.
     using Picture = std::function<QImage(int row, QSize size, qreal pixelRatio)>;
 
     static constexpr QSize PictureSize{32, 16};
@@ -30,4 +34,6 @@ protected:
 
 private:
     Picture m_picture;
+    // By row and pixel ratio.
+    mutable QHash<std::pair<int, qreal>, QIcon> m_icons;
 };
