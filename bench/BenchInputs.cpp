@@ -1,6 +1,7 @@
 #include "BenchInputs.h"
 
 #include "ArchiveWriter.h"
+#include "PictureWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,6 +189,11 @@ QString BenchInputs::gameFolder(bool archived) const
     return m_root + (archived ? QStringLiteral("/game-archived") : QStringLiteral("/game-loose"));
 }
 
+QString BenchInputs::pictureGameFolder() const
+{
+    return m_root + QStringLiteral("/game-pictures");
+}
+
 QString BenchInputs::bigArchive() const
 {
     return m_root + QStringLiteral("/big.dat");
@@ -259,20 +265,36 @@ bool BenchInputs::make()
 
     const QList<std::pair<QByteArray, QByteArray>> gameFiles = {
         {"art\\items\\items.lst", frameList(300)},
-        {"art\\inven\\inven.lst", frameList(400)},
+        {"art\\inven\\inven.lst", frameList(InvenFrames)},
         {"proto\\items\\items.lst", QByteArray("x.pro\r\n").repeated(600)},
         {"text\\english\\game\\pro_item.msg", messageFile(BigMessageLines)}};
     QList<ArchiveEntry> packed;
     for (const auto &[name, content] : gameFiles) {
         packed.append(ArchiveEntry(name, content));
-        QString loose = gameFolder(false) + QStringLiteral("/data/") + QString::fromLatin1(name);
-        loose.replace(u'\\', u'/');
-        if (!root.mkpath(QFileInfo(loose).absolutePath()) || !writeFile(loose, content))
+        for (const QString &folder : {gameFolder(false), pictureGameFolder()}) {
+            QString loose = folder + QStringLiteral("/data/") + QString::fromLatin1(name);
+            loose.replace(u'\\', u'/');
+            if (!root.mkpath(QFileInfo(loose).absolutePath()) || !writeFile(loose, content))
+                return false;
+        }
+    }
+    const QString pictures = pictureGameFolder() + QStringLiteral("/data/");
+    if (!writeFile(pictures + QStringLiteral("color.pal"), paletteFile()))
+        return false;
+    for (int frame = 0; frame < InvenFrames; ++frame) {
+        const QString name = QStringLiteral("frame%1.frm").arg(frame);
+        if (!writeFile(pictures + QStringLiteral("art/inven/") + name,
+                       pictureFile({patternFrame(56, 40, quint8(frame))}))
+            || (frame < 300
+                && !writeFile(pictures + QStringLiteral("art/items/") + name,
+                              pictureFile({patternFrame(36, 24, quint8(frame))}))))
             return false;
     }
     if (!root.mkpath(gameFolder(true))
         || !writeArchive(gameFolder(true) + QStringLiteral("/master.dat"), ArchiveLayout(packed))
         || !writeArchive(gameFolder(false) + QStringLiteral("/master.dat"),
+                         ArchiveLayout({ArchiveEntry("readme.txt", "a game", false)}))
+        || !writeArchive(pictureGameFolder() + QStringLiteral("/master.dat"),
                          ArchiveLayout({ArchiveEntry("readme.txt", "a game", false)})))
         return false;
 

@@ -34,6 +34,10 @@ public:
     // 400 inventory and 600 item names, packed in master.dat or loose under
     // data (beside a master.dat of one other entry).
     QString gameFolder(bool archived) const;
+    // The loose game folder with pictures: color.pal, and a picture for
+    // every inventory (56 x 40) and ground (36 x 24) frame.
+    QString pictureGameFolder() const;
+    static constexpr int InvenFrames = 400;
     // An archive of ArchiveEntries entries, all stored, named as a game's.
     static constexpr int ArchiveEntries = 20000;
     QString bigArchive() const;

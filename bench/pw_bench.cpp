@@ -18,13 +18,16 @@
 #include "chooser/ChooserSession.h"
 #include "gamefiles/GameArchive.h"
 #include "messages/MessageFile.h"
+#include "pictures/ItemPictures.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/FormDlg.h"
 #include "ui/FormMain.h"
 #include "ui/InstantAccessKeys.h"
+#include "ui/ItemPictureView.h"
 #include "ui/PreviewList.h"
 #include "ui/ProgramFont.h"
+#include "ui/TagComboBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -327,6 +331,8 @@ struct StartupPrograms
     // The same with --data on a game folder: files in master.dat, or loose.
     QStringList archivedGameArguments;
     QStringList looseGameArguments;
+    // The loose game folder with pictures and color.pal: the same lists.
+    QStringList pictureGameArguments;
 };
 
 // From process start until the program's main window is shown and painted,
@@ -342,17 +348,18 @@ void Startup(benchmark::State &state, const StartupPrograms &programs)
         double seconds = 0;
         long peakKiB = 0;
     };
-    std::array<Measured, 8> measured = {{{"editor", programs.editor, {}},
+    std::array<Measured, 9> measured = {{{"editor", programs.editor, {}},
                                          {"floor", programs.bare, {}},
                                          {"small", programs.small, {}},
                                          {"text", programs.text, {}},
                                          {"window", programs.windowOnly, {}},
                                          {"named", programs.named, programs.namedArguments},
                                          {"game_archived", programs.named, programs.archivedGameArguments},
-                                         {"game_loose", programs.named, programs.looseGameArguments}}};
+                                         {"game_loose", programs.named, programs.looseGameArguments},
+                                         {"game_pictures", programs.named, programs.pictureGameArguments}}};
     int turn = 0;
     for (auto _ : state) {
-        std::array<ProcessRun::Result, 8> results;
+        std::array<ProcessRun::Result, 9> results;
         for (std::size_t slot = 0; slot < measured.size(); ++slot) {
             const std::size_t which = (slot + std::size_t(turn)) % measured.size();
             results[which] =
@@ -775,6 +782,175 @@ void ArchiveOpen(benchmark::State &state, const QString &path)
     state.counters["index_bytes_per_entry"] = double(archive->indexBytes() - names) / double(archive->count());
 }
 
+// An editor on a game folder, started as the program starts it.
+struct GameEditor
+{
+    AppState state;
+    RecordingDialogs dialogs;
+    std::unique_ptr<FormMain> form;
+    std::unique_ptr<EditorCommands> commands;
+
+    explicit GameEditor(const QString &gameFolder, const QString &programFolder)
+    {
+        state.codePage = CodePage::named(QStringLiteral("windows-1252"));
+        state.programFolder = programFolder;
+        state.dataFolder = gameFolder;
+        form = std::make_unique<FormMain>(ProgramFont::messageTextStrategy(state.codePage.name()));
+        commands = std::make_unique<EditorCommands>(state, *form, dialogs);
+    }
+
+    bool start()
+    {
+        StartupLoads loads(state);
+        if (!runStartup(state, *form, *commands, dialogs, loads))
+            return false;
+        form->show();
+        return QTest::qWaitForWindowExposed(form.get());
+    }
+};
+
+// Counts the paint events of a widget.
+class PaintCount : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A pick in the inventory list until its picture has been painted, each
+// iteration another entry. Floor, in the same iterations and in turn
+// first: reading and decoding the same picture file alone, colouring it with
+// the palette, and painting an image of its size into a plain widget.
+void PickPicture(benchmark::State &state, GameEditor &editor, const QString &gameFolder)
+{
+    TagComboBox *inven = editor.form->ui.BaseInven;
+    ItemPictureView *view = editor.form->ui.InvenPicture;
+    const QString data = gameFolder + QStringLiteral("/data/");
+    const Result<Palette> palette = Palette::read(readWithQFile(data + QStringLiteral("color.pal")), QString());
+    if (!inven || !view || !palette) {
+        state.SkipWithError("the editor has no pictures, or the palette did not read");
+        return;
+    }
+    QImage floorImage;
+    class Painted : public QWidget
+    {
+    public:
+        const QImage *image = nullptr;
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            painter.drawImage(0, 0, *image);
+        }
+    } floorView;
+    floorView.image = &floorImage;
+    floorView.resize(56, 40);
+    floorView.show();
+    if (!QTest::qWaitForWindowExposed(&floorView)) {
+        state.SkipWithError("the floor's widget was not shown");
+        return;
+    }
+
+    double floorSeconds = 0;
+    int turn = 0;
+    int entry = 1;
+    for (auto _ : state) {
+        entry = entry % (BenchInputs::InvenFrames - 1) + 1;
+        const QString path = data + QStringLiteral("art/inven/frame%1.frm").arg(entry);
+        const auto floor = [&] {
+            floorSeconds += secondsOf([&] {
+                const Result<FramePicture> picture = FramePicture::read(readWithQFile(path), path);
+                if (picture)
+                    floorImage = ItemPictureView::imageOf(PictureImage::coloured(*picture, *palette));
+                floorView.repaint();
+            });
+        };
+        const bool floorFirst = turn++ % 2 == 0;
+        if (floorFirst)
+            floor();
+        state.SetIterationTime(secondsOf([&] {
+            inven->setCurrentIndex(entry);
+            view->repaint();
+        }));
+        if (!floorFirst)
+            floor();
+        if (view->state() != ItemPictureView::State::Picture || floorImage.isNull()) {
+            state.SkipWithError("a picture was not shown");
+            break;
+        }
+    }
+    setFloor(state, "floor_s", floorSeconds);
+}
+
+// Opening the inventory list's drop-down of 400 entries until its rows have
+// been painted, in an editor started afresh (not timed), so that each is a
+// first opening with no picture made yet. Floor, in the same iterations and
+// in turn first: a list of the same entries without pictures, made afresh.
+void DropDownOpen(benchmark::State &state, const QString &pictureGame, const QString &programFolder)
+{
+    const auto open = [](TagComboBox *list) {
+        list->setCurrentIndex(200);
+        QAbstractItemView *rows = list->view();
+        PaintCount painted;
+        rows->viewport()->installEventFilter(&painted);
+        const double seconds = secondsOf([&] {
+            list->showPopup();
+            const QDeadlineTimer deadline(10000);
+            while (painted.count == 0 && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        });
+        rows->viewport()->removeEventFilter(&painted);
+        list->hidePopup();
+        return painted.count > 0 ? seconds : -1.0;
+    };
+    double floorSeconds = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        GameEditor pictures(pictureGame, programFolder);
+        if (!pictures.start()) {
+            state.SkipWithError("the editor did not start");
+            break;
+        }
+        TagComboBox *inven = pictures.form->ui.BaseInven;
+        QWidget plainWindow;
+        auto *plain = new TagComboBox(&plainWindow);
+        plain->setFont(inven->font());
+        plain->setGeometry(inven->geometry());
+        QStringList texts;
+        for (int i = 0; i < inven->count(); ++i)
+            texts.append(inven->itemText(i));
+        plain->addEntries(texts);
+        plainWindow.resize(pictures.form->size());
+        plainWindow.show();
+        if (!QTest::qWaitForWindowExposed(&plainWindow)) {
+            state.SkipWithError("the floor's window was not shown");
+            break;
+        }
+        const bool floorFirst = turn++ % 2 == 0;
+        double floor = floorFirst ? open(plain) : 0;
+        const double seconds = open(inven);
+        if (!floorFirst)
+            floor = open(plain);
+        const qsizetype made = pictures.commands->pictures()->thumbnailCount();
+        if (seconds < 0 || floor < 0 || made == 0) {
+            state.SkipWithError("a drop-down was not painted, or drew no picture");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        floorSeconds += floor;
+        state.counters["pictures_made"] = double(made);
+    }
+    setFloor(state, "floor_s", floorSeconds);
+}
+
 // The files of a folder by name, as a shell's * gives them.
 QStringList filesOf(const QString &folder)
 {
@@ -961,7 +1137,8 @@ int main(int argc, char *argv[])
                                           namedFolder + QStringLiteral("/pw_startup"),
                                           {QStringLiteral("--msg"), inputs.messagePath(BigMessages)},
                                           {QStringLiteral("--data"), inputs.gameFolder(true)},
-                                          {QStringLiteral("--data"), inputs.gameFolder(false)}};
+                                          {QStringLiteral("--data"), inputs.gameFolder(false)},
+                                          {QStringLiteral("--data"), inputs.pictureGameFolder()}};
     if (!QDir().mkpath(namedFolder) || !QFile::copy(QStringLiteral(PW_STARTUP_PROGRAM), startupPrograms.named)
         || !QFile::copy(QStringLiteral(PW_STARTUP_PROGRAM), startupProgram)
         || !QFile::copy(QStringLiteral(PW_BARE_WINDOW_PROGRAM), bareProgram)
@@ -1090,6 +1267,29 @@ int main(int argc, char *argv[])
         "cli_show/files:10000",
         [&](benchmark::State &s) { CliShow(s, inputs.itemFolder(10000), inputs.itemFolder(1000)); })
         ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+
+    // The item's pictures: an editor on the game folder with pictures.
+    GameEditor pictureEditor(inputs.pictureGameFolder(), messageFolder);
+    if (!pictureEditor.start()) {
+        std::cerr << "The editor on the game with pictures did not start." << std::endl;
+        return 1;
+    }
+    pictureEditor.state.protoBuffer.assign(BenchInputs::weaponRecord(0));
+    if (!pictureEditor.commands->showOpenedRecord()) {
+        std::cerr << "The editor on the game with pictures did not show a record." << std::endl;
+        return 1;
+    }
+    benchmark::RegisterBenchmark(
+        "pick_picture/entries:400",
+        [&](benchmark::State &s) { PickPicture(s, pictureEditor, inputs.pictureGameFolder()); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "drop_down_pictures/entries:400",
+        [&](benchmark::State &s) { DropDownOpen(s, inputs.pictureGameFolder(), messageFolder); })
+        ->UseManualTime()
+        ->Iterations(5)
         ->Unit(benchmark::kMillisecond);
 
     MedianReporter reporter;
@@ -1223,6 +1423,11 @@ int main(int argc, char *argv[])
         row(QStringLiteral("Start-up with --data on a game folder, its lists and messages in master.dat (floor: the "
                            "same files loose)"),
             timeOf("game_archived"), timeOf("game_loose"), 1.1);
+        // No picture is read before the first record: the pictures' boxes
+        // are all that start-up adds.
+        row(QStringLiteral("Start-up with --data on a game folder with pictures and color.pal (floor: the same lists, "
+                           "no pictures)"),
+            timeOf("game_pictures"), timeOf("game_loose"), 1.05);
         // The steps between an empty window and the program.
         for (const auto &[which, what] : {std::pair{"text", "an empty window with one line of text"},
                                           std::pair{"window", "the main window alone"}}) {
@@ -1281,6 +1486,25 @@ int main(int argc, char *argv[])
                      duration(save), duration(plain), ratioText(save / plain), QStringLiteral("-"), Met::NoTarget);
     }
 
+    if (have("pick_picture/entries:400")) {
+        const std::string name = "pick_picture/entries:400";
+        const double ratio = seconds(name) / counter(name, "floor_s");
+        table.addRow(QStringLiteral("A pick in the inventory list to its picture painted (floor: decoding the picture "
+                                    "file alone and painting an image of its size)"),
+                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
+                     QStringLiteral("<= 1.50"), within(ratio, 0, 1.5));
+    }
+    if (have("drop_down_pictures/entries:400")) {
+        const std::string name = "drop_down_pictures/entries:400";
+        const double ratio = seconds(name) / counter(name, "floor_s");
+        table.addRow(QStringLiteral("Opening the inventory list's drop-down of 400 entries with pictures, first time "
+                                    "(floor: the same list without pictures)"),
+                     duration(seconds(name)), duration(counter(name, "floor_s")), ratioText(ratio),
+                     QStringLiteral("<= 1.30"), within(ratio, 0, 1.3));
+        table.addRow(QStringLiteral("Opening the drop-down of 400 entries: pictures made"),
+                     number(counter(name, "pictures_made")), QStringLiteral("-"), QStringLiteral("-"),
+                     QStringLiteral("< 400"), counter(name, "pictures_made") < 400 ? Met::Yes : Met::No);
+    }
     if (have("archive_open/entries:20000")) {
         const std::string name = "archive_open/entries:20000";
         const double ratio = seconds(name) / counter(name, "floor_s");

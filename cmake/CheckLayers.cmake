@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # The layers, lowest first: the core folders, ui, binding, app; tools on the
 # core sit beside ui and may include the core only.
 # Run as: cmake -DSRC=<src folder> -P CheckLayers.cmake
-set(core core record messages catalogues preview chooser fields gamefiles)
+set(core core record messages catalogues preview chooser fields gamefiles pictures)
 set(allowed_core ${core})
 set(allowed_ui ${core} ui)
 set(allowed_binding ${core} ui binding)

@@ -169,6 +169,40 @@ def archive_seeds():
     }
 
 
+def picture(directions, data_size=None, first_offset=None):
+    """A picture file: each direction a list of (width, height, indices)
+    frames; the frame data holds the directions last to first."""
+    data = b""
+    offsets = [0] * 6
+    for d in reversed(range(len(directions))):
+        offsets[d] = len(data)
+        for width, height, indices in directions[d]:
+            data += struct.pack(">HHIhh", width, height, width * height, -2, 3) + indices
+    if first_offset is not None:
+        offsets[0] = first_offset
+    header = struct.pack(">IHHH", 4, 10, 0, len(directions[0]) if directions else 0)
+    header += struct.pack(">12h", *range(-6, 6))
+    header += struct.pack(">6I", *offsets)
+    header += struct.pack(">I", len(data) if data_size is None else data_size)
+    return header + data
+
+
+def picture_seeds():
+    def frame(width, height, first):
+        return (width, height, bytes((first + x + 2 * y) % 256 if 0 < x < width - 1 and 0 < y < height - 1 else 0
+                                     for y in range(height) for x in range(width)))
+    two = [[frame(6, 4, 10), frame(3, 3, 20)], [frame(5, 2, 30)]]
+    return {
+        "one_frame": picture([[frame(4, 3, 1)]]),
+        "two_directions": picture(two),
+        "six_directions": picture([[frame(2, 2, d)] for d in range(6)]),
+        "short_header": picture(two)[:40],
+        "data_size_past_file": picture(two, data_size=1000),
+        "offset_past_data": picture(two, first_offset=500),
+        "palette": bytes((i * 7) % 80 for i in range(768)),
+    }
+
+
 def write(target, seeds):
     folder = os.path.join(CORPUS, target)
     shutil.rmtree(folder, ignore_errors=True)
@@ -183,6 +217,7 @@ def main():
     write("messages", messages_seeds())
     write("preview", preview_seeds())
     write("archive", archive_seeds())
+    write("picture", picture_seeds())
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@ build=build-fuzz
 # more inputs a second than -O0.
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DPW_SANITIZE=ON -DPW_BUILD_FUZZ=ON -DPW_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target record_fuzzer messages_fuzzer preview_fuzzer archive_fuzzer
+cmake --build "$build" -j "$(nproc)" --target record_fuzzer messages_fuzzer preview_fuzzer archive_fuzzer picture_fuzzer
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,9 +33,10 @@ else
 fi
 
 status=0
-for target in record messages preview archive; do
+for target in record messages preview archive picture; do
   # A record is at most 8000 bytes; a few thousand bytes of message lines
-  # reach every path of the text targets, and of an archive's directory.
+  # reach every path of the text targets, of an archive's directory and of
+  # a picture's header and first frame.
   case $target in
     record) max_len=8000 ;;
     *) max_len=4096 ;;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Starts the editor on the current (virtual) display, saves a screenshot of
-# its main window once it is shown, and ends it.
+# its main window once it is shown, and ends it. Arguments after the two
+# go to the editor.
 set -euo pipefail
 program=$1
 shot=$2
+shift 2
 
-"$program" &
+"$program" "$@" &
 editor=$!
 trap 'kill "$editor" 2>/dev/null || true' EXIT
 

@@ -10,6 +10,8 @@ run=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # The game's archives are zlib streams.
   zlib1g-dev
+  # protowright-cli picture writes PNG files.
+  libpng-dev
   # The window's fonts: Liberation Sans stands in for MS Sans Serif, and
   # WenQuanYi Micro Hei has the full-width question mark of the save question.
   fonts-liberation2 fonts-wqy-microhei

@@ -110,10 +110,23 @@ bool EditorCommands::OpenRecord(const QString &path)
     return true;
 }
 
+void EditorCommands::addItemPictures()
+{
+    if (!m_pictures && m_state.gameFiles)
+        m_pictures = std::make_unique<PictureBinder>(m_state.gameFiles, m_state.lists, m_form.ui, &m_form);
+}
+
+void EditorCommands::showPictures()
+{
+    if (m_pictures)
+        m_pictures->showSelected();
+}
+
 bool EditorCommands::showOpenedRecord()
 {
     m_state.edit.loadingRecord = true;
     const bool shown = m_binder.ShowRecord();
+    showPictures();
     if (shown) {
         DisableSave();
         EnableFrame();
@@ -269,6 +282,7 @@ bool EditorCommands::openChosen()
         m_state.protoBuffer = previousBuffer;
         edit.ItemType = previousType;
         m_binder.restore(previousWindow);
+        showPictures();
     }
     edit.loadingRecord = false;
     return opened;
@@ -295,6 +309,7 @@ void EditorCommands::SaveAs()
 void EditorCommands::Reset()
 {
     m_binder.ShowRecord();
+    showPictures();
     DisableSave();
 }
 

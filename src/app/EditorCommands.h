@@ -1,9 +1,11 @@
 #pragma once
 
+#include "binding/PictureBinder.h"
 #include "binding/RecordBinder.h"
 #include "chooser/ChooserMode.h"
 #include "messages/MessageLines.h"
 
+#include <memory>
 #include <optional>
 
 #include <QObject>
@@ -56,6 +58,11 @@ public:
 
     RecordBinder &binder() { return m_binder; }
 
+    // With a game's files: the item's pictures in the window, following the
+    // frame lists. Called by start-up once the lists are filled.
+    void addItemPictures();
+    PictureBinder *pictures() { return m_pictures.get(); }
+
 private:
     void showChooser(ChooserMode mode);
     // The lines to put the name and description into: the editor's own when
@@ -72,4 +79,7 @@ private:
     FormMain &m_form;
     Dialogs &m_dialogs;
     RecordBinder m_binder;
+    std::unique_ptr<PictureBinder> m_pictures;
+    // Shows the pictures of the lists' selections, when there are pictures.
+    void showPictures();
 };

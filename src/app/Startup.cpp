@@ -52,6 +52,8 @@ bool runStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialo
         return false;
     }
     state.lists.setShowsUnlistedValues(state.game.showsUnlistedValues());
+    // Nothing is read for them before a record is shown.
+    commands.addItemPictures();
 
     form.DisableFrame();
     form.ui.BaseDes->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "cli/Console.h"
 #include "cli/DiffCommand.h"
 #include "cli/GameFilesCommands.h"
+#include "cli/PictureCommand.h"
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/TableCommand.h"
@@ -18,6 +19,11 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(FileNameBytes::decodePath(argv[i]));
+    // picture reads its own options.
+    if (!arguments.isEmpty() && arguments.first() == u"picture") {
+        const int status = PictureCommand::run(arguments.mid(1));
+        return Console::finish() ? status : CommandLine::OutputFailed;
+    }
 
     QString error;
     const std::optional<CommandLine> line = CommandLine::parse(arguments, error);

@@ -35,6 +35,8 @@ const char *Failure::stepName(Step step)
         return "directory";
     case Step::Inflate:
         return "inflate";
+    case Step::Picture:
+        return "picture";
     }
     return "unknown";
 }

@@ -30,6 +30,7 @@ struct Failure
         Encode,      // a record field could not take its value
         Directory,   // an archive's directory is broken
         Inflate,     // an archive's packed entry does not unpack to its size
+        Picture,     // what was read is no picture or palette the program can show
     };
 
     QString path; // empty where no file is concerned

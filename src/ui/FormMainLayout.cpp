@@ -3,6 +3,7 @@
 #include "ui/BoundedLineEdit.h"
 #include "ui/DescriptionEdit.h"
 #include "ui/EtchedFrameStyle.h"
+#include "ui/ItemPictureView.h"
 #include "ui/MainWindowControls.h"
 #include "ui/NewControlsFont.h"
 #include "ui/ProgramFont.h"
@@ -48,6 +49,20 @@ const CommandButton commandButtons[] = {
 };
 
 const QRect panelArea(16, 184, 433, 250);
+
+struct PictureBox
+{
+    ItemPictureView *FormMainLayout::*member;
+    const char *objectName;
+    const char *what;
+    QRect geometry;
+};
+
+// Under the note, in the right column's free space.
+const PictureBox pictureBoxes[] = {
+    {&FormMainLayout::InvenPicture, "InvenPicture", "Inventory picture", QRect(456, 380, 82, 30)},
+    {&FormMainLayout::GroundPicture, "GroundPicture", "Ground picture", QRect(456, 412, 82, 30)},
+};
 
 // A numeric box just wide enough for its digits, so that the columns stay
 // narrow and a full box still shows every character.
@@ -213,6 +228,17 @@ void FormMainLayout::setupUi(QWidget *form, QFont::StyleStrategy messageText)
     listBuiltControls();
     if (controlsBuilt)
         controlsBuilt(std::nullopt);
+}
+
+void FormMainLayout::addItemPictures(QWidget *form)
+{
+    for (const PictureBox &box : pictureBoxes) {
+        auto *view = new ItemPictureView(QLatin1String(box.what), form);
+        view->setObjectName(QLatin1String(box.objectName));
+        view->setGeometry(box.geometry);
+        view->show();
+        this->*box.member = view;
+    }
 }
 
 QGroupBox *FormMainLayout::panel(ItemKind kind)

@@ -14,6 +14,7 @@
 
 class BoundedLineEdit;
 class DescriptionEdit;
+class ItemPictureView;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
@@ -45,6 +46,11 @@ public:
     // before setupUi.
     std::function<void(std::optional<ItemKind> frame)> controlsBuilt;
 
+    // The item's two pictures, in the right column under the note; only a
+    // window on a game's files has them, so that without one the window is
+    // the design's.
+    void addItemPictures(QWidget *form);
+
     // Puts entries into a list, now or, for a list of a panel not built yet,
     // when the panel is built. itemData is empty or holds one per entry.
     void setListEntries(FieldId id, const QStringList &texts, const QList<int> &itemData);
@@ -56,6 +62,9 @@ public:
     QPushButton *CommandAbout = nullptr;
     QPushButton *CommandExit = nullptr;
     QLabel *Note = nullptr; // "ALWAYS BUCKUP FIRST"
+    // Null until addItemPictures.
+    ItemPictureView *InvenPicture = nullptr;
+    ItemPictureView *GroundPicture = nullptr;
 
     QGroupBox *FrameBase = nullptr;
     QLabel *BaseID = nullptr;

@@ -53,3 +53,9 @@ QSize TagComboBox::minimumSizeHint() const
 {
     return sizeHint();
 }
+
+void TagComboBox::showPopup()
+{
+    emit popupAboutToShow();
+    QComboBox::showPopup();
+}

@@ -31,10 +31,14 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    void showPopup() override;
+
 signals:
     // Raised when the user picks an entry, even the same one, and when code
     // selects another position.
     void picked();
+    // The drop-down is about to show, its view made.
+    void popupAboutToShow();
 
 private:
     QString m_tag;
