@@ -178,6 +178,7 @@ QString CommandLine::helpText()
        protowright-cli ls --data DIR [PATTERN]
        protowright-cli table [--msg FILE] [--type KIND]... [-o FILE.csv] ITEM.pro...
        protowright-cli apply [--msg FILE] [--dry-run] [--force] FILE.csv|FILE.json|-
+       protowright-cli picture --data DIR (--inven|--ground) ITEM.pro -o FILE.png
        protowright-cli -h | --help | -v | --version
 show, diff, set, table and apply also take --data DIR and --codepage NAME.
 
@@ -223,6 +224,10 @@ apply  Reads such a table (or show --format json) and stores the cells
        reason" and nothing is written. A file whose bytes no longer match
        its Fingerprint is refused unless --force is given. --dry-run
        prints the changes and writes nothing.
+picture
+       Writes the item's inventory or ground picture as a PNG at its own
+       size (see picture --help); exit status 1, with the reason, when it
+       has none.
 
 Options:
   --msg FILE       pro_item.msg, read in the code page of the locale as the
