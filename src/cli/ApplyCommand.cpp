@@ -537,7 +537,10 @@ int ApplyCommand::run(const CommandLine &line)
     };
     for (qsizetype i = 0; i < qsizetype(plan.files().size()); ++i) {
         const FileChange &change = plan.files()[i];
-        if (!line.dryRun) {
+        if (line.dryRun) {
+            if (!TableFiles::writable(change.path))
+                return stop(i);
+        } else {
             if (!TableFiles::writeItem(change.path, change.buffer))
                 return stop(i);
             written.append(change.path);
@@ -551,7 +554,8 @@ int ApplyCommand::run(const CommandLine &line)
             Console::error(messageFilePath(line) + QStringLiteral(": changed since it was read; run apply again"));
             return stop(qsizetype(plan.files().size()));
         }
-        if (!line.dryRun && !TableFiles::writeMessages(messageFilePath(line), plan.lines()))
+        if (line.dryRun ? !TableFiles::writable(messageFilePath(line))
+                        : !TableFiles::writeMessages(messageFilePath(line), plan.lines()))
             return stop(qsizetype(plan.files().size()));
         Console::out(plan.textLines().join('\n') + '\n');
     }

@@ -1,6 +1,8 @@
 #include "cli/TableFiles.h"
 
 #include "cli/ErrorNotifier.h"
+#include "core/FileReport.h"
+#include "core/SafeFileWriter.h"
 #include "messages/MessageFile.h"
 #include "record/ProtoFile.h"
 
@@ -34,4 +36,12 @@ bool TableFiles::writeItem(const QString &path, const ProtoBuffer &buffer)
 bool TableFiles::writeMessages(const QString &path, const MessageLines &lines)
 {
     return saved(path, WriteMessageFile(path, lines));
+}
+
+bool TableFiles::writable(const QString &path)
+{
+    const Result<void> checked = SafeFileWriter::check(path);
+    if (!checked)
+        FileReport::report(checked.failure(), FileAction::Save);
+    return saved(path, checked);
 }

@@ -512,9 +512,17 @@ private slots:
     }
 
     // A write that fails part way stops there: exit 2, the files written
-    // and those not.
+    // and those not. A dry run refuses the same file, before any write.
+    void writeFailsPartWay_data()
+    {
+        QTest::addColumn<bool>("dryRun");
+        QTest::newRow("real run") << false;
+        QTest::newRow("dry run") << true;
+    }
+
     void writeFailsPartWay()
     {
+        QFETCH(bool, dryRun);
         QTemporaryDir dir;
         QVERIFY(copySamples(dir));
         const QStringList files = {QStringLiteral("ammo_45_sp.pro"), QStringLiteral("SWORD.PRO"),
@@ -527,16 +535,18 @@ private slots:
         const QString sword = dir.filePath(QStringLiteral("SWORD.PRO"));
         QVERIFY(QFile::setPermissions(sword, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         QMap<QString, QByteArray> expected = snapshot(dir.path());
-        expected[files.at(0)] = withChanges(expected[files.at(0)], QStringLiteral("30:00000007"));
+        if (!dryRun)
+            expected[files.at(0)] = withChanges(expected[files.at(0)], QStringLiteral("30:00000007"));
 
-        const Run run = cli(applyArguments(), dir.path());
+        const Run run = cli(dryRun ? applyArguments({QStringLiteral("--dry-run")}) : applyArguments(), dir.path());
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.out, QByteArray("ammo_45_sp.pro: BasePrice: 90 -> 7\n"));
-        QVERIFY2(run.err.endsWith("protowright-cli: writing stopped at SWORD.PRO\n"
-                                  "written: ammo_45_sp.pro\n"
-                                  "not written: SWORD.PRO\n"
-                                  "not written: tube_launcher.pro\n"
-                                  "not written: pro_item.msg\n"),
+        QVERIFY2(run.err.contains("SWORD.PRO: Can not save SWORD.PRO !\n"), run.err.constData());
+        QVERIFY2(run.err.endsWith(QByteArray("protowright-cli: writing stopped at SWORD.PRO\n")
+                                  + (dryRun ? "" : "written: ammo_45_sp.pro\n")
+                                  + "not written: SWORD.PRO\n"
+                                    "not written: tube_launcher.pro\n"
+                                    "not written: pro_item.msg\n"),
                  run.err.constData());
         QCOMPARE(snapshot(dir.path()), expected);
     }
