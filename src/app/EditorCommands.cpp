@@ -9,6 +9,7 @@
 #include "chooser/ChooserSession.h"
 #include "core/FileIdentity.h"
 #include "core/FileReport.h"
+#include "core/PathBytes.h"
 #include "messages/MessageFile.h"
 #include "record/ProtoFile.h"
 #include "record/RecordNotices.h"
@@ -155,7 +156,7 @@ bool EditorCommands::SaveAll()
         MessageFileStamp stamp = m_state.messageStamp;
         // The loose copy of an archive's file goes where the game reads first.
         if (m_state.messageInArchive)
-            QDir().mkpath(QFileInfo(path).absolutePath());
+            PathBytes::makeFolders(QFileInfo(path).absolutePath());
         if (const Result<void> written = WriteMessageFile(path, *lines, &stamp); !written) {
             showFailure(m_dialogs, written.failure(), FileAction::Save);
             return false;

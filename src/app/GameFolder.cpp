@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/FailureNotice.h"
 #include "catalogues/GameData.h"
+#include "core/PathBytes.h"
 #include "gamefiles/GameFiles.h"
 #include "gamefiles/GameMessages.h"
 #include "messages/MessageFile.h"
@@ -31,7 +32,7 @@ bool GameFolder::isNeeded(const AppState &state)
 
 bool GameFolder::works(const QString &folder)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (PathBytes::kindOf(folder) != PathBytes::Kind::Folder)
         return false;
     const GameFiles files = GameFiles::open(folder);
     for (const QString &file :

@@ -1,6 +1,9 @@
 #include "cli/GameFilesCommands.h"
 
 #include "cli/Console.h"
+#include "core/FileNameBytes.h"
+#include "core/FileReport.h"
+#include "core/PathBytes.h"
 #include "gamefiles/GameFiles.h"
 #include "messages/MessageFile.h"
 
@@ -8,6 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -19,18 +28,40 @@ void failed(const QString &given, const QString &why)
 // A new file only: an existing one, made meanwhile, is left alone.
 bool writeNew(const QString &path, const QByteArray &bytes, QString &why)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    if (!PathBytes::makeFolders(QFileInfo(path).absolutePath())) {
         why = QStringLiteral("can not make the folder of ") + path;
         return false;
     }
-    QFile file(path);
+    QFile file;
+#ifdef Q_OS_WIN
+    file.setFileName(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         why = QStringLiteral("can not write ") + path + QStringLiteral(": ") + file.errorString();
         return false;
     }
+    const auto removeNew = [&file] { file.remove(); };
+#else
+    // Opened by its bytes: the path need not be UTF-8.
+    const QByteArray encoded = FileNameBytes::encodePath(path);
+    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = QStringLiteral("can not write ") + path + QStringLiteral(": ") + FileReport::systemReason(errno);
+        return false;
+    }
+    const auto removeNew = [&file, &encoded] {
+        file.close();
+        ::unlink(encoded.constData());
+    };
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(encoded.constData());
+        why = QStringLiteral("can not write ") + path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+#endif
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         why = QStringLiteral("can not write ") + path + QStringLiteral(": ") + file.errorString();
-        file.remove();
+        removeNew();
         return false;
     }
     return true;

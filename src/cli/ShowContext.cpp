@@ -3,6 +3,7 @@
 #include "catalogues/DefaultAmmo.h"
 #include "catalogues/FrameCatalogues.h"
 #include "core/FileReport.h"
+#include "core/PathBytes.h"
 #include "gamefiles/GameMessages.h"
 #include "messages/MessageFile.h"
 
@@ -38,10 +39,10 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
     }
     // A folder that is not there would otherwise be said as a pro_item.msg
     // under it that cannot be read.
-    if (const QFileInfo folder(dataFolder); !folder.isDir()) {
+    if (const PathBytes::Kind kind = PathBytes::kindOf(dataFolder); kind != PathBytes::Kind::Folder) {
         notifier.setFile(dataFolder);
-        notifier.notice(folder.exists() ? QStringLiteral("--data names a file, not a folder")
-                                        : QStringLiteral("--data names no folder: it does not exist"));
+        notifier.notice(kind == PathBytes::Kind::File ? QStringLiteral("--data names a file, not a folder")
+                                                      : QStringLiteral("--data names no folder: it does not exist"));
         return std::nullopt;
     }
     // As in the window: the message file first, then the lists.

@@ -1,10 +1,10 @@
 #include "gamefiles/GameFiles.h"
 
 #include "core/FileReport.h"
+#include "core/PathBytes.h"
 #include "core/RegularFile.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -14,15 +14,17 @@ namespace {
 
 enum class Kind { Folder, File, Any };
 
-bool isKind(const QFileInfo &info, Kind kind)
+// Paths go through PathBytes: a game folder's path need not be UTF-8.
+bool isKind(const QString &path, Kind kind)
 {
+    const PathBytes::Kind found = PathBytes::kindOf(path);
     switch (kind) {
     case Kind::Folder:
-        return info.isDir();
+        return found == PathBytes::Kind::Folder;
     case Kind::File:
-        return info.exists() && !info.isDir();
+        return found == PathBytes::Kind::File;
     case Kind::Any:
-        return info.exists();
+        return found != PathBytes::Kind::Missing;
     }
     return false;
 }
@@ -37,14 +39,11 @@ bool byteOrderBefore(const QString &a, const QString &b)
 // the kind is there.
 QString nameIn(const QString &folder, const QString &name, Kind kind)
 {
-    if (isKind(QFileInfo(QDir(folder).filePath(name)), kind))
+    if (isKind(QDir(folder).filePath(name), kind))
         return name;
     QString best;
-    const QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QString &candidate : names) {
-        if (candidate.compare(name, Qt::CaseInsensitive) != 0
-            || !isKind(QFileInfo(QDir(folder).filePath(candidate)), kind))
+    for (const QString &candidate : PathBytes::namesIn(folder)) {
+        if (candidate.compare(name, Qt::CaseInsensitive) != 0 || !isKind(QDir(folder).filePath(candidate), kind))
             continue;
         if (best.isEmpty() || byteOrderBefore(candidate, best))
             best = candidate;
@@ -164,7 +163,7 @@ QString GameFiles::looseFolder(const QString &relative) const
 {
     bool complete = false;
     const QString path = resolve(m_looseRoot, relative, Kind::Folder, complete);
-    return complete && QFileInfo(path).isDir() ? path : QString();
+    return complete && isKind(path, Kind::Folder) ? path : QString();
 }
 
 std::vector<GameFiles::Listed> GameFiles::list() const
@@ -184,15 +183,27 @@ std::vector<GameFiles::Listed> GameFiles::list() const
             held = Listed{path, found};
     };
 
-    if (QFileInfo(m_looseRoot).isDir()) {
-        const QDir root(m_looseRoot);
-        QDirIterator files(m_looseRoot, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString path = files.next();
+    // The loose files, folder by folder; a link to a folder is not followed,
+    // so that a loop of links ends.
+    std::vector<QString> folders = {QString()};
+    while (!folders.empty()) {
+        const QString relative = folders.back();
+        folders.pop_back();
+        const QString folder = relative.isEmpty() ? m_looseRoot : QDir(m_looseRoot).filePath(relative);
+        for (const QString &name : PathBytes::namesIn(folder)) {
+            const QString path = relative.isEmpty() ? name : relative + u'/' + name;
+            const QString full = QDir(m_looseRoot).filePath(path);
+            if (isKind(full, Kind::Folder)) {
+                if (!PathBytes::isLink(full))
+                    folders.push_back(path);
+                continue;
+            }
+            if (!isKind(full, Kind::File))
+                continue;
             Found found;
             found.where = Found::Where::Loose;
-            found.loosePath = QDir::toNativeSeparators(path);
-            offer(root.relativeFilePath(path), found);
+            found.loosePath = QDir::toNativeSeparators(full);
+            offer(path, found);
         }
     }
     for (std::size_t i = 0; i < m_archives.size(); ++i) {

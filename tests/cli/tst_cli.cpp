@@ -672,6 +672,41 @@ private slots:
                  sets ? withChanges(sword, QStringLiteral("30:00000009")) : sword);
     }
 
+    // A game folder whose path is not UTF-8: its archives and loose files
+    // are read, an item is extracted into it and shown, in any locale.
+    void gameFolderNotUtf8()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("g")));
+        QByteArray weapon;
+        {
+            QTemporaryDir game;
+            QVERIFY(makeArchivedGame(game, weapon));
+            for (const QString &name : QDir(game.path()).entryList(QDir::Files))
+                QVERIFY(QFile::copy(QDir(game.path()).filePath(name), dir.filePath(QStringLiteral("g/") + name)));
+        }
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(::rename((root + "/g").constData(), (root + "/sp\xe9l").constData()) == 0);
+
+        for (const QString &locale : {QStringLiteral("C.UTF-8"), QStringLiteral("C")}) {
+            Run run = cliWithBytes({"extract", "--data", "sp\xe9l", "proto/items/00000600.pro"}, dir.path(), locale);
+            QCOMPARE(run.err, QByteArray());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(readNamedBytes(dir.path(), "sp\xe9l/data/proto/items/00000600.pro"), weapon);
+
+            run = cliWithBytes({"ls", "--data", "sp\xe9l", "proto/items/*.pro"}, dir.path(), locale);
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out, QByteArray("proto/items/00000600.pro\tloose\n"));
+
+            run = cliWithBytes({"show", "--data", "sp\xe9l", "sp\xe9l/data/proto/items/00000600.pro"}, dir.path(),
+                               locale);
+            QCOMPARE(run.err, QByteArray());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out, golden(QStringLiteral("modded_weapon.pro"), QStringLiteral("text")));
+            QVERIFY(::unlink((root + "/sp\xe9l/data/proto/items/00000600.pro").constData()) == 0);
+        }
+    }
+
     // --codepage reads the message file in the code page it names, whatever
     // the locale; without it the locale's rule stays.
     void codePageOption_data()
