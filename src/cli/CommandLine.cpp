@@ -23,6 +23,8 @@ std::optional<Command> commandNamed(const QString &name)
         return Command::Table;
     if (name == u"apply")
         return Command::Apply;
+    if (name == u"picture")
+        return Command::Picture;
     if (name == u"help" || name == u"--help" || name == u"-h")
         return Command::Help;
     if (name == u"--version" || name == u"-v")
@@ -110,8 +112,16 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
         } else if (const std::optional<QString> type = optionValue(arguments, i, u"--type");
                    type && *command == Command::Table) {
             line.types.append(*type);
+        } else if ((argument == u"--inven" || argument == u"--ground") && *command == Command::Picture) {
+            const ItemPictures::Kind kind =
+                argument == u"--inven" ? ItemPictures::Kind::Inventory : ItemPictures::Kind::Ground;
+            if (line.picture && *line.picture != kind) {
+                error = QStringLiteral("picture takes one of --inven and --ground");
+                return std::nullopt;
+            }
+            line.picture = kind;
         } else if (const std::optional<QString> output = optionValue(arguments, i, u"-o");
-                   output && *command == Command::Table) {
+                   output && (*command == Command::Table || *command == Command::Picture)) {
             if (output->isEmpty()) {
                 error = QStringLiteral("-o needs a file");
                 return std::nullopt;
@@ -139,6 +149,18 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
         }
         line.files = operands;
         return line;
+    }
+    if (*command == Command::Picture) {
+        if (line.dataFolder.isEmpty())
+            error = QStringLiteral("picture needs --data DIR");
+        else if (!line.picture)
+            error = QStringLiteral("picture needs --inven or --ground");
+        else if (operands.size() > 1)
+            error = QStringLiteral("picture takes one item file");
+        else if (!operands.isEmpty() && line.output.isEmpty())
+            error = QStringLiteral("picture needs -o FILE.png");
+        if (!error.isEmpty())
+            return std::nullopt;
     }
     if (*command == Command::Set) {
         if (operands.isEmpty()) {
@@ -225,9 +247,10 @@ apply  Reads such a table (or show --format json) and stores the cells
        its Fingerprint is refused unless --force is given. --dry-run
        prints the changes and writes nothing.
 picture
-       Writes the item's inventory or ground picture as a PNG at its own
-       size (see picture --help); exit status 1, with the reason, when it
-       has none.
+       Writes the item's inventory (--inven) or ground (--ground) picture,
+       the first frame of art/inven/NAME or art/items/NAME in the colours
+       of color.pal, as a PNG at its own size, transparent where the
+       colour index is 0; exit status 1, with the reason, when it has none.
 
 Options:
   --msg FILE       pro_item.msg, read in the code page of the locale as the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/ItemPictures.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,7 @@
 // and its files. Whether the files and values are good is the commands'.
 struct CommandLine
 {
-    enum class Command { Help, Version, Show, Diff, Set, Extract, List, Table, Apply };
+    enum class Command { Help, Version, Show, Diff, Set, Extract, List, Table, Apply, Picture };
     enum class Format { Text, Json };
 
     // Exit statuses: diff's 1 means that the files differ.
@@ -25,12 +27,13 @@ struct CommandLine
     QString codePage;    // --codepage, one of CodePage::knownNames(); empty: the locale's
     Format format = Format::Text;
     bool dryRun = false;
-    bool textconv = false; // show as git's textconv: a file it cannot show is text too
-    QString assignments;   // set's FIELD=VALUE[,…]
-    QStringList types;     // table's --type, as given
-    QString output;        // table's -o; standard output when empty
-    bool force = false;    // apply's --force
-    QStringList files;     // item files; extract's paths; ls's pattern
+    bool textconv = false;                     // show as git's textconv: a file it cannot show is text too
+    QString assignments;                       // set's FIELD=VALUE[,…]
+    QStringList types;                         // table's --type, as given
+    QString output;                            // table's and picture's -o; for table, standard output when empty
+    std::optional<ItemPictures::Kind> picture; // picture's --inven or --ground
+    bool force = false;                        // apply's --force
+    QStringList files;                         // item files; extract's paths; ls's pattern
 
     // The arguments after the program's name; nullopt with the reason in
     // error when they do not make a command.

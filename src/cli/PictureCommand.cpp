@@ -18,115 +18,19 @@
 #include <memory>
 #include <optional>
 
-namespace {
-
-struct Arguments
+int PictureCommand::run(const CommandLine &line)
 {
-    QString dataFolder;
-    std::optional<ItemPictures::Kind> kind;
-    QString item;
-    QString output;
-};
-
-// The value of "--name=value" or of "--name value"; nullopt when argument
-// is not that option.
-std::optional<QString> optionValue(const QStringList &arguments, qsizetype &i, QStringView name)
-{
-    const QString &argument = arguments.at(i);
-    if (argument == name)
-        return ++i < arguments.size() ? arguments.at(i) : QString();
-    if (argument.startsWith(name) && argument.size() > name.size() && argument.at(name.size()) == u'=')
-        return argument.mid(name.size() + 1);
-    return std::nullopt;
-}
-
-std::optional<Arguments> parse(const QStringList &arguments, QString &error)
-{
-    Arguments parsed;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-") {
-            if (!parsed.item.isEmpty()) {
-                error = QStringLiteral("picture takes one item file");
-                return std::nullopt;
-            }
-            parsed.item = argument;
-        } else if (argument == u"--") {
-            optionsEnded = true;
-        } else if (argument == u"--inven" || argument == u"--ground") {
-            const ItemPictures::Kind kind =
-                argument == u"--inven" ? ItemPictures::Kind::Inventory : ItemPictures::Kind::Ground;
-            if (parsed.kind && *parsed.kind != kind) {
-                error = QStringLiteral("picture takes one of --inven and --ground");
-                return std::nullopt;
-            }
-            parsed.kind = kind;
-        } else if (const std::optional<QString> data = optionValue(arguments, i, u"--data")) {
-            if (data->isEmpty()) {
-                error = QStringLiteral("--data needs a folder");
-                return std::nullopt;
-            }
-            parsed.dataFolder = *data;
-        } else if (const std::optional<QString> output = optionValue(arguments, i, u"-o")) {
-            if (output->isEmpty()) {
-                error = QStringLiteral("-o needs a file");
-                return std::nullopt;
-            }
-            parsed.output = *output;
-        } else {
-            error = QStringLiteral("unknown option for picture: ") + argument;
-            return std::nullopt;
-        }
-    }
-    if (parsed.dataFolder.isEmpty())
-        error = QStringLiteral("picture needs --data DIR");
-    else if (!parsed.kind)
-        error = QStringLiteral("picture needs --inven or --ground");
-    else if (parsed.item.isEmpty())
-        error = QStringLiteral("no item file given");
-    else if (parsed.output.isEmpty())
-        error = QStringLiteral("picture needs -o FILE.png");
-    if (!error.isEmpty())
-        return std::nullopt;
-    return parsed;
-}
-
-} // namespace
-
-QString PictureCommand::usage()
-{
-    return QStringLiteral("Usage: protowright-cli picture --data DIR (--inven|--ground) ITEM.pro -o FILE.png\n"
-                          "Writes the item's inventory (--inven) or ground (--ground) picture, the first\n"
-                          "frame of art/inven/NAME or art/items/NAME in the colours of color.pal, as a\n"
-                          "PNG at its own size, transparent where the colour index is 0. Exit status 1\n"
-                          "when the item has no picture, with the reason on standard error.\n");
-}
-
-int PictureCommand::run(const QStringList &arguments)
-{
-    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
-        Console::out(usage().toUtf8());
-        return CommandLine::Success;
-    }
-    QString error;
-    const std::optional<Arguments> given = parse(arguments, error);
-    if (!given) {
-        Console::error(CommandLine::programName() + QStringLiteral(": ") + error);
-        Console::error(QStringLiteral("Try '%1 picture --help'.").arg(CommandLine::programName()));
-        return CommandLine::UsageError;
-    }
-
     ErrorNotifier notifier;
-    const std::optional<ShowContext> context = ShowContext::load(QString(), given->dataFolder, notifier);
+    const std::optional<ShowContext> context = ShowContext::load(line, notifier);
     if (!context)
         return CommandLine::UsageError;
-    notifier.setFile(given->item);
-    const std::optional<ItemLoader::Item> item = ItemLoader::load(given->item, notifier, context->highestItemNumber());
+    notifier.setFile(line.files.first());
+    const std::optional<ItemLoader::Item> item =
+        ItemLoader::load(line.files.first(), notifier, context->highestItemNumber());
     if (!item)
         return CommandLine::Failed;
 
-    const bool inven = *given->kind == ItemPictures::Kind::Inventory;
+    const bool inven = *line.picture == ItemPictures::Kind::Inventory;
     const FieldId field = inven ? FieldId::InventoryFrame : FieldId::GroundFrame;
     const FieldValues::Decoded decoded = FieldValues::decode(item->buffer, item->kind, context->lists());
     const auto value = std::find_if(decoded.values.begin(), decoded.values.end(),
@@ -144,8 +48,8 @@ int PictureCommand::run(const QStringList &arguments)
     }
 
     const QString name = context->lists().list(field).texts.at(value->position);
-    ItemPictures pictures(std::make_shared<const GameFiles>(GameFiles::open(given->dataFolder)));
-    const Result<PictureImage> image = pictures.image(*given->kind, name);
+    ItemPictures pictures(std::make_shared<const GameFiles>(GameFiles::open(line.dataFolder)));
+    const Result<PictureImage> image = pictures.image(*line.picture, name);
     if (!image) {
         notifier.notice(QStringLiteral("no picture: %1: %2: %3")
                             .arg(QDir::toNativeSeparators(image.failure().path),
@@ -157,9 +61,9 @@ int PictureCommand::run(const QStringList &arguments)
         notifier.notice(QStringLiteral("no picture: the PNG could not be made"));
         return CommandLine::Failed;
     }
-    if (const Result<void> written = SafeFileWriter::replace(given->output, *png); !written) {
+    if (const Result<void> written = SafeFileWriter::replace(line.output, *png); !written) {
         FileReport::report(written.failure(), FileAction::Save);
-        notifier.setFile(given->output);
+        notifier.setFile(line.output);
         notifier.failed(written.failure(), FileAction::Save);
         return CommandLine::Failed;
     }

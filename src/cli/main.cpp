@@ -19,11 +19,6 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(FileNameBytes::decodePath(argv[i]));
-    // picture reads its own options.
-    if (!arguments.isEmpty() && arguments.first() == u"picture") {
-        const int status = PictureCommand::run(arguments.mid(1));
-        return Console::finish() ? status : CommandLine::OutputFailed;
-    }
 
     QString error;
     const std::optional<CommandLine> line = CommandLine::parse(arguments, error);
@@ -53,6 +48,8 @@ int main(int argc, char *argv[])
         return TableCommand::run(*line);
     case CommandLine::Command::Apply:
         return ApplyCommand::run(*line);
+    case CommandLine::Command::Picture:
+        return PictureCommand::run(*line);
     }
     return Console::finish() ? CommandLine::Success : CommandLine::OutputFailed;
 }
