@@ -40,9 +40,7 @@ QImage PictureBinder::thumbnail(FieldId field, int row, QSize size, qreal pixelR
 {
     if (row < 0 || row >= m_lists.count(field))
         return QImage();
-    const ThumbnailKey key{field, row, size, pixelRatio};
-    if (const auto kept = m_thumbnails.constFind(key); kept != m_thumbnails.constEnd())
-        return *kept;
+    ++m_thumbnailsMade;
     const bool inven = field == FieldId::InventoryFrame;
     const Result<PictureImage> picture = m_pictures.image(
         inven ? ItemPictures::Kind::Inventory : ItemPictures::Kind::Ground, m_lists.list(field).texts.at(row));
@@ -53,7 +51,6 @@ QImage PictureBinder::thumbnail(FieldId field, int row, QSize size, qreal pixelR
         small = image.scaled(placed.devicePixels.size(), Qt::IgnoreAspectRatio,
                              placed.smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
     }
-    m_thumbnails.insert(key, small);
     return small;
 }
 

@@ -3,7 +3,6 @@
 #include "pictures/ItemPictures.h"
 #include "record/FieldId.h"
 
-#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -35,11 +34,11 @@ public:
     ItemPictures &pictures() { return m_pictures; }
 
     // The small picture of a list's row in its drop-down, scaled to fit size
-    // at pixelRatio (in device pixels); null for none. Made once per entry,
-    // size and ratio.
+    // at pixelRatio (in device pixels); null for none. The drop-down keeps
+    // what it is given.
     QImage thumbnail(FieldId field, int row, QSize size, qreal pixelRatio);
     // How many small pictures have been made.
-    qsizetype thumbnailCount() const { return m_thumbnails.size(); }
+    qsizetype thumbnailCount() const { return m_thumbnailsMade; }
 
 private:
     struct Shown
@@ -56,17 +55,5 @@ private:
     FormMainLayout &m_ui;
     Shown m_inven;
     Shown m_ground;
-    struct ThumbnailKey
-    {
-        FieldId field;
-        int row;
-        QSize size;
-        qreal pixelRatio;
-        bool operator==(const ThumbnailKey &) const = default;
-        friend size_t qHash(const ThumbnailKey &key, size_t seed = 0)
-        {
-            return qHashMulti(seed, int(key.field), key.row, key.size.width(), key.size.height(), key.pixelRatio);
-        }
-    };
-    QHash<ThumbnailKey, QImage> m_thumbnails;
+    qsizetype m_thumbnailsMade = 0;
 };
