@@ -55,11 +55,12 @@ const Result<Palette> &ItemPictures::palette()
 
 const Result<FramePicture> &ItemPictures::frame(Kind kind, const QString &name)
 {
-    auto key = std::make_pair(kind, name);
-    if (const auto kept = m_frames.find(key); kept != m_frames.end())
+    // By path: names that differ only in the blanks after them are one file.
+    QString path = pathOf(kind, name);
+    if (const auto kept = m_frames.find(path); kept != m_frames.end())
         return kept->second;
 
-    const GameFiles::Found found = m_files->find(pathOf(kind, name));
+    const GameFiles::Found found = m_files->find(path);
     // A missing file is read too, as the loose file it would be: the read
     // says that on standard error.
     const Result<QByteArray> bytes = m_files->read(found, GameFiles::MaxFileSize);
@@ -73,5 +74,5 @@ const Result<FramePicture> &ItemPictures::frame(Kind kind, const QString &name)
         }
         m_keptPixels += picture->indices.size();
     }
-    return m_frames.emplace(std::move(key), std::move(picture)).first->second;
+    return m_frames.emplace(std::move(path), std::move(picture)).first->second;
 }

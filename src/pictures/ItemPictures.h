@@ -54,6 +54,6 @@ private:
 
     std::shared_ptr<const GameFiles> m_files;
     std::optional<Result<Palette>> m_palette;
-    std::map<std::pair<Kind, QString>, Result<FramePicture>> m_frames;
+    std::map<QString, Result<FramePicture>> m_frames; // by path
     qsizetype m_keptPixels = 0;
 };

@@ -208,8 +208,10 @@ private slots:
 
         ItemPictures pictures = data.pictures();
         CapturedErrors errors;
-        for (int time = 0; time < 3; ++time) {
-            const Result<PictureImage> image = pictures.image(Kind::Inventory, QStringLiteral("fern.frm"));
+        // A list may hold the name with blanks after it: the same file.
+        for (const QString &name :
+             {QStringLiteral("fern.frm"), QStringLiteral("fern.frm   "), QStringLiteral("fern.frm")}) {
+            const Result<PictureImage> image = pictures.image(Kind::Inventory, name);
             QVERIFY(!image);
             QCOMPARE(image.failure().path, expectedPath);
             QCOMPARE(QString::fromLatin1(Failure::stepName(image.failure().step)) + QStringLiteral(": ")
