@@ -1,6 +1,8 @@
 #include "ui/TagComboBox.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -58,4 +60,31 @@ void TagComboBox::showPopup()
 {
     emit popupAboutToShow();
     QComboBox::showPopup();
+}
+
+bool TagComboBox::event(QEvent *event)
+{
+    const bool handled = QComboBox::event(event);
+    // A pick repaints the list alone: left transparent, it would also make
+    // the frame around it repaint its caption, which costs more than the
+    // list. Styles with rounded lists take this back when they polish one.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    return handled;
+}
+
+void TagComboBox::paintEvent(QPaintEvent *event)
+{
+    // An opaque list paints what shows through its rounded edges: the
+    // background of the nearest parent that fills one. The lists lie inside
+    // their frames, clear of the frames' lines and captions.
+    const QWidget *filled = testAttribute(Qt::WA_OpaquePaintEvent) ? parentWidget() : nullptr;
+    while (filled && !filled->isWindow() && !filled->autoFillBackground())
+        filled = filled->parentWidget();
+    if (filled) {
+        QPainter painter(this);
+        painter.setBrushOrigin(-mapTo(filled, QPoint()));
+        painter.fillRect(rect(), filled->palette().brush(filled->backgroundRole()));
+    }
+    QComboBox::paintEvent(event);
 }

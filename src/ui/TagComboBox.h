@@ -33,6 +33,10 @@ public:
 
     void showPopup() override;
 
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
 signals:
     // Raised when the user picks an entry, even the same one, and when code
     // selects another position.

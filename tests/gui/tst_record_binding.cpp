@@ -16,8 +16,10 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -385,6 +387,7 @@ private slots:
     void textBytesRoundTrip();
     void panelBuiltOnFirstShowAsAtStartUp_data();
     void panelBuiltOnFirstShowAsAtStartUp();
+    void picksRepaintListsAsDrawnAfresh();
 };
 
 void TstRecordBinding::showsEveryType_data()
@@ -1430,6 +1433,39 @@ void TstRecordBinding::panelBuiltOnFirstShowAsAtStartUp()
     // The panel built for the refused record holds nothing of it.
     lazy->buildPanels();
     QCOMPARE(windowState(*lazy), windowState(*eager));
+}
+
+// A pick repaints only its list, over what it paints of the window beneath
+// it: what the screen then shows is the window as drawn afresh, each list
+// over its frame as a transparent widget is drawn.
+void TstRecordBinding::picksRepaintListsAsDrawnAfresh()
+{
+    auto h = startedEditor();
+    QVERIFY(h);
+    QVERIFY(h->show(weaponRecord()));
+    h->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
+    QCoreApplication::processEvents();
+
+    const QList<TagComboBox *> lists = h->form->findChildren<TagComboBox *>();
+    int picked = 0;
+    for (TagComboBox *list : lists) {
+        if (!list->isVisible() || list->count() < 2)
+            continue;
+        QVERIFY(list->testAttribute(Qt::WA_OpaquePaintEvent));
+        list->setCurrentIndex((list->currentIndex() + 1) % list->count());
+        ++picked;
+        // Each pick painted on its own, over the one before.
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(picked >= 4);
+    const QImage onScreen = h->form->screen()->grabWindow(h->form->winId()).toImage();
+
+    for (TagComboBox *list : lists)
+        list->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    const QImage afresh = h->form->grab().toImage();
+    QVERIFY2(!onScreen.isNull() && onScreen.convertToFormat(afresh.format()) == afresh,
+             qPrintable(QStringLiteral("%1 pixels differ").arg(differingPixels(onScreen, afresh))));
 }
 
 QTEST_MAIN(TstRecordBinding)
