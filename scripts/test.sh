@@ -16,7 +16,9 @@ run_suite() {
   (cd "$dir" && ctest --output-on-failure -j "$jobs")
 }
 
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The benchmarks are built here too (not run), so that none falls behind the
+# code it measures.
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPW_BUILD_BENCH=ON
 bash fuzz/run.sh
 # Last, so that ctest's summary closes the output.
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
