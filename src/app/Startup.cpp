@@ -19,7 +19,8 @@
 
 bool runStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialogs &dialogs, StartupLoads &loads)
 {
-    FormLoad splash(nullptr, loads.splash.take());
+    loads.startSplash();
+    FormLoad splash(nullptr, loads.splash->take());
     splash.show();
     // The event loop has not started yet; paint the splash now so it is on
     // screen while the files load.

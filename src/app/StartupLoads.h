@@ -4,15 +4,31 @@
 #include "messages/MessageFileLoad.h"
 #include "ui/SplashPictureLoad.h"
 
+#include <optional>
+
 // What start-up has drawn and read on threads of their own while the main
-// window is built: the splash picture and pro_item.msg. Made before the main
-// window, as early as the state names the file; it opens the game's files.
+// window is built: the splash picture and pro_item.msg. Made as early as the
+// state names the file; it opens the game's files.
 struct StartupLoads
 {
-    explicit StartupLoads(AppState &state) : messages(startMessages(state)) { }
+    // The splash picture needs the application's screen: made before the
+    // application, the loads draw it once startSplash() is called.
+    enum class Splash { Now, Later };
 
-    SplashPictureLoad splash;
+    explicit StartupLoads(AppState &state, Splash splashWhen = Splash::Now) : messages(startMessages(state))
+    {
+        if (splashWhen == Splash::Now)
+            startSplash();
+    }
+
+    void startSplash()
+    {
+        if (!splash)
+            splash.emplace();
+    }
+
     MessageFileLoad messages;
+    std::optional<SplashPictureLoad> splash;
 
 private:
     static MessageFileLoad startMessages(AppState &state)

@@ -17,6 +17,7 @@
 #include <QStyle>
 
 #include <cstdio>
+#include <optional>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -44,6 +45,21 @@ int main(int argc, char *argv[])
     // serves the window, instead of staying in heaps of their own.
     mallopt(M_ARENA_MAX, 1);
 #endif
+    AppState state;
+    state.messagePath = commandLine.messagePath();
+    state.dataFolder = commandLine.dataFolder();
+    if (!commandLine.codePage().isEmpty())
+        state.codePage = CodePage::named(commandLine.codePage());
+
+    // The splash picture is drawn and pro_item.msg read while the window is
+    // built; start-up takes them when it would have made them. A file that
+    // the command line names, itself or in the game's folder, is read from
+    // here on, while the application is made too: an archived one must be
+    // unpacked first.
+    std::optional<StartupLoads> loads;
+    if (!state.messagePath.isEmpty() || !state.dataFolder.isEmpty())
+        loads.emplace(state, StartupLoads::Splash::Later);
+
     FontSystemWarmUp fontSystem;
     QApplication app(argc, argv);
     fontSystem.wait();
@@ -51,13 +67,7 @@ int main(int argc, char *argv[])
     // The desktop entry lets a Wayland shell match the window to its icon.
     QGuiApplication::setDesktopFileName(ProgramInfo::appId());
     QApplication::setWindowIcon(ProgramPicture::icon());
-
-    AppState state;
     state.programFolder = QCoreApplication::applicationDirPath();
-    state.messagePath = commandLine.messagePath();
-    state.dataFolder = commandLine.dataFolder();
-    if (!commandLine.codePage().isEmpty())
-        state.codePage = CodePage::named(commandLine.codePage());
 
     QtDialogs dialogs;
     // Started from the menu: the game folder chosen once.
@@ -65,14 +75,13 @@ int main(int argc, char *argv[])
     if (remembersFolder && !GameFolder::choose(state, dialogs))
         return 1;
     state.gameFolderRemembered = remembersFolder;
-
-    // The splash picture is drawn and pro_item.msg read while the window is
-    // built; start-up takes them when it would have made them.
-    StartupLoads loads(state);
+    if (!loads)
+        loads.emplace(state);
+    loads->startSplash();
 
     FormMain form(ProgramFont::messageTextStrategy(state.codePage.name()));
     EditorCommands commands(state, form, dialogs);
-    if (!runStartup(state, form, commands, dialogs, loads))
+    if (!runStartup(state, form, commands, dialogs, *loads))
         return 1;
     if (remembersFolder)
         GameFolder::remember(state.dataFolder);

@@ -35,17 +35,15 @@ Failure outOfMemory(const QString &path)
     return Failure::ofFile(path, Step::Read, QStringLiteral("not enough memory"));
 }
 
-#ifndef Q_OS_WIN
-// Makes the memory of a new buffer present in one call: otherwise the read
-// that fills it stops at every page of a file of megabytes for the system to
-// provide it, which on some virtual machines costs more than the read.
-void prefault(QByteArray &buffer)
+} // namespace
+
+void RegularFile::prefault(QByteArray &buffer)
 {
 #if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
     constexpr quintptr page = 4096;
     const quintptr start = (quintptr(buffer.data()) + page - 1) & ~(page - 1);
     const quintptr end = quintptr(buffer.data() + buffer.size()) & ~(page - 1);
-    // Only a hint: older systems refuse it, and the read then works as ever.
+    // Only a hint: older systems refuse it, and the fill then works as ever.
     if (end > start)
         madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE);
 #else
@@ -53,8 +51,7 @@ void prefault(QByteArray &buffer)
 #endif
 }
 
-} // namespace
-
+#ifndef Q_OS_WIN
 qint64 RegularFile::readFully(int fd, char *data, qint64 count)
 {
     qint64 got = 0;
@@ -80,7 +77,7 @@ Result<QByteArray> readOpen(int fd, const QString &path, qint64 size, qint64 max
     if (size > maxSize)
         return tooLarge(path, maxSize);
     QByteArray bytes(size, Qt::Uninitialized);
-    prefault(bytes);
+    RegularFile::prefault(bytes);
     const qint64 got = RegularFile::readFully(fd, bytes.data(), size);
     if (got < 0)
         return readFailed();
@@ -100,9 +97,9 @@ Result<QByteArray> readOpen(int fd, const QString &path, qint64 size, qint64 max
         bytes.append(chunk, more);
     }
 }
-#endif
 
 } // namespace
+#endif
 
 #ifdef Q_OS_WIN
 Result<QByteArray> RegularFile::read(const QString &path, qint64 maxSize, FileIdentity *identity)

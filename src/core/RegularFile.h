@@ -24,6 +24,11 @@ public:
     // on its own: the caller reports it.
     static Result<QByteArray> read(const QString &path, qint64 maxSize, FileIdentity *identity = nullptr);
 
+    // Makes the memory of a new buffer present in one call: otherwise what
+    // fills it stops at every page of a file of megabytes for the system to
+    // provide it, which on some virtual machines costs more than the filling.
+    static void prefault(QByteArray &buffer);
+
 #ifndef Q_OS_WIN
     // Opens name inside the open folder folderFd (a path, with AT_FDCWD) for
     // reading: the open file, or the failure when it cannot be opened or is

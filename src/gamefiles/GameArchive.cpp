@@ -130,6 +130,7 @@ private:
 std::optional<QByteArray> inflated(const QByteArray &packed, quint32 realSize, Failure &failure)
 {
     QByteArray bytes(qsizetype(realSize), Qt::Uninitialized);
+    RegularFile::prefault(bytes);
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
     if (inflateInit(&stream) != Z_OK) {
@@ -382,6 +383,7 @@ Result<QByteArray> GameArchive::read(qsizetype entry, qint64 maxSize) const
     }
     try {
         QByteArray bytes(qsizetype(fields.packedSize), Qt::Uninitialized);
+        RegularFile::prefault(bytes);
         if (!file.readAt(fields.offset, bytes.data(), fields.packedSize, failure))
             return failure;
         if (!fields.packed)
