@@ -1459,13 +1459,15 @@ void TstRecordBinding::picksRepaintListsAsDrawnAfresh()
         QCoreApplication::processEvents();
     }
     QVERIFY(picked >= 4);
-    const QImage onScreen = h->form->screen()->grabWindow(h->form->winId()).toImage();
+    const auto onScreen = [&] { return h->form->screen()->grabWindow(h->form->winId()).toImage(); };
+    const QImage picks = onScreen();
 
     for (TagComboBox *list : lists)
         list->setAttribute(Qt::WA_OpaquePaintEvent, false);
-    const QImage afresh = h->form->grab().toImage();
-    QVERIFY2(!onScreen.isNull() && onScreen.convertToFormat(afresh.format()) == afresh,
-             qPrintable(QStringLiteral("%1 pixels differ").arg(differingPixels(onScreen, afresh))));
+    h->form->repaint();
+    const QImage afresh = onScreen();
+    QVERIFY2(!picks.isNull() && picks == afresh,
+             qPrintable(QStringLiteral("%1 pixels differ").arg(differingPixels(picks, afresh))));
 }
 
 QTEST_MAIN(TstRecordBinding)
