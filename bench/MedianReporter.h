@@ -29,3 +29,10 @@ private:
     std::map<std::string, Median> m_medians;
     std::vector<std::string> m_failed;
 };
+
+// Keeps a floor timed in the same iterations as a counter of seconds per
+// iteration, where the medians above find it.
+inline void setFloor(benchmark::State &state, const char *name, double totalSeconds)
+{
+    state.counters[name] = benchmark::Counter(totalSeconds, benchmark::Counter::kAvgIterations);
+}

@@ -81,11 +81,6 @@ template <typename Work> double secondsOf(Work &&work)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void setFloor(benchmark::State &state, const char *name, double totalSeconds)
-{
-    state.counters[name] = benchmark::Counter(totalSeconds, benchmark::Counter::kAvgIterations);
-}
-
 // Floor of a rebuild: list the folder and read the first eight bytes of
 // every file, with the system's own calls.
 bool readFolderPlainly(const QByteArray &folder, bool readFiles)

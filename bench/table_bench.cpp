@@ -25,11 +25,6 @@ namespace {
 
 const QString Cli = QStringLiteral(PW_CLI_PROGRAM);
 
-void setFloor(benchmark::State &state, const char *name, double totalSeconds)
-{
-    state.counters[name] = benchmark::Counter(totalSeconds, benchmark::Counter::kAvgIterations);
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
