@@ -37,8 +37,7 @@ bool runStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialo
         state.game = GameData::builtIn();
     } else {
         // The line on standard error names the list that failed.
-        QString failedFile;
-        std::optional<GameData> game = GameData::load(*state.gameFiles, state.codePage, failedFile);
+        Result<GameData> game = GameData::load(*state.gameFiles, state.codePage);
         if (!game) {
             dialogs.notice(ChoiceEntries::loadError());
             return false;

@@ -14,14 +14,15 @@ bool isUsable(const QString &line)
 }
 
 // meaning: what a list without a usable line does to the items.
-std::optional<QStringList> readList(const GameFiles &files, const QString &relative, const CodePage &codePage,
-                                    QString &failedFile, const QString &meaning)
+Result<QStringList> readList(const GameFiles &files, const QString &relative, const CodePage &codePage,
+                             const QString &meaning)
 {
     const GameFiles::Found found = files.find(relative);
     const Result<QByteArray> bytes = files.read(found, GameFiles::MaxFileSize);
     if (!bytes) {
-        failedFile = files.displayName(found);
-        return std::nullopt;
+        Failure failure = bytes.failure();
+        failure.path = files.displayName(found);
+        return failure;
     }
     QStringList lines = GameData::linesOf(*bytes, codePage);
     if (std::none_of(lines.begin(), lines.end(), isUsable))
@@ -38,21 +39,21 @@ GameData GameData::builtIn()
     return data;
 }
 
-std::optional<GameData> GameData::load(const GameFiles &files, const CodePage &codePage, QString &failedFile)
+Result<GameData> GameData::load(const GameFiles &files, const CodePage &codePage)
 {
     GameData data;
     data.m_fromGame = true;
     const QString noFrames = QStringLiteral("no frame names: every frame shows as its number");
-    const std::optional<QStringList> ground = readList(files, groundList(), codePage, failedFile, noFrames);
+    const Result<QStringList> ground = readList(files, groundList(), codePage, noFrames);
     if (!ground)
-        return std::nullopt;
-    const std::optional<QStringList> inven = readList(files, invenList(), codePage, failedFile, noFrames);
+        return ground.failure();
+    const Result<QStringList> inven = readList(files, invenList(), codePage, noFrames);
     if (!inven)
-        return std::nullopt;
-    const std::optional<QStringList> items =
-        readList(files, itemList(), codePage, failedFile, QStringLiteral("no items: every item file will be refused"));
+        return inven.failure();
+    const Result<QStringList> items =
+        readList(files, itemList(), codePage, QStringLiteral("no items: every item file will be refused"));
     if (!items)
-        return std::nullopt;
+        return items.failure();
     data.m_frames = {*ground, *inven};
     // Item numbers are 16 bits in the preview's bytes.
     data.m_highestItemNumber = int(std::min<qsizetype>(items->size(), 0xffff));

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "catalogues/FrameCatalogues.h"
+#include "core/Failure.h"
 #include "gamefiles/GameFiles.h"
 #include "messages/CodePage.h"
 #include "preview/ItemPreview.h"
 
 #include <QString>
-
-#include <optional>
 
 // The lists the editor works with: the built-in ones, or a modded game's own,
 // read from its files as the game reads them. A game adds frames and items past the built-in
@@ -20,9 +19,10 @@ public:
     // The built-in frame catalogues and item numbers 1 to 531.
     static GameData builtIn();
 
-    // The lists of the game. nullopt when a list cannot be read: failedFile
-    // names it, and a line on standard error says why.
-    static std::optional<GameData> load(const GameFiles &files, const CodePage &codePage, QString &failedFile);
+    // The lists of the game, or the failure of the first list that cannot be
+    // read, its path the list's name as displayName() gives it; a line on
+    // standard error has said why.
+    static Result<GameData> load(const GameFiles &files, const CodePage &codePage);
 
     // The files read from the game, as the game names them.
     static QString groundList() { return QStringLiteral("art/items/items.lst"); }

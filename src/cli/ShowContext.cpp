@@ -68,10 +68,9 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
         if (!context.readMessages(messages, notifier))
             return std::nullopt;
     }
-    QString failedFile;
-    std::optional<GameData> game = GameData::load(*files, codePage, failedFile);
+    Result<GameData> game = GameData::load(*files, codePage);
     if (!game) {
-        notifier.setFile(failedFile);
+        notifier.setFile(game.failure().path);
         notifier.notice(ChoiceEntries::loadError());
         return std::nullopt;
     }

@@ -66,11 +66,8 @@ private slots:
             items += "x.pro\r\n";
         QVERIFY(writeIn(game, QStringLiteral("proto/items/items.lst"), items));
 
-        QString failed;
-        const std::optional<GameData> data =
-            GameData::load(GameFiles::open(game.path()), CodePage::windows1252(), failed);
+        const Result<GameData> data = GameData::load(GameFiles::open(game.path()), CodePage::windows1252());
         QVERIFY(data);
-        QCOMPARE(failed, QString());
         QCOMPARE(data->frames().ground, (QStringList{"reserved.frm", "Slate.FRM  ", "moss.frm"}));
         QCOMPARE(data->frames().inven, (QStringList{"reserved.frm", "fern.frm"}));
         QCOMPARE(data->highestItemNumber(), 640);
@@ -85,8 +82,10 @@ private slots:
         // A folder instead of a list is refused like a missing one.
         QVERIFY(QFile::remove(game.filePath(QStringLiteral("art/inven/inven.lst"))));
         QVERIFY(QDir(game.path()).mkpath(QStringLiteral("art/inven/inven.lst")));
-        QVERIFY(!GameData::load(GameFiles::open(game.path()), CodePage::windows1252(), failed));
-        QCOMPARE(failed, QDir::toNativeSeparators(game.filePath(QStringLiteral("art/inven/inven.lst"))));
+        const Result<GameData> refused = GameData::load(GameFiles::open(game.path()), CodePage::windows1252());
+        QVERIFY(!refused);
+        QCOMPARE(refused.failure().path,
+                 QDir::toNativeSeparators(game.filePath(QStringLiteral("art/inven/inven.lst"))));
     }
 
     void itemTestLimit_data()
