@@ -390,6 +390,7 @@ struct ShownValues
 {
     std::vector<std::pair<QLineEdit *, QString>> boxes;
     std::vector<std::pair<QComboBox *, int>> lists;
+    std::vector<QString> tags; // of the lists, as the record's showing left them
     std::vector<std::pair<QLabel *, QString>> captions;
     QString description;
 
@@ -398,8 +399,11 @@ struct ShownValues
         ShownValues shown;
         for (QLineEdit *box : form.findChildren<QLineEdit *>())
             shown.boxes.emplace_back(box, box->text());
-        for (QComboBox *list : form.findChildren<QComboBox *>())
+        for (QComboBox *list : form.findChildren<QComboBox *>()) {
             shown.lists.emplace_back(list, list->currentIndex());
+            const auto *tagged = qobject_cast<TagComboBox *>(list);
+            shown.tags.push_back(tagged ? tagged->tag() : QString());
+        }
         for (QLabel *caption : {form.ui.BaseID, form.ui.BaseType})
             shown.captions.emplace_back(caption, caption->text());
         shown.description = form.ui.BaseDes->toPlainText();
@@ -408,6 +412,9 @@ struct ShownValues
 
     // Puts these values into the controls with the plain setters, where they
     // differ from the values shown now: the least any showing of them costs.
+    // The lists' Tags follow, as a showing leaves them: a list whose
+    // selection differs from its Tag marks the record as changed, and the
+    // next open would then repaint the save buttons to take that back.
     void put(FormMain &form, const ShownValues &now) const
     {
         for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -415,6 +422,8 @@ struct ShownValues
                 boxes[i].first->setText(boxes[i].second);
         }
         for (std::size_t i = 0; i < lists.size(); ++i) {
+            if (auto *tagged = qobject_cast<TagComboBox *>(lists[i].first))
+                tagged->setTag(tags[i]);
             if (lists[i].second != now.lists[i].second)
                 lists[i].first->setCurrentIndex(lists[i].second);
         }
