@@ -19,8 +19,7 @@
 
 bool runStartup(AppState &state, FormMain &form, EditorCommands &commands, Dialogs &dialogs, StartupLoads &loads)
 {
-    loads.startSplash();
-    FormLoad splash(nullptr, loads.splash->take());
+    FormLoad splash(nullptr, loads.takeSplash());
     splash.show();
     // The event loop has not started yet; paint the splash now so it is on
     // screen while the files load.

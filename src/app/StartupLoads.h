@@ -23,14 +23,21 @@ struct StartupLoads
 
     void startSplash()
     {
-        if (!splash)
-            splash.emplace();
+        if (!m_splash)
+            m_splash.emplace();
+    }
+    // Waits for the splash picture, started now if it was not yet. Once.
+    QImage takeSplash()
+    {
+        startSplash();
+        return m_splash->take();
     }
 
     MessageFileLoad messages;
-    std::optional<SplashPictureLoad> splash;
 
 private:
+    std::optional<SplashPictureLoad> m_splash;
+
     static MessageFileLoad startMessages(AppState &state)
     {
         state.openGame();

@@ -18,12 +18,10 @@ Result<QStringList> readList(const GameFiles &files, const QString &relative, co
                              const QString &meaning)
 {
     const GameFiles::Found found = files.find(relative);
+    // The read names the list as displayName() does, and says why.
     const Result<QByteArray> bytes = files.read(found, GameFiles::MaxFileSize);
-    if (!bytes) {
-        Failure failure = bytes.failure();
-        failure.path = files.displayName(found);
-        return failure;
-    }
+    if (!bytes)
+        return bytes.failure();
     QStringList lines = GameData::linesOf(*bytes, codePage);
     if (std::none_of(lines.begin(), lines.end(), isUsable))
         FileReport::noUsableLine(files.displayName(found), meaning);
