@@ -389,8 +389,13 @@ QByteArray readWithQFile(const QString &path)
 struct ShownValues
 {
     std::vector<std::pair<QLineEdit *, QString>> boxes;
-    std::vector<std::pair<QComboBox *, int>> lists;
-    std::vector<QString> tags; // of the lists, as the record's showing left them
+    struct List
+    {
+        QComboBox *list;
+        int position;
+        QString tag; // as the record's showing left it
+    };
+    std::vector<List> lists;
     std::vector<std::pair<QLabel *, QString>> captions;
     QString description;
 
@@ -400,9 +405,8 @@ struct ShownValues
         for (QLineEdit *box : form.findChildren<QLineEdit *>())
             shown.boxes.emplace_back(box, box->text());
         for (QComboBox *list : form.findChildren<QComboBox *>()) {
-            shown.lists.emplace_back(list, list->currentIndex());
             const auto *tagged = qobject_cast<TagComboBox *>(list);
-            shown.tags.push_back(tagged ? tagged->tag() : QString());
+            shown.lists.push_back({list, list->currentIndex(), tagged ? tagged->tag() : QString()});
         }
         for (QLabel *caption : {form.ui.BaseID, form.ui.BaseType})
             shown.captions.emplace_back(caption, caption->text());
@@ -422,10 +426,10 @@ struct ShownValues
                 boxes[i].first->setText(boxes[i].second);
         }
         for (std::size_t i = 0; i < lists.size(); ++i) {
-            if (auto *tagged = qobject_cast<TagComboBox *>(lists[i].first))
-                tagged->setTag(tags[i]);
-            if (lists[i].second != now.lists[i].second)
-                lists[i].first->setCurrentIndex(lists[i].second);
+            if (auto *tagged = qobject_cast<TagComboBox *>(lists[i].list))
+                tagged->setTag(lists[i].tag);
+            if (lists[i].position != now.lists[i].position)
+                lists[i].list->setCurrentIndex(lists[i].position);
         }
         for (std::size_t i = 0; i < captions.size(); ++i) {
             if (captions[i].second != now.captions[i].second)
