@@ -14,6 +14,24 @@ PictureImage PictureImage::coloured(const FramePicture &picture, const Palette &
     return image;
 }
 
+namespace {
+
+bool insideGame(const QString &name)
+{
+    QString path = name;
+    path.replace(u'\\', u'/');
+    if (path.startsWith(u'/') || (path.size() >= 2 && path.at(1) == u':'))
+        return false;
+    // Windows drops the blanks after a name: "..  " climbs there too.
+    for (const QStringView part : QStringView(path).tokenize(u'/')) {
+        if (part.trimmed() == u"..")
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 ItemPictures::ItemPictures(std::shared_ptr<const GameFiles> files) : m_files(std::move(files))
 {
 }
@@ -60,6 +78,14 @@ const Result<FramePicture> &ItemPictures::frame(Kind kind, const QString &name)
     if (const auto kept = m_frames.find(path); kept != m_frames.end())
         return kept->second;
 
+    // The lists are the game's data, not ours: an entry that climbs out of
+    // the game or names an absolute path is never read.
+    if (!insideGame(name)) {
+        Failure outside = Failure::ofFile(path, Failure::Step::Open,
+                                          QStringLiteral("the list's entry is not a path inside the game"));
+        FileReport::report(outside, FileAction::Load);
+        return m_frames.emplace(std::move(path), std::move(outside)).first->second;
+    }
     const GameFiles::Found found = m_files->find(path);
     // A missing file is read too, as the loose file it would be: the read
     // says that on standard error.

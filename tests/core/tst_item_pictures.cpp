@@ -118,6 +118,42 @@ private slots:
         QCOMPARE(shownGround->argb, colours(ground));
     }
 
+    // A list's entry is a name inside the game: one that climbs out of it
+    // or names an absolute path is refused without being read, though a
+    // picture lies there.
+    void entriesOutsideTheGame_data()
+    {
+        QTest::addColumn<QString>("entry"); // "DATA" stands for the data folder
+        QTest::newRow("parent steps") << QStringLiteral("../../outside/fern.frm");
+        QTest::newRow("backslashes") << QStringLiteral("..\\..\\outside\\fern.frm");
+        QTest::newRow("parent step with blanks") << QStringLiteral("../.. /outside/fern.frm");
+        QTest::newRow("absolute") << QStringLiteral("DATA/../outside/fern.frm");
+    }
+
+    void entriesOutsideTheGame()
+    {
+        QFETCH(QString, entry);
+        QTemporaryDir root;
+        const QString data = root.filePath(QStringLiteral("game/data"));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/art/inven")));
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("outside"))));
+        QVERIFY(writeFile(root.filePath(QStringLiteral("outside/fern.frm")), pictureFile({patternFrame(4, 3, 40)})));
+        QVERIFY(writeFile(data + QStringLiteral("/color.pal"), paletteFile()));
+        entry.replace(QStringLiteral("DATA"), data);
+        // The same file reached from inside the game is shown: the refusal
+        // is the entry's, not the file's.
+        QVERIFY(writeFile(data + QStringLiteral("/art/inven/fern.frm"), pictureFile({patternFrame(4, 3, 40)})));
+
+        ItemPictures pictures(std::make_shared<const GameFiles>(GameFiles::open(data)));
+        QVERIFY(pictures.image(Kind::Inventory, QStringLiteral("fern.frm")));
+        CapturedErrors errors;
+        const Result<PictureImage> image = pictures.image(Kind::Inventory, entry);
+        QVERIFY(!image);
+        QCOMPARE(image.failure().reason, QStringLiteral("the list's entry is not a path inside the game"));
+        const QByteArray said = errors.text();
+        QVERIFY2(said.contains("not a path inside the game"), said.constData());
+    }
+
     // Found in an archive as the game finds it, and the loose file first.
     void lookupInArchives()
     {
