@@ -1,9 +1,9 @@
 #include "cli/Console.h"
 
 #include "cli/CommandLine.h"
-#include "cli/JsonFormat.h"
 #include "core/FileNameBytes.h"
 #include "core/FileReport.h"
+#include "core/TerminalText.h"
 
 #include <cerrno>
 #include <csignal>
@@ -59,7 +59,7 @@ void Console::error(const QString &line)
 {
     // Escaped bytes of a file name go out as the bytes they stand for; a
     // control that a file or its name holds goes out escaped.
-    const QByteArray bytes = JsonFormat::escaped(FileNameBytes::encodePath(line), JsonFormat::Quotes::Kept) + '\n';
+    const QByteArray bytes = TerminalText::line(line);
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }

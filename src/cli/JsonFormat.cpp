@@ -1,6 +1,7 @@
 #include "cli/JsonFormat.h"
 
 #include "core/FileNameBytes.h"
+#include "core/TerminalText.h"
 
 void JsonFormat::appendString(QByteArray &out, const QString &text)
 {
@@ -10,47 +11,8 @@ void JsonFormat::appendString(QByteArray &out, const QString &text)
 void JsonFormat::appendString(QByteArray &out, QByteArrayView utf8)
 {
     out += '"';
-    appendEscaped(out, utf8);
+    TerminalText::append(out, utf8);
     out += '"';
-}
-
-void JsonFormat::appendEscaped(QByteArray &out, QByteArrayView utf8, Quotes quotes)
-{
-    static constexpr char hex[] = "0123456789abcdef";
-    const auto code = [&out](quint8 byte) {
-        out += "\\u00";
-        out += hex[byte >> 4];
-        out += hex[byte & 0x0f];
-    };
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
-        const auto byte = static_cast<unsigned char>(c);
-        if ((c == '"' || c == '\\') && quotes == Quotes::Escaped) {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            code(byte);
-        } else if (byte == 0xc2 && i + 1 < utf8.size() && quint8(utf8[i + 1]) >= 0x80 && quint8(utf8[i + 1]) < 0xa0) {
-            // A C1 control in UTF-8: CSI and OSC among them.
-            code(quint8(utf8[++i]));
-        } else {
-            out += c;
-        }
-    }
-}
-
-QByteArray JsonFormat::escaped(QByteArrayView utf8, Quotes quotes)
-{
-    QByteArray out;
-    out.reserve(utf8.size());
-    appendEscaped(out, utf8, quotes);
-    return out;
 }
 
 void JsonFormat::append(QByteArray &out, const QString &file, const ItemView &view)

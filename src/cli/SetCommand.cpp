@@ -4,11 +4,11 @@
 #include "cli/FieldDiff.h"
 #include "cli/ItemLoader.h"
 #include "cli/ItemView.h"
-#include "cli/JsonFormat.h"
 #include "cli/StoreRules.h"
 #include "core/FileNameBytes.h"
 #include "core/FileReport.h"
 #include "core/SafeFileWriter.h"
+#include "core/TerminalText.h"
 #include "fields/FieldValues.h"
 #include "record/ProtoFile.h"
 #include "record/RecordLayout.h"
@@ -103,7 +103,7 @@ bool SetCommand::setFile(const QString &file, const Assignments &assignments, co
         notifier.notice(RecordNotices::openError());
         return false;
     }
-    QByteArray report = JsonFormat::escaped(FileNameBytes::encodePath(file), JsonFormat::Quotes::Kept);
+    QByteArray report = TerminalText::escaped(FileNameBytes::encodePath(file), TerminalText::Quotes::Kept);
     if (buffer == item->buffer) {
         Console::out(report + ": unchanged\n");
         return true;

@@ -6,6 +6,7 @@
 #include "cli/JsonFormat.h"
 #include "cli/ShowContext.h"
 #include "core/FileNameBytes.h"
+#include "core/TerminalText.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr qsizetype OutputChunk = 64 * 1024;
 // A file name as given, its bytes as they are but for controls.
 QByteArray fileNameText(const QString &file)
 {
-    return JsonFormat::escaped(FileNameBytes::encodePath(file), JsonFormat::Quotes::Kept);
+    return TerminalText::escaped(FileNameBytes::encodePath(file), TerminalText::Quotes::Kept);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/FileReport.h"
+#include "core/TerminalText.h"
 
 #include <QDir>
 
@@ -15,7 +16,7 @@ void writeLine(const QString &line)
 {
     // One write per line, so that lines of a failed load and a failed save
     // never interleave.
-    const QByteArray bytes = (line + u'\n').toLocal8Bit();
+    const QByteArray bytes = TerminalText::line(line);
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
