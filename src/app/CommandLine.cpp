@@ -167,13 +167,15 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
         return result;
     if (parser.isSet(codePage)) {
         const QString name = parser.values(codePage).constLast();
-        if (!CodePage::known(name)) {
+        const std::optional<CodePage> page = CodePage::known(name);
+        if (!page) {
             result.m_action = Action::Error;
             result.m_text = program + QStringLiteral("--codepage takes ")
-                + CodePage::knownNames().join(QStringLiteral(", ")) + QStringLiteral(".\n") + usage;
+                + CodePage::knownNames().join(QStringLiteral(", ")) + QStringLiteral(" (or cp1251, 1251, ...).\n")
+                + usage;
             return result;
         }
-        result.m_codePage = name.toLower();
+        result.m_codePage = page->name();
     }
     if (!items.isEmpty() && !items.first().isEmpty())
         result.m_itemPath = absolute(items.first());

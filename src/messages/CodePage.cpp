@@ -57,9 +57,18 @@ QStringList CodePage::knownNames()
 
 std::optional<CodePage> CodePage::known(const QString &name)
 {
-    if (!knownNames().contains(name, Qt::CaseInsensitive))
+    // Spelt as other tools spell them too: "cp1251", "1251".
+    QString number = name.toLower();
+    for (const QLatin1StringView prefix : {QLatin1StringView("windows-"), QLatin1StringView("cp")}) {
+        if (number.startsWith(prefix)) {
+            number.remove(0, prefix.size());
+            break;
+        }
+    }
+    const QString canonical = QStringLiteral("windows-") + number;
+    if (!knownNames().contains(canonical))
         return std::nullopt;
-    return named(name.toLower());
+    return named(canonical);
 }
 
 CodePage CodePage::forLocale()

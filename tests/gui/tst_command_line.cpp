@@ -201,6 +201,10 @@ void TstCommandLine::parseCodePage_data()
     QTest::newRow("none: the locale's") << QStringList{"a.pro"} << true << QString();
     QTest::newRow("Cyrillic") << QStringList{"--codepage", "windows-1251", "a.pro"} << true << "windows-1251";
     QTest::newRow("Thai with =, any case") << QStringList{"--codepage=Windows-874"} << true << "windows-874";
+    QTest::newRow("as iconv spells it") << QStringList{"--codepage", "cp1251"} << true << "windows-1251";
+    QTest::newRow("upper case, number alone") << QStringList{"--codepage=CP1250"} << true << "windows-1250";
+    QTest::newRow("number alone") << QStringList{"--codepage", "874"} << true << "windows-874";
+    QTest::newRow("no such number") << QStringList{"--codepage", "cp1249"} << false << QString();
     QTest::newRow("unknown") << QStringList{"--codepage", "koi8-r"} << false << QString();
     QTest::newRow("empty") << QStringList{"--codepage="} << false << QString();
     QTest::newRow("without value") << QStringList{"--codepage"} << false << QString();
