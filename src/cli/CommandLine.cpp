@@ -1,7 +1,11 @@
 #include "cli/CommandLine.h"
 
 #include "ProgramVersion.h"
+#include "core/FileNameBytes.h"
+#include "core/RegularFile.h"
 #include "messages/CodePage.h"
+
+#include <QFile>
 
 namespace {
 
@@ -88,11 +92,13 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
             }
             line.dataFolder = *data;
         } else if (const std::optional<QString> codePage = optionValue(arguments, i, u"--codepage")) {
-            if (!CodePage::known(*codePage)) {
-                error = QStringLiteral("--codepage takes ") + CodePage::knownNames().join(QStringLiteral(", "));
+            const std::optional<CodePage> page = CodePage::known(*codePage);
+            if (!page) {
+                error = QStringLiteral("--codepage takes ") + CodePage::knownNames().join(QStringLiteral(", "))
+                    + QStringLiteral(" (or cp1251, 1251, ...)");
                 return std::nullopt;
             }
-            line.codePage = codePage->toLower();
+            line.codePage = page->name();
         } else if (const std::optional<QString> format = optionValue(arguments, i, u"--format");
                    format && *command == Command::Show) {
             if (*format == u"text") {
@@ -109,6 +115,13 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
             line.dryRun = true;
         } else if (argument == u"--force" && *command == Command::Apply) {
             line.force = true;
+        } else if (const std::optional<QString> list = optionValue(arguments, i, u"--files-from");
+                   list && (*command == Command::Table || *command == Command::Set)) {
+            if (list->isEmpty()) {
+                error = QStringLiteral("--files-from needs a file, or - for standard input");
+                return std::nullopt;
+            }
+            line.filesFrom = *list;
         } else if (const std::optional<QString> type = optionValue(arguments, i, u"--type");
                    type && *command == Command::Table) {
             line.types.append(*type);
@@ -178,11 +191,50 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
         error = QStringLiteral("apply reads one table");
         return std::nullopt;
     }
-    if (line.files.isEmpty()) {
+    if (line.files.isEmpty() && line.filesFrom.isEmpty()) {
         error = QStringLiteral("no item file given");
         return std::nullopt;
     }
     return line;
+}
+
+bool CommandLine::readFilesFrom(QString &error)
+{
+    if (filesFrom.isEmpty())
+        return true;
+    QByteArray bytes;
+    if (filesFrom == u"-") {
+        QFile input;
+        if (!input.open(stdin, QIODevice::ReadOnly)) {
+            error = QStringLiteral("--files-from -: ") + input.errorString();
+            return false;
+        }
+        bytes = input.read(MaxFileListSize + 1);
+    } else {
+        Result<QByteArray> read = RegularFile::read(filesFrom, MaxFileListSize);
+        if (!read) {
+            error = QStringLiteral("--files-from ") + filesFrom + QStringLiteral(": ")
+                + QLatin1StringView(Failure::stepName(read.failure().step)) + QStringLiteral(": ")
+                + read.failure().reason;
+            return false;
+        }
+        bytes = std::move(*read);
+    }
+    if (bytes.size() > MaxFileListSize) {
+        error = QStringLiteral("--files-from %1: longer than %2 MiB").arg(filesFrom).arg(MaxFileListSize >> 20);
+        return false;
+    }
+    for (QByteArray &path : bytes.split('\n')) {
+        if (path.endsWith('\r'))
+            path.chop(1);
+        if (!path.isEmpty())
+            files.append(FileNameBytes::decodePath(path));
+    }
+    if (files.isEmpty()) {
+        error = QStringLiteral("--files-from %1 names no item file").arg(filesFrom);
+        return false;
+    }
+    return true;
 }
 
 QString CommandLine::versionText()
@@ -195,12 +247,12 @@ QString CommandLine::helpText()
     static constexpr char text[] =
         R"help(Usage: protowright-cli show [--msg FILE] [--format text|json] [--textconv] ITEM.pro...
        protowright-cli diff [--msg FILE] A.pro B.pro
-       protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] ITEM.pro...
+       protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] [--files-from LIST|-] ITEM.pro...
        protowright-cli extract --data DIR PATH...
        protowright-cli ls --data DIR [PATTERN]
-       protowright-cli table [--msg FILE] [--type KIND]... [-o FILE.csv] ITEM.pro...
+       protowright-cli table [--msg FILE] [--type KIND]... [--files-from LIST|-] [-o FILE.csv|-] ITEM.pro...
        protowright-cli apply [--msg FILE] [--dry-run] [--force] FILE.csv|FILE.json|-
-       protowright-cli picture --data DIR (--inven|--ground) ITEM.pro -o FILE.png
+       protowright-cli picture --data DIR (--inven|--ground) ITEM.pro -o FILE.png|-
        protowright-cli -h | --help | -v | --version
 show, diff, set, table and apply also take --data DIR and --codepage NAME.
 
@@ -269,7 +321,8 @@ Options:
                    list value that no entry holds is shown as its number
                    alone, and set keeps it.
   --codepage NAME  The code page of pro_item.msg and the lists in place of
-                   the locale's: windows-1250 to windows-1258 or windows-874.
+                   the locale's: windows-1250 to windows-1258 or windows-874
+                   (also cp1251, CP1251, 1251, ...).
   --format FORMAT  text (the default) or json: one JSON object per line
                    and file.
   --textconv       show as git's textconv filter: a file that cannot be
@@ -278,14 +331,20 @@ Options:
   --dry-run        set and apply print the changes and write nothing.
   --force          apply stores into files changed since the table was made.
   --type KIND      table: armor, container, drug, weapon, ammo, misc, key.
-  -o FILE          table writes the table there (atomically).
+  -o FILE          table and picture write there (atomically); - is
+                   standard output. A FILE that is one of the command's
+                   own inputs is refused.
+  --files-from LIST
+                   table and set: more item files, one path a line, from
+                   the file LIST or, with -, from standard input.
 
 Messages go to standard error after the file's name, with the editor's
 texts ("Open error!", "Error, unvalid value!", ...).
 
 Text output writes names, descriptions and list entries in double quotes
 with the escapes of JSON: \" and \\, \n, \r, \t, and \u00XX for any other
-control character; file names keep their bytes but for controls.
+control character; file names and every other line keep their bytes but
+for controls, and a backslash that would read as an escape is doubled.
 
 Exit status: 0 when every file was shown or set, 1 when a file failed,
 2 on a wrong command line, a message file or list that cannot be read, or

@@ -34,6 +34,13 @@ struct CommandLine
     std::optional<ItemPictures::Kind> picture; // picture's --inven or --ground
     bool force = false;                        // apply's --force
     QStringList files;                         // item files; extract's paths; ls's pattern
+    QString filesFrom;                         // table's and set's --files-from: a list file, or "-"
+
+    // The item files of --files-from appended to files: one path a line, as
+    // bytes. False with the reason in error when the list cannot be read.
+    bool readFilesFrom(QString &error);
+    // The bound of a list of files: millions of paths.
+    static constexpr qint64 MaxFileListSize = qint64(256) * 1024 * 1024;
 
     // The arguments after the program's name; nullopt with the reason in
     // error when they do not make a command.

@@ -4,10 +4,9 @@
 #include "cli/Console.h"
 #include "cli/ErrorNotifier.h"
 #include "cli/ItemLoader.h"
+#include "cli/OutputFile.h"
 #include "cli/PngWriter.h"
 #include "cli/ShowContext.h"
-#include "core/FileReport.h"
-#include "core/SafeFileWriter.h"
 #include "fields/FieldValues.h"
 #include "gamefiles/GameFiles.h"
 #include "pictures/ItemPictures.h"
@@ -24,9 +23,11 @@ int PictureCommand::run(const CommandLine &line)
     const std::optional<ShowContext> context = ShowContext::load(line, notifier);
     if (!context)
         return CommandLine::UsageError;
-    notifier.setFile(line.files.first());
-    const std::optional<ItemLoader::Item> item =
-        ItemLoader::load(line.files.first(), notifier, context->highestItemNumber());
+    const QString itemFile = line.files.first();
+    if (!OutputFile::notAnInput(line.output, context->sources() << itemFile))
+        return CommandLine::UsageError;
+    notifier.setFile(itemFile);
+    const std::optional<ItemLoader::Item> item = ItemLoader::load(itemFile, notifier, context->highestItemNumber());
     if (!item)
         return CommandLine::Failed;
 
@@ -39,7 +40,9 @@ int PictureCommand::run(const CommandLine &line)
         notifier.notice(QStringLiteral("no picture: %1 can not be read").arg(QLatin1StringView(designName(field))));
         return CommandLine::Failed;
     }
-    if (value->listing != FieldValues::Listing::Listed) {
+    // -1 is a list with nothing picked: a position, but no entry.
+    const QStringList &names = context->lists().list(field).texts;
+    if (value->listing != FieldValues::Listing::Listed || value->position < 0 || value->position >= names.size()) {
         notifier.notice(QStringLiteral("no picture: %1 = %2 has no entry in %3")
                             .arg(QLatin1StringView(designName(field)))
                             .arg(value->stored)
@@ -47,8 +50,8 @@ int PictureCommand::run(const CommandLine &line)
         return CommandLine::Failed;
     }
 
-    const QString name = context->lists().list(field).texts.at(value->position);
-    ItemPictures pictures(std::make_shared<const GameFiles>(GameFiles::open(line.dataFolder)));
+    const QString name = names.at(value->position);
+    ItemPictures pictures(context->gameFiles());
     const Result<PictureImage> image = pictures.image(*line.picture, name);
     if (!image) {
         notifier.notice(QStringLiteral("no picture: %1: %2: %3")
@@ -61,11 +64,12 @@ int PictureCommand::run(const CommandLine &line)
         notifier.notice(QStringLiteral("no picture: the PNG could not be made"));
         return CommandLine::Failed;
     }
-    if (const Result<void> written = SafeFileWriter::replace(line.output, *png); !written) {
-        FileReport::report(written.failure(), FileAction::Save);
-        notifier.setFile(line.output);
-        notifier.failed(written.failure(), FileAction::Save);
-        return CommandLine::Failed;
-    }
+    const GameFiles &files = *context->gameFiles();
+    const QStringList pictureFiles = {files.find(ItemPictures::pathOf(*line.picture, name)).loosePath,
+                                      files.find(ItemPictures::palettePath()).loosePath};
+    if (!OutputFile::notAnInput(line.output, pictureFiles))
+        return CommandLine::UsageError;
+    if (!OutputFile::write(line.output, *png))
+        return OutputFile::isStandardOutput(line.output) ? CommandLine::OutputFailed : CommandLine::Failed;
     return CommandLine::Success;
 }

@@ -75,6 +75,7 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
         return std::nullopt;
     }
     context.m_game = std::move(*game);
+    context.m_files = files;
     notifier.setFile(messages);
     if (!context.fillLists(notifier))
         return std::nullopt;
@@ -121,4 +122,20 @@ bool ShowContext::fillLists(ErrorNotifier &notifier)
 bool ShowContext::messagesUnchangedAt(const QString &path) const
 {
     return m_readLoose ? isMessageFileUnchanged(path, m_stamp) : !QFileInfo::exists(path);
+}
+
+QStringList ShowContext::sources() const
+{
+    QStringList paths;
+    if (m_readLoose)
+        paths.append(m_messagesPath);
+    if (!m_files)
+        return paths;
+    for (const GameArchive &archive : m_files->archives())
+        paths.append(archive.path());
+    for (const QString &list : {GameData::groundList(), GameData::invenList(), GameData::itemList()}) {
+        if (const GameFiles::Found found = m_files->find(list); found.where == GameFiles::Found::Where::Loose)
+            paths.append(found.loosePath);
+    }
+    return paths;
 }

@@ -4,6 +4,7 @@
 #include "catalogues/GameData.h"
 #include "cli/CommandLine.h"
 #include "cli/ErrorNotifier.h"
+#include "gamefiles/GameFiles.h"
 #include "messages/CodePage.h"
 #include "messages/MessageFileStamp.h"
 #include "messages/MessageLines.h"
@@ -11,8 +12,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 // What showing a record needs beside the record: the lists' entries and,
@@ -46,6 +49,11 @@ public:
     // Whether pro_item.msg at path is still the file the lines were read
     // from; a copy from an archive stays so while no loose file is there.
     bool messagesUnchangedAt(const QString &path) const;
+    // The game's files with --data; nullptr without.
+    const std::shared_ptr<const GameFiles> &gameFiles() const { return m_files; }
+    // The files the names and lists were read from: the message file, and
+    // a game's archives and loose lists.
+    QStringList sources() const;
 
 private:
     bool readMessages(const QString &messageFile, ErrorNotifier &notifier);
@@ -60,5 +68,6 @@ private:
     MessageFileStamp m_stamp; // of a loose file read
     bool m_readLoose = false;
     GameData m_game;
+    std::shared_ptr<const GameFiles> m_files;
     CodePage m_codePage = CodePage::windows1252(); // of the message file and the lists
 };

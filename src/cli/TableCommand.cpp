@@ -5,9 +5,9 @@
 #include "cli/ErrorNotifier.h"
 #include "cli/ItemLoader.h"
 #include "cli/ItemView.h"
+#include "cli/OutputFile.h"
 #include "cli/ShowContext.h"
 #include "cli/TableFormat.h"
-#include "core/SafeFileWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -35,6 +35,9 @@ int TableCommand::run(const CommandLine &line)
     const std::optional<ShowContext> context = ShowContext::load(line, notifier);
     if (!context)
         return CommandLine::UsageError;
+    if (!OutputFile::notAnInput(line.output, context->sources() + line.files))
+        return CommandLine::UsageError;
+    const bool toStandardOutput = OutputFile::isStandardOutput(line.output);
 
     const std::vector<FieldId> columns = TableFormat::fieldColumns(kinds);
     QList<QByteArray> header = {TableFormat::FileColumn, TableFormat::FingerprintColumn,
@@ -86,18 +89,13 @@ int TableCommand::run(const CommandLine &line)
                 TableFormat::appendCell(out, *view, *field);
         }
         out += "\r\n";
-        if (line.output.isEmpty() && out.size() >= OutputChunk) {
+        if (toStandardOutput && out.size() >= OutputChunk) {
             Console::out(out);
             out.resize(0);
         }
     }
 
-    if (line.output.isEmpty()) {
-        Console::out(out);
-        if (!Console::finish())
-            return CommandLine::OutputFailed;
-    } else if (!SafeFileWriter::replace(line.output, out)) {
-        return CommandLine::Failed;
-    }
+    if (!OutputFile::write(line.output, out))
+        return toStandardOutput ? CommandLine::OutputFailed : CommandLine::Failed;
     return failed ? CommandLine::Failed : CommandLine::Success;
 }

@@ -21,7 +21,9 @@ int main(int argc, char *argv[])
         arguments.append(FileNameBytes::decodePath(argv[i]));
 
     QString error;
-    const std::optional<CommandLine> line = CommandLine::parse(arguments, error);
+    std::optional<CommandLine> line = CommandLine::parse(arguments, error);
+    if (line && !line->readFilesFrom(error))
+        line.reset();
     if (!line) {
         Console::error(CommandLine::programName() + QStringLiteral(": ") + error);
         Console::error(QStringLiteral("Try '%1 --help'.").arg(CommandLine::programName()));

@@ -721,6 +721,10 @@ private slots:
         QTest::newRow("with =, any case")
             << QStringLiteral("C.UTF-8") << QStringList{QStringLiteral("--codepage=Windows-1251")} << 0
             << QByteArray("BaseName = \"\xd0\x81\xd0\xb6\"\n");
+        for (const char *spelling : {"cp1251", "CP1251", "1251"})
+            QTest::newRow(spelling) << QStringLiteral("C.UTF-8")
+                                    << QStringList{QStringLiteral("--codepage"), QLatin1String(spelling)} << 0
+                                    << QByteArray("BaseName = \"\xd0\x81\xd0\xb6\"\n");
         QTest::newRow("Western in Russian") << QStringLiteral("ru_RU.UTF-8")
                                             << QStringList{QStringLiteral("--codepage"), QStringLiteral("windows-1252")}
                                             << 0 << QByteArray("BaseName = \"\xc2\xa8\xc3\xa6\"\n");
@@ -733,12 +737,14 @@ private slots:
                                  << QStringList{QStringLiteral("--codepage"), QStringLiteral("koi8-r")} << 2
                                  << QByteArray("protowright-cli: --codepage takes windows-874, windows-1250, "
                                                "windows-1251, windows-1252, windows-1253, windows-1254, "
-                                               "windows-1255, windows-1256, windows-1257, windows-1258\n"
+                                               "windows-1255, windows-1256, windows-1257, windows-1258 "
+                                               "(or cp1251, 1251, ...)\n"
                                                "Try 'protowright-cli --help'.\n");
         QTest::newRow("empty") << QStringLiteral("C.UTF-8") << QStringList{QStringLiteral("--codepage=")} << 2
                                << QByteArray("protowright-cli: --codepage takes windows-874, windows-1250, "
                                              "windows-1251, windows-1252, windows-1253, windows-1254, "
-                                             "windows-1255, windows-1256, windows-1257, windows-1258\n"
+                                             "windows-1255, windows-1256, windows-1257, windows-1258 "
+                                             "(or cp1251, 1251, ...)\n"
                                              "Try 'protowright-cli --help'.\n");
     }
 
@@ -1791,11 +1797,11 @@ private slots:
         const Run run = cli(arguments, SamplesDir);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray());
-        for (const char *text :
-             {"protowright-cli show [--msg FILE] [--format text|json] [--textconv] ITEM.pro...",
-              "protowright-cli diff [--msg FILE] A.pro B.pro",
-              "protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] ITEM.pro...",
-              "BaseName and BaseDes cannot be set", "diff.pro.textconv"})
+        for (const char *text : {"protowright-cli show [--msg FILE] [--format text|json] [--textconv] ITEM.pro...",
+                                 "protowright-cli diff [--msg FILE] A.pro B.pro",
+                                 "protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] "
+                                 "[--files-from LIST|-] ITEM.pro...",
+                                 "BaseName and BaseDes cannot be set", "diff.pro.textconv"})
             QVERIFY2(run.out.contains(text), text);
     }
 };

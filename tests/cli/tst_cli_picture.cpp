@@ -129,6 +129,25 @@ private slots:
             << QByteArray("art/inven/FRAME65.FRM") << pictureFile({PictureFrame{4, 4, QByteArray(16, '\1'), 15u}}) << 70
             << QByteArray("SWORD.PRO: no picture: DIR/art/inven/FRAME65.FRM: picture: the first frame's pixel count "
                           "15 is not 4 x 4\n");
+        // A list position of -1 is a list with nothing picked.
+        QByteArray noFrame = readBytes(QStringLiteral(PW_SAMPLES_DIR "/SWORD.PRO"));
+        noFrame.replace(0x34, 4, QByteArray(4, '\xff'));
+        QTest::newRow("inventory frame -1")
+            << QByteArray("SWORD.PRO") << noFrame << 70
+            << QByteArray("SWORD.PRO: no picture: BaseInven = -1 has no entry in art/inven/inven.lst\n");
+        // The list is the game's data: an entry that leads out of the game
+        // is not read, though a file lies there (the palette, as a picture
+        // that would fail otherwise).
+        QTest::newRow("entry with parent steps")
+            << QByteArray("art/inven/inven.lst") << frameList(65) + "../../color.pal\r\n"
+            << 70
+            << QByteArray("SWORD.PRO: no picture: art/inven/../../color.pal: open: the list's entry is not a path "
+                          "inside the game\n");
+        QTest::newRow("absolute entry")
+            << QByteArray("art/inven/inven.lst") << frameList(65) + "DIR/color.pal\r\n"
+            << 70
+            << QByteArray("SWORD.PRO: no picture: art/inven/DIR/color.pal: open: the list's entry is not a path "
+                          "inside the game\n");
         QTest::newRow("palette short")
             << QByteArray("color.pal") << paletteFile().first(700) << 70
             << QByteArray("SWORD.PRO: no picture: DIR/color.pal: picture: the palette is 700 bytes, shorter than "
@@ -144,6 +163,8 @@ private slots:
         const PictureGame game(invenFrames);
         if (!broken.isEmpty()) {
             const QString path = game.dir.filePath(QString::fromLatin1(broken));
+            if (broken.endsWith(".lst"))
+                contents.replace("DIR", game.dir.path().toUtf8());
             QVERIFY(contents.isNull() ? QFile::remove(path) : writeBytes(path, contents));
         }
         const ProgramRun run = game.picture("--inven");
@@ -151,6 +172,49 @@ private slots:
         QCOMPARE(run.err, QByteArray(reason).replace("DIR", game.dir.path().toUtf8()));
         QCOMPARE(run.out, QByteArray());
         QVERIFY(!QFileInfo::exists(game.path("out.png")));
+    }
+
+    // -o naming one of the command's own inputs is refused before anything
+    // is written, whichever name reaches it.
+    void outputIsAnInput_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("linkTo"); // made as a symbolic link to this file first
+        QTest::newRow("the item") << QStringLiteral("SWORD.PRO") << QString();
+        QTest::newRow("the item by another path") << QStringLiteral("./art/../SWORD.PRO") << QString();
+        QTest::newRow("a link to the item") << QStringLiteral("link.png") << QStringLiteral("SWORD.PRO");
+        QTest::newRow("the list") << QStringLiteral("art/inven/inven.lst") << QString();
+        QTest::newRow("the picture") << QStringLiteral("art/inven/FRAME65.FRM") << QString();
+        QTest::newRow("the palette") << QStringLiteral("color.pal") << QString();
+        QTest::newRow("the message file") << QStringLiteral("text/english/game/pro_item.msg") << QString();
+    }
+
+    void outputIsAnInput()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, linkTo);
+        const PictureGame game;
+        if (!linkTo.isEmpty())
+            QVERIFY(QFile::link(linkTo, game.dir.filePath(output)));
+        const QByteArray before = readBytes(game.dir.filePath(output));
+        const ProgramRun run = game.picture("--inven", output.toUtf8().constData());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith("protowright-cli: -o " + output.toUtf8() + " is the input "), run.err.constData());
+        QVERIFY2(run.err.endsWith(": nothing written\n"), run.err.constData());
+        QCOMPARE(readBytes(game.dir.filePath(output)), before);
+    }
+
+    // -o - writes the PNG to standard output.
+    void toStandardOutput()
+    {
+        const PictureGame game;
+        const ProgramRun run = game.picture("--ground", "-");
+        QCOMPARE(run.err + run.reasons, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QImage image;
+        QVERIFY(image.loadFromData(run.out, "PNG"));
+        QCOMPARE(image.size(), QSize(game.ground.width, game.ground.height));
+        QVERIFY(!QFileInfo::exists(game.path("-")));
     }
 
     // A wrong command line: exit 2 with the reason, nothing written.

@@ -212,6 +212,109 @@ private slots:
         QVERIFY(run.out.contains(",\"knife.frm   \","));
     }
 
+    // -o naming one of table's own inputs is refused before anything is
+    // written; -o - is standard output.
+    void tableOutput_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("an item") << QStringLiteral("SWORD.PRO") << 2;
+        QTest::newRow("an item by another path") << QStringLiteral("./x/../cafe_key.pro") << 2;
+        QTest::newRow("the message file") << Messages << 2;
+        QTest::newRow("standard output") << QStringLiteral("-") << 0;
+    }
+
+    void tableOutput()
+    {
+        QFETCH(QString, output);
+        QFETCH(int, exitCode);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x")));
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+        const Run run = cli(tableArguments({QStringLiteral("SWORD.PRO"), QStringLiteral("cafe_key.pro")})
+                                + QStringList{QStringLiteral("-o"), output},
+                            dir.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(snapshot(dir.path()), before);
+        if (exitCode == 0) {
+            QCOMPARE(run.err, QByteArray());
+            QCOMPARE(Table::parse(run.out).rows.size(), 3);
+        } else {
+            QCOMPARE(run.out, QByteArray());
+            QVERIFY2(run.err.startsWith("protowright-cli: -o " + output.toUtf8() + " is the input "),
+                     run.err.constData());
+        }
+    }
+
+    // --files-from takes the item files from a list, one a line, from a
+    // file or standard input, after those given as arguments.
+    void filesFrom_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<bool>("fromInput");
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("rows"); // the File column; empty: refused
+        const QStringList two = {QStringLiteral("SWORD.PRO"), QStringLiteral("cafe_key.pro")};
+        QTest::newRow("file, LF") << QByteArray("SWORD.PRO\ncafe_key.pro\n") << false << QStringList() << two;
+        QTest::newRow("file, CR LF, no last line end")
+            << QByteArray("SWORD.PRO\r\ncafe_key.pro") << false << QStringList() << two;
+        QTest::newRow("standard input, blank lines")
+            << QByteArray("\nSWORD.PRO\n\ncafe_key.pro\n\n") << true << QStringList() << two;
+        QTest::newRow("after the arguments")
+            << QByteArray("cafe_key.pro\n") << false << QStringList{QStringLiteral("SWORD.PRO")} << two;
+        QTest::newRow("a name with blanks and a comma")
+            << QByteArray(" a, b.pro\n") << false << QStringList() << QStringList{QStringLiteral(" a, b.pro")};
+        QTest::newRow("empty list") << QByteArray("\n") << false << QStringList() << QStringList();
+    }
+
+    void filesFrom()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(bool, fromInput);
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, rows);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        QVERIFY(QFile::copy(dir.filePath(QStringLiteral("SWORD.PRO")), dir.filePath(QStringLiteral(" a, b.pro"))));
+        if (!fromInput)
+            QVERIFY(writeBytes(dir.filePath(QStringLiteral("list.txt")), list));
+        const QString source = fromInput ? QStringLiteral("-") : QStringLiteral("list.txt");
+        const Run run = cli(QStringList{QStringLiteral("table"), QStringLiteral("--files-from"), source} + given,
+                            dir.path(), fromInput ? list : QByteArray());
+        if (rows.isEmpty()) {
+            QCOMPARE(run.exitCode, 2);
+            QCOMPARE(run.err,
+                     "protowright-cli: --files-from " + source.toUtf8()
+                         + " names no item file\nTry 'protowright-cli --help'.\n");
+            return;
+        }
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        const Table table = Table::parse(run.out);
+        QStringList files;
+        for (qsizetype i = 1; i < table.rows.size(); ++i)
+            files.append(table.rows.at(i).at(0));
+        QCOMPARE(files, rows);
+    }
+
+    // A list that is not a regular file is refused, as every file the
+    // program reads.
+    void filesFromUnreadable()
+    {
+        QTemporaryDir dir;
+        const Run missing = cli({QStringLiteral("set"), QStringLiteral("BasePrice=1"), QStringLiteral("--files-from"),
+                                 QStringLiteral("nothere.txt")},
+                                dir.path());
+        QCOMPARE(missing.exitCode, 2);
+        QVERIFY2(missing.err.startsWith("protowright-cli: --files-from nothere.txt: open: No such file or directory\n"),
+                 missing.err.constData());
+        const Run device =
+            cli({QStringLiteral("table"), QStringLiteral("--files-from"), QStringLiteral("/dev/zero")}, dir.path());
+        QCOMPARE(device.exitCode, 2);
+        QVERIFY2(device.err.startsWith("protowright-cli: --files-from /dev/zero: "), device.err.constData());
+    }
+
     // --type keeps the items of the types given, and their columns alone.
     void tableOfOneType()
     {
