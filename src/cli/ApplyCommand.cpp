@@ -3,25 +3,24 @@
 #include "catalogues/ChoiceEntries.h"
 #include "catalogues/GameData.h"
 #include "cli/Console.h"
-#include "cli/Csv.h"
 #include "cli/ErrorNotifier.h"
 #include "cli/FieldDiff.h"
 #include "cli/ItemView.h"
+#include "cli/SheetReaders.h"
 #include "cli/ShowContext.h"
 #include "cli/StoreRules.h"
 #include "cli/TableFiles.h"
 #include "cli/TableFormat.h"
+#include "core/FileIdentity.h"
+#include "core/FileNameBytes.h"
+#include "core/TerminalText.h"
 #include "fields/FieldValues.h"
 #include "gamefiles/GameMessages.h"
 #include "messages/ItemTexts.h"
 #include "record/RecordLayout.h"
 #include "record/RecordNotices.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -29,127 +28,13 @@
 #include <cstdio>
 #include <map>
 
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
 namespace {
 
-using Cell = std::optional<QString>; // nullopt: the row has no such cell
-
-// A table as read: its column names and rows. Column names are those of
-// table's header; JSON's members are given the same names.
-struct Sheet
-{
-    QStringList columns;
-    struct Row
-    {
-        int number; // as the user sees it: the spreadsheet's row, the JSON line
-        std::vector<Cell> cells;
-    };
-    std::vector<Row> rows;
-    bool listsAsNumbers = false; // JSON holds a list field's value, CSV its entry's text
-
-    int column(const QString &name) const { return int(columns.indexOf(name)); }
-};
-
-std::optional<Sheet> sheetFromCsv(QByteArrayView bytes, QString &error)
-{
-    const std::optional<std::vector<Csv::Record>> records = Csv::parse(bytes, error);
-    if (!records)
-        return std::nullopt;
-    if (records->empty()) {
-        error = QStringLiteral("the table has no header row");
-        return std::nullopt;
-    }
-    Sheet sheet;
-    for (const QString &name : records->front().cells) {
-        const QString column = name.trimmed();
-        if (!column.isEmpty() && sheet.columns.contains(column)) {
-            error = QStringLiteral("the column %1 is there twice").arg(column);
-            return std::nullopt;
-        }
-        sheet.columns.append(column);
-    }
-    for (auto record = records->begin() + 1; record != records->end(); ++record) {
-        // A spreadsheet may leave out empty cells at a row's end.
-        Sheet::Row row{record->number, std::vector<Cell>(sheet.columns.size(), QString())};
-        for (qsizetype i = 0; i < std::min(record->cells.size(), sheet.columns.size()); ++i)
-            row.cells[i] = record->cells.at(i);
-        sheet.rows.push_back(std::move(row));
-    }
-    return sheet;
-}
-
-QString jsonCell(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        return number == double(qint64(number)) ? QString::number(qint64(number)) : QString::number(number);
-    }
-    if (value.isNull())
-        return QString();
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("v"), value}}).toJson(QJsonDocument::Compact));
-}
-
-// One object per line, as show --format json writes them.
-std::optional<Sheet> sheetFromJson(QByteArrayView bytes, QString &error)
-{
-    Sheet sheet;
-    sheet.listsAsNumbers = true;
-    QHash<QString, int> columnOf;
-    const auto columnIndex = [&](const QString &name) {
-        const auto found = columnOf.constFind(name);
-        if (found != columnOf.constEnd())
-            return *found;
-        columnOf.insert(name, int(sheet.columns.size()));
-        sheet.columns.append(name);
-        return int(sheet.columns.size() - 1);
-    };
-    const std::pair<const char *, const char *> members[] = {{"file", TableFormat::FileColumn},
-                                                             {"id", designName(FieldId::ItemNumber)},
-                                                             {"typeName", designName(FieldId::ItemType)},
-                                                             {"name", designName(FieldId::Name)},
-                                                             {"description", designName(FieldId::Description)}};
-    int number = 0;
-    for (const QByteArrayView line : QByteArray(bytes.toByteArray()).split('\n')) {
-        ++number;
-        if (line.trimmed().isEmpty())
-            continue;
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &parseError);
-        if (!document.isObject()) {
-            error = QStringLiteral("row %1: not a JSON object: %2").arg(number).arg(parseError.errorString());
-            return std::nullopt;
-        }
-        const QJsonObject object = document.object();
-        Sheet::Row row{number, {}};
-        const auto put = [&](const QString &column, const QString &text) {
-            const int index = columnIndex(column);
-            if (row.cells.size() <= std::size_t(index))
-                row.cells.resize(index + 1);
-            row.cells[index] = text;
-        };
-        for (const auto &[member, column] : members) {
-            const QString key = QLatin1StringView(member);
-            if (object.contains(key))
-                put(QLatin1StringView(column), jsonCell(object.value(key)));
-        }
-        const QJsonObject fields = object.value(QStringLiteral("fields")).toObject();
-        for (auto field = fields.begin(); field != fields.end(); ++field)
-            put(field.key(), jsonCell(field.value().toObject().value(QStringLiteral("value"))));
-        sheet.rows.push_back(std::move(row));
-    }
-    for (Sheet::Row &row : sheet.rows)
-        row.cells.resize(sheet.columns.size());
-    return sheet;
-}
-
-bool looksLikeJson(QByteArrayView bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    const QByteArrayView trimmed = bytes.trimmed();
-    return trimmed.startsWith('{');
-}
+using Cell = Sheet::Cell;
 
 // A number as a spreadsheet may write it back: spaces around it, leading
 // zeros ("040"), a fraction of zeros ("40.0").
@@ -163,6 +48,53 @@ std::optional<int> parseCellNumber(const QString &cell)
         return std::nullopt;
     return *number;
 }
+
+// A file name as Console writes it: its bytes, controls escaped.
+QByteArray fileText(const QString &path)
+{
+    return TerminalText::escaped(FileNameBytes::encodePath(path), TerminalText::Quotes::Kept);
+}
+
+// A line "checking row N of M" on standard error, rewritten in place every
+// so many rows, when standard error is a terminal: a long run is otherwise
+// silent for minutes. Never in a log or a pipe.
+class Progress
+{
+public:
+    Progress()
+    {
+#ifndef Q_OS_WIN
+        m_shown = ::isatty(STDERR_FILENO) == 1;
+#endif
+    }
+    ~Progress()
+    {
+        clear();
+    }
+
+    void step(const char *doing, qsizetype done, qsizetype total)
+    {
+        if (!m_shown || done % Every != 0)
+            return;
+        std::fprintf(stderr, "\r%s %lld of %lld", doing, qlonglong(done), qlonglong(total));
+        std::fflush(stderr);
+        m_onScreen = true;
+    }
+    // Before any other line on standard error.
+    void clear()
+    {
+        if (!m_onScreen)
+            return;
+        std::fputs("\r\x1b[K", stderr);
+        std::fflush(stderr);
+        m_onScreen = false;
+    }
+
+private:
+    static constexpr qsizetype Every = 1000;
+    bool m_shown = false;
+    bool m_onScreen = false;
+};
 
 // One file's new bytes and what changed in it.
 struct FileChange
@@ -194,10 +126,13 @@ public:
             m_lines = *lines;
     }
 
-    void check()
+    void check(Progress &progress)
     {
-        for (const Sheet::Row &row : m_sheet.rows)
-            checkRow(row);
+        for (qsizetype i = 0; i < qsizetype(m_sheet.rows.size()); ++i) {
+            checkRow(m_sheet.rows[i]);
+            progress.step("checking row", i + 1, qsizetype(m_sheet.rows.size()));
+        }
+        progress.clear();
     }
 
     const QStringList &errors() const { return m_errors; }
@@ -224,6 +159,7 @@ private:
     std::optional<int> valueOf(const Sheet::Row &row, FieldId field, const QString &cell, const ItemView &view,
                                const ItemView::Field &shown);
     void checkTexts(const Sheet::Row &row, const ItemView &view);
+    bool fingerprintMatches(const Sheet::Row &row, const QByteArray &bytes, const ItemView &view);
 
     const Sheet &m_sheet;
     const ShowContext &m_context;
@@ -238,7 +174,7 @@ private:
 
     QStringList m_errors;
     std::vector<FileChange> m_files;
-    std::map<QString, int> m_rowOfFile;                     // by absolute path
+    std::map<QString, int> m_rowOfFile;                     // by device and inode, else by absolute path
     std::map<int, std::pair<int, ItemTexts>> m_textsOfItem; // texts changed, by item number: row, texts
     MessageLines m_lines;                                   // with the texts changed so far
     QByteArrayList m_textLines;
@@ -253,7 +189,13 @@ void Plan::checkRow(const Sheet::Row &row)
         fail(row, fileColumn, QStringLiteral("no item file named"));
         return;
     }
-    const auto [earlier, added] = m_rowOfFile.try_emplace(QFileInfo(path).absoluteFilePath(), row.number);
+    // Two paths, through a link, may name one file: the later row would undo
+    // the earlier one's changes.
+    const FileIdentity identity = FileIdentity::of(path);
+    const QString fileKey = identity.isValid() && identity.inode() != 0
+        ? QStringLiteral("%1:%2").arg(identity.device()).arg(identity.inode())
+        : QFileInfo(path).absoluteFilePath();
+    const auto [earlier, added] = m_rowOfFile.try_emplace(fileKey, row.number);
     if (!added) {
         fail(row, fileColumn, QStringLiteral("the same file as row %1").arg(earlier->second));
         return;
@@ -264,18 +206,13 @@ void Plan::checkRow(const Sheet::Row &row)
         fail(row, fileColumn, notice);
         return;
     }
-    if (const Cell fingerprint = cellAt(row, m_fingerprintColumn); !m_force && fingerprint
-        && !fingerprint->trimmed().isEmpty()
-        && fingerprint->trimmed().toUtf8() != TableFormat::fingerprint(item->buffer.bytes())) {
-        fail(row, QLatin1StringView(TableFormat::FingerprintColumn),
-             QStringLiteral("the file has changed since the table was made (--force stores into it all the same)"));
-        return;
-    }
     const std::optional<ItemView> view = ItemView::of(item->buffer, item->kind, m_context);
     if (!view) {
         fail(row, fileColumn, RecordNotices::openError());
         return;
     }
+    if (!m_force && !fingerprintMatches(row, item->buffer.bytes(), *view))
+        return;
     const QString neverStored = QStringLiteral("the editor never stores it");
     if (const Cell number = cellAt(row, m_numberColumn);
         number && !number->trimmed().isEmpty() && parseCellNumber(*number) != std::optional<int>(view->itemNumber()))
@@ -337,6 +274,35 @@ void Plan::checkRow(const Sheet::Row &row)
     m_cells += int(changes.size());
     if (buffer != item->buffer)
         m_files.push_back({path, std::move(buffer), FieldDiff::lines(*view, *after)});
+}
+
+// Whether the file, and the name and description when the table stores them,
+// are still those the table was made of; false after the failure.
+bool Plan::fingerprintMatches(const Sheet::Row &row, const QByteArray &bytes, const ItemView &view)
+{
+    const bool storesTexts = view.texts() && (m_nameColumn >= 0 || m_descriptionColumn >= 0);
+    const TableFormat::Match match = TableFormat::compare(cellAt(row, m_fingerprintColumn).value_or(QString()), bytes,
+                                                          storesTexts ? &*view.texts() : nullptr);
+    const char *reason = nullptr;
+    switch (match) {
+    case TableFormat::Match::Same:
+        return true;
+    case TableFormat::Match::Missing:
+        reason = "no fingerprint to tell whether the file has changed since the table was made (--force stores into "
+                 "it all the same)";
+        break;
+    case TableFormat::Match::FileChanged:
+        reason = "the file has changed since the table was made (--force stores into it all the same)";
+        break;
+    case TableFormat::Match::TextsChanged:
+        reason = "the name or description has changed since the table was made (--force stores into it all the same)";
+        break;
+    case TableFormat::Match::TextsNotCovered:
+        reason = "the fingerprint does not cover the name and description (--force stores into it all the same)";
+        break;
+    }
+    fail(row, QLatin1StringView(TableFormat::FingerprintColumn), QLatin1StringView(reason));
+    return false;
 }
 
 std::optional<int> Plan::valueOf(const Sheet::Row &row, FieldId field, const QString &cell, const ItemView &view,
@@ -439,8 +405,9 @@ void Plan::checkTexts(const Sheet::Row &row, const ItemView &view)
         fail(row, FieldId::Description, QStringLiteral("pro_item.msg has no description line that takes it"));
         return;
     }
-    const auto quoted = [](const QString &text) { return '"' + text.toUtf8() + '"'; };
-    const QByteArray file = cellAt(row, m_fileColumn).value_or(QString()).toUtf8();
+    // As show writes texts: what pro_item.msg holds never drives a terminal.
+    const auto quoted = [](const QString &text) { return '"' + TerminalText::escaped(text.toUtf8()) + '"'; };
+    const QByteArray file = fileText(cellAt(row, m_fileColumn).value_or(QString()));
     if (nameChanged) {
         m_textLines.append(file + ": " + designName(FieldId::Name) + ": " + quoted(old.name) + " -> " + quoted(name));
         ++m_cells;
@@ -450,18 +417,6 @@ void Plan::checkTexts(const Sheet::Row &row, const ItemView &view)
                            + quoted(description));
         ++m_cells;
     }
-}
-
-std::optional<QByteArray> readTable(const QString &source)
-{
-    QFile file;
-    const bool opened = source == u"-" ? file.open(stdin, QIODevice::ReadOnly)
-                                       : (file.setFileName(source), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        Console::error(source + QStringLiteral(": can not read the table: ") + file.errorString());
-        return std::nullopt;
-    }
-    return file.readAll();
 }
 
 // Where pro_item.msg is saved: the file --msg names, or the game's loose
@@ -478,18 +433,13 @@ QString messageFilePath(const CommandLine &line)
 int ApplyCommand::run(const CommandLine &line)
 {
     const QString source = line.files.first();
-    const std::optional<QByteArray> bytes = readTable(source);
+    const std::optional<QByteArray> bytes = SheetReaders::readTable(source);
     if (!bytes)
         return CommandLine::Failed;
     QString error;
-    const std::optional<Sheet> sheet =
-        looksLikeJson(*bytes) ? sheetFromJson(*bytes, error) : sheetFromCsv(*bytes, error);
+    const std::optional<Sheet> sheet = SheetReaders::parse(*bytes, error);
     if (!sheet) {
         Console::error(source + QStringLiteral(": ") + error);
-        return CommandLine::Failed;
-    }
-    if (sheet->column(QLatin1StringView(TableFormat::FileColumn)) < 0) {
-        Console::error(source + QStringLiteral(": the table has no File column"));
         return CommandLine::Failed;
     }
 
@@ -505,8 +455,9 @@ int ApplyCommand::run(const CommandLine &line)
         return CommandLine::UsageError;
     }
 
+    Progress progress;
     Plan plan(*sheet, *context, line.force);
-    plan.check();
+    plan.check(progress);
     if (!plan.errors().isEmpty()) {
         for (const QString &failure : plan.errors())
             Console::error(failure);
@@ -514,20 +465,49 @@ int ApplyCommand::run(const CommandLine &line)
         return CommandLine::Failed;
     }
 
+    // Whatever can be known to fail is found before the first write, so
+    // that it writes nothing.
+    const QString messagePath = plan.textsChanged() ? messageFilePath(line) : QString();
+    std::vector<TableFiles::Write> writes;
+    for (const FileChange &change : plan.files())
+        writes.push_back({change.path, change.buffer.bytes().size()});
+    if (plan.textsChanged())
+        writes.push_back({messagePath, plan.lines().toBytes().size()});
+    const auto nothingWritten = [] {
+        Console::error(CommandLine::programName() + QStringLiteral(": nothing written"));
+        return CommandLine::UsageError;
+    };
+    // Another program's change to the file since it was read would be lost
+    // under the lines read at the start.
+    const auto messagesChanged = [&] {
+        if (line.dryRun || !plan.textsChanged() || context->messagesUnchangedAt(messagePath))
+            return false;
+        Console::error(messagePath + QStringLiteral(": changed since it was read; run apply again"));
+        return true;
+    };
+    if (!TableFiles::checkWrites(writes) || messagesChanged())
+        return nothingWritten();
+    // The loose copy of an archive's pro_item.msg goes where the game reads
+    // first, as the window saves it.
+    if (!line.dryRun && plan.textsChanged() && !TableFiles::makeFoldersOf(messagePath))
+        return nothingWritten();
+
     const auto report = [](const QString &path, const QByteArrayList &lines) {
         QByteArray out;
         for (const QByteArray &change : lines)
-            out += path.toUtf8() + ": " + change + '\n';
+            out += fileText(path) + ": " + change + '\n';
         Console::out(out);
     };
     QStringList written;
+    // A write that fails after the checks (the disk, another program).
     const auto stop = [&](qsizetype failedAt) {
+        progress.clear();
         Console::finish();
         QStringList notWritten;
         for (qsizetype i = failedAt; i < qsizetype(plan.files().size()); ++i)
             notWritten.append(plan.files()[i].path);
         if (plan.textsChanged())
-            notWritten.append(messageFilePath(line));
+            notWritten.append(messagePath);
         Console::error(CommandLine::programName() + QStringLiteral(": writing stopped at ") + notWritten.first());
         for (const QString &path : written)
             Console::error(QStringLiteral("written: ") + path);
@@ -537,25 +517,17 @@ int ApplyCommand::run(const CommandLine &line)
     };
     for (qsizetype i = 0; i < qsizetype(plan.files().size()); ++i) {
         const FileChange &change = plan.files()[i];
-        if (line.dryRun) {
-            if (!TableFiles::writable(change.path))
-                return stop(i);
-        } else {
+        if (!line.dryRun) {
             if (!TableFiles::writeItem(change.path, change.buffer))
                 return stop(i);
             written.append(change.path);
         }
         report(change.path, change.lines);
+        progress.step("writing file", i + 1, qsizetype(plan.files().size()));
     }
+    progress.clear();
     if (plan.textsChanged()) {
-        // Another program's change to the file since it was read would be
-        // lost under the lines read at the start.
-        if (!line.dryRun && !context->messagesUnchangedAt(messageFilePath(line))) {
-            Console::error(messageFilePath(line) + QStringLiteral(": changed since it was read; run apply again"));
-            return stop(qsizetype(plan.files().size()));
-        }
-        if (line.dryRun ? !TableFiles::writable(messageFilePath(line))
-                        : !TableFiles::writeMessages(messageFilePath(line), plan.lines()))
+        if (messagesChanged() || (!line.dryRun && !TableFiles::writeMessages(messagePath, plan.lines())))
             return stop(qsizetype(plan.files().size()));
         Console::out(plan.textLines().join('\n') + '\n');
     }

@@ -286,18 +286,20 @@ ls     Lists every file the game sees, loose or in an archive, one line
        patch000.dat or master.dat). PATTERN ("proto/items/*.pro") keeps
        the paths it matches, letter case aside.
 table  Writes one CSV row per item file (UTF-8, RFC 4180): File, a
-       Fingerprint of its bytes, BaseID, BaseType, with --msg BaseName and
+       Fingerprint of its bytes (and with --msg of its name and
+       description), BaseID, BaseType, with --msg BaseName and
        BaseDes, then every field of the item types (--type KIND, repeated,
        keeps those types; a field the row's type lacks is empty). Numbers
        as the editor shows them, list fields as their entries' texts, [n]
        for a value no entry holds.
-apply  Reads such a table (or show --format json) and stores the cells
-       that differ from the files, with set's rules; a changed BaseName or
-       BaseDes is stored in pro_item.msg as the editor's Save does. Every
-       row is checked first: a bad cell is said as "row R, column NAME:
-       reason" and nothing is written. A file whose bytes no longer match
-       its Fingerprint is refused unless --force is given. --dry-run
-       prints the changes and writes nothing.
+apply  Reads such a table (or show --format json; up to 256 MiB, from a
+       regular file or -) and stores the cells that differ from the files,
+       with set's rules; a changed BaseName or BaseDes is stored in
+       pro_item.msg as the editor's Save does. Every row is checked first:
+       a bad cell is said as "row R, column NAME: reason" and nothing is
+       written. A row whose file, name or description no longer matches
+       its Fingerprint, or that has none, is refused unless --force is
+       given. --dry-run prints the changes and writes nothing.
 picture
        Writes the item's inventory (--inven) or ground (--ground) picture,
        the first frame of art/inven/NAME or art/items/NAME in the colours
@@ -329,7 +331,8 @@ Options:
                    shown gives the BaseID and BaseType lines it holds, then
                    "unreadable: REASON", and the exit status stays 0.
   --dry-run        set and apply print the changes and write nothing.
-  --force          apply stores into files changed since the table was made.
+  --force          apply stores into files changed since the table was made,
+                   and rows without a fingerprint.
   --type KIND      table: armor, container, drug, weapon, ammo, misc, key.
   -o FILE          table and picture write there (atomically); - is
                    standard output. A FILE that is one of the command's
@@ -351,8 +354,8 @@ Exit status: 0 when every file was shown or set, 1 when a file failed,
 standard output that cannot take the output (said on standard error; set
 then names the files it saved). diff: 0 when the fields are equal, 1 when
 they differ, 2 on an error. apply: 1 when the table has a bad cell
-(nothing written), 2 when a write failed part way (the written and
-unwritten files are listed).
+(nothing written), 2 when a file cannot be written (nothing written)
+or a write failed part way (the written and unwritten files are listed).
 
 In git: git config diff.pro.textconv "protowright-cli show --textconv"
         (add --data DIR for a modded game)

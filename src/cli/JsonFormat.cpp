@@ -15,10 +15,12 @@ void JsonFormat::appendString(QByteArray &out, QByteArrayView utf8)
     out += '"';
 }
 
-void JsonFormat::append(QByteArray &out, const QString &file, const ItemView &view)
+void JsonFormat::append(QByteArray &out, const QString &file, QByteArrayView fingerprint, const ItemView &view)
 {
     out += "{\"file\":";
     appendString(out, FileNameBytes::displayText(file));
+    out += ",\"fingerprint\":";
+    appendString(out, fingerprint);
     out += ",\"id\":" + QByteArray::number(view.itemNumber());
     out += ",\"type\":" + QByteArray::number(codeOf(view.kind()));
     out += ",\"typeName\":\"";

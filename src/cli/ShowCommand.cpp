@@ -5,6 +5,7 @@
 #include "cli/ItemView.h"
 #include "cli/JsonFormat.h"
 #include "cli/ShowContext.h"
+#include "cli/TableFormat.h"
 #include "core/FileNameBytes.h"
 #include "core/TerminalText.h"
 
@@ -58,7 +59,9 @@ int ShowCommand::run(const CommandLine &line)
         }
         const ItemView *view = &loaded->view;
         if (line.format == CommandLine::Format::Json) {
-            JsonFormat::append(out, file, *view);
+            const std::optional<ItemTexts> &texts = view->texts();
+            JsonFormat::append(out, file,
+                               TableFormat::fingerprint(loaded->item.buffer.bytes(), texts ? &*texts : nullptr), *view);
         } else {
             if (named) {
                 if (!first)

@@ -67,7 +67,7 @@ int TableCommand::run(const CommandLine &line)
             continue;
         Csv::appendCell(out, file.toUtf8());
         out += ',';
-        out += TableFormat::fingerprint(item->buffer.bytes());
+        out += TableFormat::fingerprint(item->buffer.bytes(), texts ? &*view->texts() : nullptr);
         out += ',';
         out += QByteArray::number(view->itemNumber());
         out += ',';

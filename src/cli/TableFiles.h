@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The reads and writes of apply, each in one place: an item file loaded with
 // the window's tests, an item file and pro_item.msg written atomically.
@@ -21,4 +22,19 @@ public:
     // What writing path would refuse before it writes, said as writing says
     // it: a dry run fails where the real run would.
     static bool writable(const QString &path);
+
+    // A file to write and the size of its new content.
+    struct Write
+    {
+        QString path;
+        qint64 size = 0;
+    };
+    // Every check that can fail before the first write, so that one that
+    // fails writes nothing: each file may be replaced, the folders missing
+    // above it can be made, and each disk has room for the new files beside
+    // the old ones. False after every reason on standard error.
+    static bool checkWrites(const std::vector<Write> &writes);
+    // Makes the missing folders above path, as the window's save does for
+    // the loose copy of an archive's pro_item.msg; false after the reason.
+    static bool makeFoldersOf(const QString &path);
 };

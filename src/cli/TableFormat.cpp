@@ -33,11 +33,52 @@ std::vector<FieldId> TableFormat::fieldColumns(std::span<const ItemKind> kinds)
     return columns;
 }
 
-QByteArray TableFormat::fingerprint(const QByteArray &bytes)
+namespace {
+
+// 64 bits of the hash tell an edited file from the one read, and 32 an
+// edited name or description; the column stays narrow enough to leave on
+// screen.
+QByteArray filePart(const QByteArray &bytes)
 {
-    // 64 bits of the hash tell an edited file from the one read, and keep
-    // the column narrow enough to leave on screen.
     return "sha256:" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16);
+}
+
+QByteArray textsPart(const ItemTexts &texts)
+{
+    // Each text after its length, so that no name and description run into
+    // another pair; an item without description line differs from an empty one.
+    const QByteArray name = texts.name.toUtf8();
+    QByteArray shown = QByteArray::number(name.size()) + ':' + name;
+    if (texts.hasDescription) {
+        const QByteArray description = texts.description.toUtf8();
+        shown += QByteArray::number(description.size()) + ':' + description;
+    }
+    return QCryptographicHash::hash(shown, QCryptographicHash::Sha256).toHex().left(8);
+}
+
+} // namespace
+
+QByteArray TableFormat::fingerprint(const QByteArray &bytes, const ItemTexts *texts)
+{
+    QByteArray cell = filePart(bytes);
+    if (texts)
+        cell += '-' + textsPart(*texts);
+    return cell;
+}
+
+TableFormat::Match TableFormat::compare(QStringView cell, const QByteArray &bytes, const ItemTexts *texts)
+{
+    const QByteArray given = cell.trimmed().toUtf8();
+    if (given.isEmpty())
+        return Match::Missing;
+    const qsizetype dash = given.indexOf('-');
+    if (given.first(dash < 0 ? given.size() : dash) != filePart(bytes))
+        return Match::FileChanged;
+    if (!texts)
+        return Match::Same;
+    if (dash < 0)
+        return Match::TextsNotCovered;
+    return given.sliced(dash + 1) == textsPart(*texts) ? Match::Same : Match::TextsChanged;
 }
 
 void TableFormat::appendCell(QByteArray &out, const ItemView &view, const ItemView::Field &field)

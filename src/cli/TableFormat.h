@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/ItemView.h"
+#include "messages/ItemTexts.h"
 #include "record/FieldId.h"
 #include "record/ItemKind.h"
 
@@ -25,9 +26,17 @@ public:
     // the common fields, then each type's own, each in show order.
     static std::vector<FieldId> fieldColumns(std::span<const ItemKind> kinds);
 
-    // Names the bytes: the start of their SHA-256, after a prefix so that no
-    // spreadsheet takes it for a number.
-    static QByteArray fingerprint(const QByteArray &bytes);
+    // Names an item as the table shows it: "sha256:" and the start of the
+    // SHA-256 of the file's bytes (the prefix keeps spreadsheets from taking
+    // it for a number), then, when texts are given, "-" and the start of the
+    // SHA-256 of the name and description. The two parts apart tell which
+    // changed, and a table without names needs only the first.
+    static QByteArray fingerprint(const QByteArray &bytes, const ItemTexts *texts = nullptr);
+
+    // How a fingerprint cell compares with the item as it is now; texts is
+    // null when the table has no names or descriptions to store.
+    enum class Match { Same, Missing, FileChanged, TextsChanged, TextsNotCovered };
+    static Match compare(QStringView cell, const QByteArray &bytes, const ItemTexts *texts);
 
     // A field's cell: a number as the window's box shows it, a list's entry
     // text, or the value in brackets ("[13]") where no entry holds it.

@@ -1683,6 +1683,75 @@ private slots:
         QCOMPARE(after, before);
     }
 
+    // apply on a game as installed, whose pro_item.msg is only in
+    // master.dat: a price and a name change make the folders of the loose
+    // pro_item.msg, as the window's save does. Where they cannot be made,
+    // that is found before the first write, and nothing is written.
+    void applyToAnInstalledGame_data()
+    {
+        QTest::addColumn<bool>("blocked"); // a file where a folder must be made
+        QTest::addColumn<bool>("dryRun");
+        QTest::newRow("folders made") << false << false;
+        QTest::newRow("folders made, dry run") << false << true;
+        QTest::newRow("a file in the folders' way") << true << false;
+        QTest::newRow("a file in the folders' way, dry run") << true << true;
+    }
+
+    void applyToAnInstalledGame()
+    {
+        QFETCH(bool, blocked);
+        QFETCH(bool, dryRun);
+        QTemporaryDir game;
+        QByteArray weapon;
+        QVERIFY(makeArchivedGame(game, weapon));
+        const QByteArray sword = readBytes(QDir(SamplesDir).filePath(QStringLiteral("SWORD.PRO")));
+        QVERIFY(writeBytes(game.filePath(QStringLiteral("sword.pro")), sword));
+        if (blocked) {
+            QVERIFY(QDir().mkpath(game.filePath(QStringLiteral("data"))));
+            QVERIFY(writeBytes(game.filePath(QStringLiteral("data/text")), "mine"));
+        }
+        const QStringList data = {QStringLiteral("--data"), game.path()};
+        QByteArray json = cli(QStringList{QStringLiteral("show"), QStringLiteral("--format=json")} + data
+                                  + QStringList{QStringLiteral("sword.pro")},
+                              game.path())
+                              .out;
+        QVERIFY(json.contains("\"name\":\"Short Sword\"") && json.contains("\"BasePrice\":{\"value\":300}"));
+        json.replace("\"name\":\"Short Sword\"", "\"name\":\"Blade\"");
+        json.replace("\"BasePrice\":{\"value\":300}", "\"BasePrice\":{\"value\":350}");
+        const QMap<QString, QByteArray> before = filesUnder(game.path());
+
+        QStringList apply = QStringList{QStringLiteral("apply")} + data;
+        if (dryRun)
+            apply.append(QStringLiteral("--dry-run"));
+        const Run run = runProgram(Cli, apply + QStringList{QStringLiteral("-")}, game.path(),
+                                   environmentWithLocale(QStringLiteral("C.UTF-8")), json);
+        const QString messages = game.filePath(QStringLiteral("data/text/english/game/pro_item.msg"));
+        if (blocked) {
+            QCOMPARE(run.exitCode, 2);
+            QCOMPARE(run.out, QByteArray());
+            QCOMPARE(run.err,
+                     messages.toUtf8() + ": Can not save " + messages.toUtf8()
+                         + " !\nprotowright-cli: nothing written\n");
+            QCOMPARE(filesUnder(game.path()), before);
+            return;
+        }
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out,
+                 QByteArray("sword.pro: BasePrice: 300 -> 350\n"
+                            "sword.pro: BaseName: \"Short Sword\" -> \"Blade\"\n"
+                            "1 rows read, 2 files changed, 2 cells changed")
+                     + (dryRun ? " (dry run: nothing written)\n" : "\n"));
+        if (dryRun) {
+            QCOMPARE(filesUnder(game.path()), before);
+            QVERIFY(!QFileInfo::exists(game.filePath(QStringLiteral("data"))));
+            return;
+        }
+        QCOMPARE(readBytes(game.filePath(QStringLiteral("sword.pro"))),
+                 withChanges(sword, QStringLiteral("30:0000015E")));
+        QVERIFY(readBytes(messages).contains("{600}{}{Blade}"));
+    }
+
     void listWhatTheGameSees_data()
     {
         QTest::addColumn<QStringList>("pattern");

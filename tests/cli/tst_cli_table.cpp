@@ -10,10 +10,15 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -202,11 +207,16 @@ private slots:
         QCOMPARE(cell("WMode2"), QStringLiteral("Thust"));
         QCOMPARE(cell("WDefaultAmmo"), QStringLiteral("None"));
         QCOMPARE(cell("ArAC"), QString()); // a field the weapon lacks
+        // The file's bytes, then the name and description, each after its
+        // length in bytes.
         const QByteArray sword = readBytes(QDir(SamplesDir).filePath(QStringLiteral("SWORD.PRO")));
+        const QByteArray texts = "11:Short Sword58:A short, broad blade. Good for swinging and for thrusting.";
         QCOMPARE(
             cell("Fingerprint"),
             QStringLiteral("sha256:")
-                + QString::fromLatin1(QCryptographicHash::hash(sword, QCryptographicHash::Sha256).toHex().left(16)));
+                + QString::fromLatin1(QCryptographicHash::hash(sword, QCryptographicHash::Sha256).toHex().left(16))
+                + u'-'
+                + QString::fromLatin1(QCryptographicHash::hash(texts, QCryptographicHash::Sha256).toHex().left(8)));
         // The description with a comma is quoted, the frame name with spaces too.
         QVERIFY(run.out.contains(",\"A short, broad blade. Good for swinging and for thrusting.\","));
         QVERIFY(run.out.contains(",\"knife.frm   \","));
@@ -331,6 +341,7 @@ private slots:
                               QStringLiteral("tube_launcher.pro")}));
         QCOMPARE(table.column(QStringLiteral("ArAC")), -1);
         QCOMPARE(table.column(QStringLiteral("BaseName")), -1); // no message file
+        QVERIFY(!table.rows.at(1).at(1).contains(u'-'));        // nor a fingerprint of texts
         QVERIFY(table.column(QStringLiteral("WFireSound")) > 0);
 
         const Run wrong =
@@ -409,6 +420,11 @@ private slots:
                               << "BaseName"
                               << "Blade, Short"
                               << "" << QByteArray("SWORD.PRO: BaseName: \"Short Sword\" -> \"Blade, Short\"");
+        QTest::newRow("name with a quote and a control")
+            << "SWORD.PRO"
+            << "BaseName"
+            << "The \"Blade\"\x1b[2J"
+            << "" << QByteArray("SWORD.PRO: BaseName: \"Short Sword\" -> \"The \\\"Blade\\\"\\u001b[2J\"");
     }
 
     void applyOneCell()
@@ -425,7 +441,7 @@ private slots:
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.csv")), table.toCsv()));
         QMap<QString, QByteArray> expected = snapshot(dir.path());
         if (column == u"BaseName")
-            expected[Messages].replace("{600}{}{Short Sword}", "{600}{}{Blade, Short}");
+            expected[Messages].replace("{600}{}{Short Sword}", "{600}{}{" + cell.toUtf8() + '}');
         else
             expected[file] = withChanges(expected[file], bytes);
 
@@ -437,7 +453,8 @@ private slots:
     }
 
     // What spreadsheets do to a table: a byte order mark, LF line ends,
-    // columns in another order, a column of their own, every cell quoted.
+    // columns in another order, a column of the user's own (without a name,
+    // as a named one must be a field's), every cell quoted.
     void applyReadsASpreadsheetsTable()
     {
         QTemporaryDir dir;
@@ -445,8 +462,7 @@ private slots:
         Table table = Table::parse(cli(tableArguments(shownSamples()), dir.path()).out);
         for (QStringList &row : table.rows) {
             std::reverse(row.begin(), row.end());
-            row.append(row.size() > 0 && &row == &table.rows.first() ? QStringLiteral("Notes")
-                                                                     : QStringLiteral("too dear?"));
+            row.append(&row == &table.rows.first() ? QString() : QStringLiteral("too dear?"));
         }
         QVERIFY(table.set(QStringLiteral("footlocker.pro"), QStringLiteral("BaseWeight"), QStringLiteral("040")));
         QVERIFY(table.set(QStringLiteral("footlocker.pro"), QStringLiteral("BasePrice"), QStringLiteral("055")));
@@ -492,6 +508,13 @@ private slots:
         row("missing file", "SWORD.PRO", "File", "missing.pro", QStringLiteral("Can not load missing.pro !"));
         row("no item file", "SWORD.PRO", "File", "bad_text_id.pro", QStringLiteral("This is not a VT2 item file!"));
         row("a file twice", "SWORD.PRO", "File", "./rattler_smg.pro", QStringLiteral("the same file as row %1"));
+        row("a file twice through a symbolic link", "SWORD.PRO", "File", "linked.pro",
+            QStringLiteral("the same file as row %1"));
+        row("a file twice through a hard link", "SWORD.PRO", "File", "hard.pro",
+            QStringLiteral("the same file as row %1"));
+        row("no fingerprint", "SWORD.PRO", "Fingerprint", " ",
+            QStringLiteral("no fingerprint to tell whether the file has changed since the table was made (--force "
+                           "stores into it all the same)"));
         row("fingerprint of other bytes", "SWORD.PRO", "Fingerprint", "sha256:00",
             QStringLiteral("the file has changed since the table was made (--force stores into it all the same)"));
     }
@@ -504,6 +527,11 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         QVERIFY(copySamples(dir));
+        // Other names of a file the table names.
+        QVERIFY(QFile::link(QStringLiteral("rattler_smg.pro"), dir.filePath(QStringLiteral("linked.pro"))));
+        QCOMPARE(::link(QFile::encodeName(dir.filePath(QStringLiteral("rattler_smg.pro"))).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("hard.pro"))).constData()),
+                 0);
         Table table = Table::parse(cli(tableArguments(shownSamples()), dir.path()).out);
         const qsizetype row = table.rowOf(file);
         const qsizetype goodRow = table.rowOf(QStringLiteral("rattler_smg.pro"));
@@ -523,23 +551,61 @@ private slots:
         QCOMPARE(snapshot(dir.path()), before);
     }
 
-    // Tables that cannot be read at all: nothing is written.
+    // Tables that cannot be read at all: nothing is written. The table is
+    // t.csv unless source names another; size makes it (or standard input)
+    // that large.
     void unreadableTables_data()
     {
         QTest::addColumn<QByteArray>("table");
         QTest::addColumn<bool>("messages");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("err");
-        QTest::newRow("quote never closed") << QByteArray("File,BasePrice\r\nSWORD.PRO,1\r\n\"SWORD.PRO,2\r\n") << true
-                                            << 1 << QByteArray("t.csv: row 3: a quote is never closed\n");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<qint64>("size");
+        const QString csv = QStringLiteral("t.csv");
+        QTest::newRow("quote never closed")
+            << QByteArray("File,BasePrice\r\nSWORD.PRO,1\r\n\"SWORD.PRO,2\r\n") << true << 1
+            << QByteArray("t.csv: row 3: a quote is never closed\n") << csv << qint64(0);
         QTest::newRow("no File column") << QByteArray("Path,BasePrice\r\nSWORD.PRO,1\r\n") << true << 1
-                                        << QByteArray("t.csv: the table has no File column\n");
+                                        << QByteArray("t.csv: the table has no File column\n") << csv << qint64(0);
         QTest::newRow("not UTF-8") << QByteArray("File,BaseName\r\nSWORD.PRO,Bl\xE4"
                                                  "de\r\n")
-                                   << true << 1 << QByteArray("t.csv: the table is not UTF-8\n");
+                                   << true << 1 << QByteArray("t.csv: the table is not UTF-8\n") << csv << qint64(0);
         QTest::newRow("names without pro_item.msg")
             << QByteArray("File,BaseName\r\nSWORD.PRO,Blade\r\n") << false << 2
-            << QByteArray("t.csv: the table has names and descriptions; give --msg or --data to store them\n");
+            << QByteArray("t.csv: the table has names and descriptions; give --msg or --data to store them\n") << csv
+            << qint64(0);
+        QTest::newRow("separated by semicolons")
+            << QByteArray("File;Fingerprint;BasePrice\r\nSWORD.PRO;sha256:0;1\r\n") << true << 1
+            << QByteArray("t.csv: the table has no File column; its header is separated by semicolons, not by "
+                          "commas: save the table with comma as the separator\n")
+            << csv << qint64(0);
+        QTest::newRow("separated by tabs")
+            << QByteArray("File\tFingerprint\tBasePrice\r\nSWORD.PRO\tsha256:0\t1\r\n") << true << 1
+            << QByteArray("t.csv: the table has no File column; its header is separated by tabs, not by commas: "
+                          "save the table with comma as the separator\n")
+            << csv << qint64(0);
+        // COLUMNS: every column table writes, in its order.
+        QTest::newRow("a column no field has")
+            << QByteArray("File,Fingerprint,baseprice\r\nSWORD.PRO,sha256:0,1\r\n") << true << 1
+            << QByteArray("t.csv: no column is named baseprice (letter case counts: BasePrice); the columns are "
+                          "COLUMNS\n")
+            << csv << qint64(0);
+        QTest::newRow("a JSON field no item has")
+            << QByteArray("{\"file\":\"SWORD.PRO\",\"fields\":{\"WFireNoise\":{\"value\":3}}}\n") << true << 1
+            << QByteArray("t.csv: no column is named WFireNoise; the columns are COLUMNS\n") << csv << qint64(0);
+        QTest::newRow("a device") << QByteArray() << true << 1
+                                  << QByteArray("/dev/zero: can not read the table: a character device, not a "
+                                                "regular file\n")
+                                  << QStringLiteral("/dev/zero") << qint64(0);
+        QTest::newRow("a file past the limit")
+            << QByteArray("File,Fingerprint\r\n") << true << 1
+            << QByteArray("t.csv: can not read the table: larger than the limit of 268435456 bytes\n") << csv
+            << qint64(256 * 1024 * 1024 + 1);
+        QTest::newRow("standard input past the limit")
+            << QByteArray("File,Fingerprint\r\n") << true << 1
+            << QByteArray("-: can not read the table: larger than the limit of 268435456 bytes\n")
+            << QStringLiteral("-") << qint64(256 * 1024 * 1024 + 1);
     }
 
     void unreadableTables()
@@ -548,12 +614,28 @@ private slots:
         QFETCH(bool, messages);
         QFETCH(int, exitCode);
         QFETCH(QByteArray, err);
+        QFETCH(QString, source);
+        QFETCH(qint64, size);
         QTemporaryDir dir;
         QVERIFY(copySamples(dir));
-        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.csv")), table));
+        if (err.contains("COLUMNS")) {
+            const QByteArray made = cli(tableArguments({QStringLiteral("SWORD.PRO")}), dir.path()).out;
+            err.replace("COLUMNS", made.left(made.indexOf('\r')).replace(",", ", "));
+        }
+        QByteArray input;
+        if (source == u"-") {
+            input = table.leftJustified(size, ' ');
+        } else if (source == u"t.csv") {
+            QVERIFY(writeBytes(dir.filePath(source), table));
+            // Sparse: the limit is found before a byte is read.
+            if (size > 0)
+                QVERIFY(QFile::resize(dir.filePath(source), size));
+        }
         const QMap<QString, QByteArray> before = snapshot(dir.path());
-        const Run run = cli(messages ? applyArguments() : QStringList{QStringLiteral("apply"), QStringLiteral("t.csv")},
-                            dir.path());
+        const Run run = cli((messages ? QStringList{QStringLiteral("apply"), QStringLiteral("--msg"), Messages}
+                                      : QStringList{QStringLiteral("apply")})
+                                + QStringList{source},
+                            dir.path(), input);
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.err, err);
         QCOMPARE(run.out, QByteArray());
@@ -592,6 +674,116 @@ private slots:
         QCOMPARE(readBytes(sword), withChanges(changed, QStringLiteral("2C:00000005 30:0000012C")));
     }
 
+    // The fingerprint covers the name and description the table shows: one
+    // changed in pro_item.msg since (by the window, by set) is not put back
+    // in silence. A row without a fingerprint is refused too. --force stores
+    // the row all the same. A table without names needs no fingerprint of
+    // them. The table is table's CSV or show's JSON.
+    void fingerprintOfTexts_data()
+    {
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<QByteArray>("messages"); // "FROM>TO": pro_item.msg changed after the table was made
+        QTest::addColumn<QString>("edit");        // what is done to the table besides the price
+        QTest::addColumn<QByteArray>("err");      // empty: the price is stored
+        const QByteArray renamed = "{600}{}{Short Sword}>{600}{}{Long Sword}";
+        const QByteArray described = "thrusting.}>thrusting. Rusty.}";
+        const QByteArray textsChanged = "the name or description has changed since the table was made (--force "
+                                        "stores into it all the same)";
+        const QByteArray noFingerprint = "no fingerprint to tell whether the file has changed since the table was "
+                                         "made (--force stores into it all the same)";
+        QTest::newRow("name changed") << false << renamed << QString()
+                                      << "row 2, column Fingerprint: " + textsChanged + '\n';
+        QTest::newRow("description changed")
+            << false << described << QString() << "row 2, column Fingerprint: " + textsChanged + '\n';
+        QTest::newRow("name changed, JSON")
+            << true << renamed << QString() << "row 1, column Fingerprint: " + textsChanged + '\n';
+        QTest::newRow("name changed, table without names")
+            << false << renamed << QStringLiteral("no texts") << QByteArray();
+        QTest::newRow("fingerprint of the file alone")
+            << false << QByteArray() << QStringLiteral("file part")
+            << QByteArray("row 2, column Fingerprint: the fingerprint does not cover the name and description "
+                          "(--force stores into it all the same)\n");
+        QTest::newRow("no Fingerprint column")
+            << false << QByteArray() << QStringLiteral("no fingerprints")
+            << "row 2, column Fingerprint: " + noFingerprint + "\nrow 3, column Fingerprint: " + noFingerprint + '\n';
+        QTest::newRow("JSON without fingerprints")
+            << true << QByteArray() << QStringLiteral("no fingerprints")
+            << "row 1, column Fingerprint: " + noFingerprint + "\nrow 2, column Fingerprint: " + noFingerprint + '\n';
+    }
+
+    void fingerprintOfTexts()
+    {
+        QFETCH(bool, json);
+        QFETCH(QByteArray, messages);
+        QFETCH(QString, edit);
+        QFETCH(QByteArray, err);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        const QStringList files = {QStringLiteral("SWORD.PRO"), QStringLiteral("rattler_smg.pro")};
+        QByteArray made;
+        if (json) {
+            made = cli(QStringList{QStringLiteral("show"), QStringLiteral("--format=json"), QStringLiteral("--msg"),
+                                   Messages}
+                           + files,
+                       dir.path())
+                       .out;
+            QVERIFY(made.contains("\"BasePrice\":{\"value\":300}"));
+            made.replace("\"BasePrice\":{\"value\":300}", "\"BasePrice\":{\"value\":350}");
+            if (edit == u"no fingerprints") {
+                static const QRegularExpression member(QStringLiteral("\"fingerprint\":\"[^\"]*\","));
+                made = QString::fromUtf8(made).remove(member).toUtf8();
+            }
+        } else {
+            Table table = Table::parse(cli(tableArguments(files), dir.path()).out);
+            QVERIFY(table.set(QStringLiteral("SWORD.PRO"), QStringLiteral("BasePrice"), QStringLiteral("350")));
+            const auto dropColumn = [&](const QString &name) {
+                const qsizetype column = table.column(name);
+                for (QStringList &row : table.rows)
+                    row.removeAt(column);
+            };
+            if (edit == u"no texts") {
+                dropColumn(QStringLiteral("BaseName"));
+                dropColumn(QStringLiteral("BaseDes"));
+            } else if (edit == u"no fingerprints") {
+                dropColumn(QStringLiteral("Fingerprint"));
+            } else if (edit == u"file part") {
+                const QString cell = table.cell(QStringLiteral("SWORD.PRO"), QStringLiteral("Fingerprint"));
+                QVERIFY(cell.contains(u'-'));
+                QVERIFY(
+                    table.set(QStringLiteral("SWORD.PRO"), QStringLiteral("Fingerprint"), cell.section(u'-', 0, 0)));
+            }
+            made = table.toCsv();
+        }
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.csv")), made));
+        if (!messages.isEmpty()) {
+            const QList<QByteArray> change = messages.split('>');
+            QByteArray lines = readBytes(dir.filePath(Messages));
+            QVERIFY(lines.contains(change.at(0)));
+            QVERIFY(writeBytes(dir.filePath(Messages), lines.replace(change.at(0), change.at(1))));
+        }
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+        const QByteArray priced = withChanges(before[QStringLiteral("SWORD.PRO")], QStringLiteral("30:0000015E"));
+
+        Run run = cli(applyArguments(), dir.path());
+        if (err.isEmpty()) {
+            QCOMPARE(run.err, QByteArray());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out, "SWORD.PRO: BasePrice: 300 -> 350\n" + summary(2, 1, 1));
+            QCOMPARE(readBytes(dir.filePath(QStringLiteral("SWORD.PRO"))), priced);
+            QCOMPARE(readBytes(dir.filePath(Messages)), before[Messages]);
+            return;
+        }
+        QCOMPARE(run.err, err + "protowright-cli: nothing written\n");
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(snapshot(dir.path()), before);
+
+        run = cli(applyArguments({QStringLiteral("--force")}), dir.path());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("SWORD.PRO"))), priced);
+    }
+
     // --dry-run says the changes and writes nothing.
     void dryRun()
     {
@@ -614,16 +806,17 @@ private slots:
         QCOMPARE(snapshot(dir.path()), before);
     }
 
-    // A write that fails part way stops there: exit 2, the files written
-    // and those not. A dry run refuses the same file, before any write.
-    void writeFailsPartWay_data()
+    // A file that cannot be written is found before the first write, so
+    // nothing is written, in the real run as in the dry run: exit 2, the
+    // save's lines.
+    void unwritableFile_data()
     {
         QTest::addColumn<bool>("dryRun");
         QTest::newRow("real run") << false;
         QTest::newRow("dry run") << true;
     }
 
-    void writeFailsPartWay()
+    void unwritableFile()
     {
         QFETCH(bool, dryRun);
         QTemporaryDir dir;
@@ -637,32 +830,72 @@ private slots:
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.csv")), table.toCsv()));
         const QString sword = dir.filePath(QStringLiteral("SWORD.PRO"));
         QVERIFY(QFile::setPermissions(sword, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        QMap<QString, QByteArray> expected = snapshot(dir.path());
-        if (!dryRun)
-            expected[files.at(0)] = withChanges(expected[files.at(0)], QStringLiteral("30:00000007"));
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
 
         const Run run = cli(dryRun ? applyArguments({QStringLiteral("--dry-run")}) : applyArguments(), dir.path());
         QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.out, QByteArray("ammo_45_sp.pro: BasePrice: 90 -> 7\n"));
-        QVERIFY2(run.err.contains("SWORD.PRO: Can not save SWORD.PRO !\n"), run.err.constData());
-        QVERIFY2(run.err.endsWith(QByteArray("protowright-cli: writing stopped at SWORD.PRO\n")
-                                  + (dryRun ? "" : "written: ammo_45_sp.pro\n")
-                                  + "not written: SWORD.PRO\n"
-                                    "not written: tube_launcher.pro\n"
-                                    "not written: pro_item.msg\n"),
-                 run.err.constData());
-        QCOMPARE(snapshot(dir.path()), expected);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, QByteArray("SWORD.PRO: Can not save SWORD.PRO !\nprotowright-cli: nothing written\n"));
+        QVERIFY2(run.reasons.startsWith("protowright: can not save SWORD.PRO: "), run.reasons.constData());
+        QCOMPARE(snapshot(dir.path()), before);
     }
 
-    // show's JSON, from standard input, with the same rules.
+    // A long run says how far it is on standard error when that is a
+    // terminal, and nothing in a log or a pipe.
+    void progressOnATerminalOnly()
+    {
+        QTemporaryDir dir;
+        const QByteArray sword = readBytes(QDir(SamplesDir).filePath(QStringLiteral("SWORD.PRO")));
+        QStringList files;
+        for (int i = 0; i < 1000; ++i) {
+            files.append(QStringLiteral("c%1.pro").arg(i, 4, 10, QLatin1Char('0')));
+            QVERIFY(writeBytes(dir.filePath(files.last()), sword));
+        }
+        const Run table = cli(
+            QStringList{QStringLiteral("table"), QStringLiteral("-o"), QStringLiteral("t.csv")} + files, dir.path());
+        QCOMPARE(table.exitCode, 0);
+        const QStringList apply = {QStringLiteral("apply"), QStringLiteral("t.csv")};
+
+        const Run piped = cli(apply, dir.path());
+        QCOMPARE(piped.exitCode, 0);
+        QCOMPARE(piped.err, QByteArray());
+        QCOMPARE(piped.out, summary(1000, 0, 0));
+
+        const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(terminal >= 0);
+        QVERIFY(::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0);
+        QProcess process;
+        process.setProgram(Cli);
+        process.setArguments(apply);
+        process.setWorkingDirectory(dir.path());
+        process.setStandardErrorFile(QString::fromLocal8Bit(::ptsname(terminal)));
+        process.start();
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput(), summary(1000, 0, 0));
+        QByteArray shown;
+        QVERIFY(::fcntl(terminal, F_SETFL, O_NONBLOCK) == 0);
+        char chunk[4096];
+        for (ssize_t got; (got = ::read(terminal, chunk, sizeof chunk)) > 0;)
+            shown.append(chunk, got);
+        ::close(terminal);
+        // Put out, then wiped before the summary.
+        QCOMPARE(shown, QByteArray("\rchecking row 1000 of 1000\r\x1b[K"));
+    }
+
+    // show's JSON, from standard input, with the same rules, its fingerprint
+    // among them.
     void applyJson()
     {
         QTemporaryDir dir;
         QVERIFY(copySamples(dir));
-        QByteArray json = cli({QStringLiteral("show"), QStringLiteral("--format=json"), QStringLiteral("--msg"),
-                               Messages, QStringLiteral("SWORD.PRO"), QStringLiteral("rattler_smg.pro")},
-                              dir.path())
-                              .out;
+        const auto shown = [&] {
+            return cli({QStringLiteral("show"), QStringLiteral("--format=json"), QStringLiteral("--msg"), Messages,
+                        QStringLiteral("SWORD.PRO"), QStringLiteral("rattler_smg.pro")},
+                       dir.path())
+                .out;
+        };
+        QByteArray json = shown();
         const QMap<QString, QByteArray> before = snapshot(dir.path());
         const QStringList apply = {QStringLiteral("apply"), QStringLiteral("--msg"), Messages, QStringLiteral("-")};
         Run run = cli(apply, dir.path(), json);
@@ -677,6 +910,14 @@ private slots:
         QCOMPARE(readBytes(dir.filePath(QStringLiteral("SWORD.PRO"))),
                  withChanges(before[QStringLiteral("SWORD.PRO")], QStringLiteral("0A:002E")));
 
+        // The lines of before the change no longer match SWORD.PRO.
+        run = cli(apply, dir.path(), json);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err,
+                 QByteArray("row 1, column Fingerprint: the file has changed since the table was made "
+                            "(--force stores into it all the same)\nprotowright-cli: nothing written\n"));
+
+        json = shown();
         json.replace("\"WFireSound\":{\"value\":83}", "\"WFireSound\":{\"value\":256}");
         run = cli(apply, dir.path(), json);
         QCOMPARE(run.exitCode, 1);
