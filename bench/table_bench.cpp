@@ -90,8 +90,13 @@ bool makeApplyInputs(const QString &source, const QString &folder, QStringList &
         != 1)
         return false;
     const QList<QByteArray> rows = readAll(all).split('\n');
-    for (qsizetype i = 1; i < rows.size() && files.size() < 1000; ++i)
-        files.append(QString::fromUtf8(rows.at(i).left(rows.at(i).indexOf(','))));
+    // The file is the first cell, quoted as every text cell is.
+    for (qsizetype i = 1; i < rows.size() && files.size() < 1000; ++i) {
+        QByteArray file = rows.at(i).left(rows.at(i).indexOf(','));
+        if (file.size() >= 2 && file.startsWith('"') && file.endsWith('"'))
+            file = file.sliced(1, file.size() - 2);
+        files.append(QString::fromUtf8(file));
+    }
     QDir().mkpath(folder + QStringLiteral("/original"));
     if (files.size() != 1000 || !copyFiles(source, folder + QStringLiteral("/original"), files)
         || !copyFiles(source, folder, files))

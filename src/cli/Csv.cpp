@@ -4,23 +4,45 @@
 
 #include <algorithm>
 
-void Csv::appendCell(QByteArray &out, QByteArrayView utf8)
+namespace {
+
+// The characters that make a spreadsheet take a cell for a formula (which
+// programs differ on), and the apostrophe that marks a cell as text.
+bool isGuarded(char16_t c)
 {
-    const bool quoted = !utf8.isEmpty()
-        && (utf8.front() == ' ' || utf8.back() == ' ' || std::any_of(utf8.begin(), utf8.end(), [](char c) {
-                return c == ',' || c == '"' || c == '\r' || c == '\n';
-            }));
-    if (!quoted) {
-        out += utf8;
-        return;
-    }
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r' || c == u'\'';
+}
+
+void appendQuoted(QByteArray &out, QByteArrayView utf8, bool guard)
+{
     out += '"';
+    if (guard)
+        out += '\'';
     for (const char c : utf8) {
         if (c == '"')
             out += '"';
         out += c;
     }
     out += '"';
+}
+
+} // namespace
+
+void Csv::appendCell(QByteArray &out, QByteArrayView utf8)
+{
+    const bool quoted = !utf8.isEmpty()
+        && (utf8.front() == ' ' || utf8.back() == ' ' || std::any_of(utf8.begin(), utf8.end(), [](char c) {
+                return c == ',' || c == '"' || c == '\r' || c == '\n';
+            }));
+    if (quoted)
+        appendQuoted(out, utf8, false);
+    else
+        out += utf8;
+}
+
+void Csv::appendText(QByteArray &out, QByteArrayView utf8)
+{
+    appendQuoted(out, utf8, !utf8.isEmpty() && isGuarded(char16_t(uchar(utf8.front()))));
 }
 
 void Csv::appendRecord(QByteArray &out, const QList<QByteArray> &cells)
@@ -51,9 +73,14 @@ std::optional<std::vector<Csv::Record>> Csv::parse(QByteArrayView bytes, QString
     QString cell;
     bool inQuotes = false;
     int line = 1; // the record's first line, for an unclosed quote
-    const auto endRecord = [&] {
+    const auto endCell = [&] {
+        if (cell.size() >= 2 && cell.front() == u'\'' && isGuarded(cell.at(1).unicode()))
+            cell.remove(0, 1);
         record.cells.append(cell);
         cell.clear();
+    };
+    const auto endRecord = [&] {
+        endCell();
         if (std::any_of(record.cells.cbegin(), record.cells.cend(), [](const QString &c) { return !c.isEmpty(); }))
             records.push_back(record);
         record = Record{record.number + 1, {}};
@@ -78,8 +105,7 @@ std::optional<std::vector<Csv::Record>> Csv::parse(QByteArrayView bytes, QString
             inQuotes = true;
             line = record.number;
         } else if (c == u',') {
-            record.cells.append(cell);
-            cell.clear();
+            endCell();
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
                 ++i;

@@ -16,6 +16,11 @@ public:
     // One cell, quoted when it holds a comma, quote, line break or spaces at
     // either end (which a spreadsheet could otherwise trim).
     static void appendCell(QByteArray &out, QByteArrayView utf8);
+    // A text cell: always quoted, so that a spreadsheet importing quoted
+    // fields as text keeps ".223" or "1/2" as they are, and with one
+    // apostrophe put before a text that begins with =, +, -, @, a tab, a
+    // carriage return or an apostrophe, so that none is taken for a formula.
+    static void appendText(QByteArray &out, QByteArrayView utf8);
     // Cells parted by commas, the record ended by CR LF.
     static void appendRecord(QByteArray &out, const QList<QByteArray> &cells);
 
@@ -26,7 +31,10 @@ public:
     };
 
     // Records end at CR LF, LF or CR outside quotes; a byte order mark is
-    // skipped, and records whose cells are all empty are left out. nullopt
+    // skipped, and records whose cells are all empty are left out. A cell's
+    // leading apostrophe is taken off when what follows begins with one of
+    // the characters that appendText guards (an apostrophe too), so that
+    // every text comes back as it was before appendText. nullopt
     // with the reason in error for bytes that are not UTF-8 or a quote that
     // is never closed.
     static std::optional<std::vector<Record>> parse(QByteArrayView bytes, QString &error);

@@ -65,7 +65,7 @@ int TableCommand::run(const CommandLine &line)
         const ItemView *view = &loaded->view;
         if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), item->kind) == kinds.end())
             continue;
-        Csv::appendCell(out, file.toUtf8());
+        Csv::appendText(out, file.toUtf8());
         out += ',';
         out += TableFormat::fingerprint(item->buffer.bytes(), texts ? &*view->texts() : nullptr);
         out += ',';
@@ -75,10 +75,10 @@ int TableCommand::run(const CommandLine &line)
         if (texts) {
             // An item without description line has an empty description.
             out += ',';
-            Csv::appendCell(out, view->texts()->name.toUtf8());
+            Csv::appendText(out, view->texts()->name.toUtf8());
             out += ',';
             if (view->texts()->hasDescription)
-                Csv::appendCell(out, view->texts()->description.toUtf8());
+                Csv::appendText(out, view->texts()->description.toUtf8());
         }
         fieldOf.fill(nullptr);
         for (const ItemView::Field &field : view->fields())

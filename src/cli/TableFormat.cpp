@@ -84,7 +84,7 @@ TableFormat::Match TableFormat::compare(QStringView cell, const QByteArray &byte
 void TableFormat::appendCell(QByteArray &out, const ItemView &view, const ItemView::Field &field)
 {
     if (field.isList && field.entry >= 0) {
-        Csv::appendCell(out, view.entryText(field));
+        Csv::appendText(out, view.entryText(field));
         return;
     }
     char digits[12];

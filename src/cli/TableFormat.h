@@ -39,7 +39,8 @@ public:
     static Match compare(QStringView cell, const QByteArray &bytes, const ItemTexts *texts);
 
     // A field's cell: a number as the window's box shows it, a list's entry
-    // text, or the value in brackets ("[13]") where no entry holds it.
+    // text as a text cell (Csv::appendText), or the value in brackets
+    // ("[13]") where no entry holds it.
     static void appendCell(QByteArray &out, const ItemView &view, const ItemView::Field &field);
 
     // An item type by the name the window shows ("weapon"), or, for the
