@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "ProgramVersion.h"
+#include "core/PathBytes.h"
 #include "messages/CodePage.h"
 
 namespace {
@@ -183,6 +184,21 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
         return std::nullopt;
     }
     return line;
+}
+
+QString CommandLine::dataFolderRefusal() const
+{
+    if (dataFolder.isEmpty())
+        return QString();
+    switch (PathBytes::kindOf(dataFolder)) {
+    case PathBytes::Kind::Folder:
+        return QString();
+    case PathBytes::Kind::File:
+        return dataFolder + QStringLiteral(": --data names a file, not a folder");
+    case PathBytes::Kind::Missing:
+        break;
+    }
+    return dataFolder + QStringLiteral(": --data names no folder: it does not exist");
 }
 
 QString CommandLine::versionText()
