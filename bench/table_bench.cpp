@@ -1,8 +1,10 @@
 // protowright-cli table and apply, each beside its floor: table of the
 // 10,000-file folder against a program that reads the same files; apply of
 // a table with one changed price in each of 1,000 files against a program
-// that writes those files with the atomic writer alone. Run by
-// scripts/bench.sh after pw_bench; prints its rows in the same table form.
+// that writes those files with the atomic writer alone. And the peak memory
+// of ls on an archive of 2,000,000 entries against its directory's bytes.
+// Run by scripts/bench.sh after pw_bench; prints its rows in the same table
+// form.
 #include "BenchInputs.h"
 #include "MedianReporter.h"
 #include "PerformanceTable.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QtEndian>
 
 #include <benchmark/benchmark.h>
 
@@ -163,6 +166,81 @@ void ApplyChangedCells(benchmark::State &state, const QString &source, const QSt
     setFloor(state, "floor_s", floorSeconds);
 }
 
+// A game folder whose master.dat holds count empty stored entries named as
+// a game's (ART\CRITTERS\00000001.FRM, ...), in no order; the size of its
+// directory in directoryBytes.
+bool makeLargeArchive(const QString &game, quint32 count, qint64 &directoryBytes)
+{
+    QDir().mkpath(game);
+    QFile file(QDir(game).filePath(QStringLiteral("master.dat")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const auto number = [](QByteArray &into, quint32 value) {
+        char le[4];
+        qToLittleEndian(value, le);
+        into.append(le, 4);
+    };
+    QByteArray chunk;
+    number(chunk, count);
+    qint64 written = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        // Scattered, so that the listing must sort them.
+        const quint32 n = quint32((quint64(i) * 2654435761u) % count) + 1;
+        const QByteArray name = "ART\\CRITTERS\\" + QByteArray::number(n).rightJustified(8, '0') + ".FRM";
+        number(chunk, quint32(name.size()));
+        chunk += name;
+        chunk += char(0);
+        number(chunk, 0);
+        number(chunk, 0);
+        number(chunk, 0);
+        if (chunk.size() > (1 << 20)) {
+            if (file.write(chunk) != chunk.size())
+                return false;
+            written += chunk.size();
+            chunk.clear();
+        }
+    }
+    written += chunk.size();
+    directoryBytes = written;
+    number(chunk, quint32(written));
+    number(chunk, quint32(written + 8));
+    return file.write(chunk) == chunk.size() && file.flush();
+}
+
+// ls of the game, its output to /dev/null, through pw_launch, which says
+// the peak resident memory of the program alone (a shell that execs it).
+void ListLargeArchive(benchmark::State &state, const QString &game, quint32 count)
+{
+    qint64 directoryBytes = 0;
+    if (!makeLargeArchive(game, count, directoryBytes)) {
+        state.SkipWithError("the archive could not be made");
+        return;
+    }
+    QTemporaryDir kept;
+    const QString out = kept.filePath(QStringLiteral("out"));
+    const QString launch = QStringLiteral(PW_LAUNCH_PROGRAM);
+    const QStringList ls = {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                            QStringLiteral("exec \"$0\" ls --data \"$1\" > \"$2\""), Cli, game};
+    if (ToolRun::run(Cli, {QStringLiteral("ls"), QStringLiteral("--data"), game}, game, out).exitCode != 0
+        || readAll(out).count('\n') != count) {
+        state.SkipWithError("protowright-cli ls did not list every entry");
+        return;
+    }
+    double peakKib = 0;
+    bool ran = true;
+    for (auto _ : state) {
+        const ToolRun::Result result = ToolRun::run(launch, ls + QStringList{QStringLiteral("/dev/null")}, game, out);
+        const QList<QByteArray> said = readAll(out).trimmed().split(' ');
+        ran = ran && result.exitCode == 0 && said.size() == 4 && said.at(2) == "0";
+        peakKib += said.value(1).toDouble();
+        state.SetIterationTime(said.value(0).toDouble());
+    }
+    if (!ran)
+        state.SkipWithError("a run did not end as expected");
+    state.counters["peak_kib"] = benchmark::Counter(peakKib, benchmark::Counter::kAvgIterations);
+    state.counters["directory_kib"] = benchmark::Counter(double(directoryBytes) / 1024);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -208,6 +286,13 @@ int main(int argc, char *argv[])
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 
+    benchmark::RegisterBenchmark(
+        "cli_ls/entries:2000000",
+        [&](benchmark::State &s) { ListLargeArchive(s, temporary.filePath(QStringLiteral("large")), 2000000); })
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+
     MedianReporter reporter;
     reporter.SetOutputStream(&std::cerr);
     reporter.SetErrorStream(&std::cerr);
@@ -232,6 +317,18 @@ int main(int argc, char *argv[])
         QStringLiteral("protowright-cli apply, 1,000 changed cells in 1,000 files (floor: the atomic writer writing "
                        "those files)"),
         1.5);
+    if (reporter.has("cli_ls/entries:2000000")) {
+        const MedianReporter::Median &median = reporter.median("cli_ls/entries:2000000");
+        const double peak = median.counters.at("peak_kib");
+        const double directory = median.counters.at("directory_kib");
+        const auto mebibytes = [](double kib) {
+            return QString::number(kib / 1024.0, 'f', 1) + QStringLiteral(" MiB");
+        };
+        table.addRow(QStringLiteral("protowright-cli ls peak memory, an archive of 2,000,000 entries (floor: its "
+                                    "directory's bytes)"),
+                     mebibytes(peak), mebibytes(directory), PerformanceTable::ratio(peak / directory),
+                     QStringLiteral("<= 2.00"), peak <= 2 * directory ? Met::Yes : Met::No);
+    }
     QTextStream outStream(stdout);
     outStream << "\n" << table.text(QStringLiteral("see above"), QDate::currentDate().toString(Qt::ISODate));
     outStream << "\nEvery target met: " << (table.allTargetsMet() ? "yes" : "no") << "\n";

@@ -2,6 +2,7 @@
 
 #include "ProgramVersion.h"
 #include "core/FileNameBytes.h"
+#include "core/PathBytes.h"
 #include "core/RegularFile.h"
 #include "messages/CodePage.h"
 
@@ -235,6 +236,21 @@ bool CommandLine::readFilesFrom(QString &error)
         return false;
     }
     return true;
+}
+
+QString CommandLine::dataFolderRefusal() const
+{
+    if (dataFolder.isEmpty())
+        return QString();
+    switch (PathBytes::kindOf(dataFolder)) {
+    case PathBytes::Kind::Folder:
+        return QString();
+    case PathBytes::Kind::File:
+        return dataFolder + QStringLiteral(": --data names a file, not a folder");
+    case PathBytes::Kind::Missing:
+        break;
+    }
+    return dataFolder + QStringLiteral(": --data names no folder: it does not exist");
 }
 
 QString CommandLine::versionText()

@@ -46,6 +46,11 @@ struct CommandLine
     // error when they do not make a command.
     static std::optional<CommandLine> parse(const QStringList &arguments, QString &error);
 
+    // The line that refuses --data when it names a file or nothing, said
+    // before any command reads the game; empty when it names a folder or is
+    // not given.
+    QString dataFolderRefusal() const;
+
     static QString helpText();
     static QString versionText();
     static QString programName() { return QStringLiteral("protowright-cli"); }

@@ -4,6 +4,7 @@
 #include "core/FileNameBytes.h"
 #include "core/FileReport.h"
 #include "core/PathBytes.h"
+#include "core/TerminalText.h"
 #include "gamefiles/GameFiles.h"
 #include "messages/MessageFile.h"
 
@@ -14,6 +15,7 @@
 
 #ifndef Q_OS_WIN
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -67,12 +69,35 @@ bool writeNew(const QString &path, const QByteArray &bytes, QString &why)
     return true;
 }
 
+// The path of the file really written, every link resolved: a folder of
+// the game may be a link to anywhere.
+QString writtenPath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.isEmpty() ? path : QDir::toNativeSeparators(resolved);
+#else
+    char *resolved = ::realpath(FileNameBytes::encodePath(path).constData(), nullptr);
+    if (!resolved)
+        return path;
+    const QString text = FileNameBytes::decodePath(resolved);
+    std::free(resolved);
+    return text;
+#endif
+}
+
+// Standard output is written in chunks of about this size.
+constexpr qsizetype OutputChunk = 64 * 1024;
+
 } // namespace
 
 int GameFilesCommands::extract(const CommandLine &line)
 {
     const GameFiles files = GameFiles::open(line.dataFolder);
     bool allDone = true;
+    // Every path is extracted even when standard output fails part way; the
+    // files written are then said on standard error.
+    QStringList written;
     for (const QString &given : line.files) {
         QString why;
         const std::optional<QString> relative = GameFiles::relativePath(given, why);
@@ -106,30 +131,50 @@ int GameFilesCommands::extract(const CommandLine &line)
             allDone = false;
             continue;
         }
-        Console::out(target.toUtf8() + '\n');
+        const QString real = writtenPath(target);
+        written.append(real);
+        Console::out(TerminalText::line(real));
     }
-    if (!Console::finish())
+    if (!Console::finish()) {
+        for (const QString &file : written)
+            Console::error(file + QStringLiteral(": written"));
         return CommandLine::OutputFailed;
+    }
     return allDone ? CommandLine::Success : CommandLine::Failed;
 }
 
 int GameFilesCommands::list(const CommandLine &line)
 {
-    const GameFiles files = GameFiles::open(line.dataFolder);
     std::optional<QRegularExpression> pattern;
     if (!line.files.isEmpty()) {
         QString wildcard = line.files.first();
         wildcard.replace(u'\\', u'/');
         pattern = QRegularExpression::fromWildcard(wildcard, Qt::CaseInsensitive);
+        // Refused before it is used: each match would warn again.
+        if (!pattern->isValid()) {
+            Console::error(CommandLine::programName() + QStringLiteral(": ls: not a pattern: ") + line.files.first());
+            return CommandLine::UsageError;
+        }
     }
+    const GameFiles files = GameFiles::open(line.dataFolder);
+    // Out while listing: a game of millions of entries is never held as
+    // text.
     QByteArray out;
     bool any = false;
-    for (const GameFiles::Listed &file : files.list()) {
+    files.list([&](const GameFiles::Listed &file) {
         if (pattern && !pattern->match(file.path).hasMatch())
-            continue;
-        out += file.path.toUtf8() + '\t' + files.sourceName(file.found).toUtf8() + '\n';
+            return true;
+        // The tab parts the name from its source: a tab in a name is escaped.
+        TerminalText::append(out, FileNameBytes::encodePath(file.path), TerminalText::Quotes::Kept);
+        out += '\t';
+        out += TerminalText::line(files.sourceName(file.found));
         any = true;
-    }
+        if (out.size() >= OutputChunk) {
+            Console::out(out);
+            out.clear();
+        }
+        return !Console::outputFailed();
+    });
     Console::out(out);
     if (!any && pattern)
         Console::error(QStringLiteral("ls: nothing matches ") + line.files.first());

@@ -3,7 +3,6 @@
 #include "catalogues/DefaultAmmo.h"
 #include "catalogues/FrameCatalogues.h"
 #include "core/FileReport.h"
-#include "core/PathBytes.h"
 #include "gamefiles/GameMessages.h"
 #include "messages/MessageFile.h"
 
@@ -37,14 +36,8 @@ std::optional<ShowContext> ShowContext::load(const QString &messageFile, const Q
         notifier.setFile(messageFile);
         return load(messageFile, notifier, codePage);
     }
-    // A folder that is not there would otherwise be said as a pro_item.msg
-    // under it that cannot be read.
-    if (const PathBytes::Kind kind = PathBytes::kindOf(dataFolder); kind != PathBytes::Kind::Folder) {
-        notifier.setFile(dataFolder);
-        notifier.notice(kind == PathBytes::Kind::File ? QStringLiteral("--data names a file, not a folder")
-                                                      : QStringLiteral("--data names no folder: it does not exist"));
-        return std::nullopt;
-    }
+    // A --data that names no folder was refused before (main), so that
+    // a missing folder is not said as a pro_item.msg under it.
     // As in the window: the message file first, then the lists.
     ShowContext context;
     context.m_codePage = codePage;

@@ -29,6 +29,11 @@ int main(int argc, char *argv[])
         Console::error(QStringLiteral("Try '%1 --help'.").arg(CommandLine::programName()));
         return CommandLine::UsageError;
     }
+    // One check for every command that reads the game.
+    if (const QString refused = line->dataFolderRefusal(); !refused.isEmpty()) {
+        Console::error(refused);
+        return CommandLine::UsageError;
+    }
     switch (line->command) {
     case CommandLine::Command::Help:
         Console::out(CommandLine::helpText().toUtf8());

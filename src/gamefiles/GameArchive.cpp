@@ -40,6 +40,17 @@ char folded(char c)
     return c == '\\' ? '/' : c;
 }
 
+const std::array<char, 256> &foldTable()
+{
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> made{};
+        for (int c = 0; c < 256; ++c)
+            made[std::size_t(c)] = folded(char(c));
+        return made;
+    }();
+    return table;
+}
+
 // The archive, opened read-only without waiting on what the path names, as
 // every file the editor reads, and read at offsets.
 class ArchiveFile
@@ -278,7 +289,7 @@ QByteArrayView GameArchive::storedName(qsizetype entry) const
 
 QString GameArchive::name(qsizetype entry) const
 {
-    QString text = QString::fromLatin1(storedName(entry));
+    QString text = FileNameBytes::decodePath(storedName(entry));
     text.replace(u'\\', u'/');
     return text;
 }
@@ -302,13 +313,8 @@ bool GameArchive::isPacked(qsizetype entry) const
 
 qsizetype GameArchive::find(QByteArrayView path) const
 {
-    static const auto foldTable = [] {
-        std::array<char, 256> table{};
-        for (int c = 0; c < 256; ++c)
-            table[std::size_t(c)] = folded(char(c));
-        return table;
-    }();
-    const auto fold = [](char c) { return foldTable[quint8(c)]; };
+    const std::array<char, 256> &table = foldTable();
+    const auto fold = [&table](char c) { return table[quint8(c)]; };
     qsizetype best = -1;
     QByteArrayView bestName;
     const char *wanted = path.constData();
@@ -338,6 +344,46 @@ qsizetype GameArchive::find(QByteArrayView path) const
         }
     }
     return best;
+}
+
+std::vector<quint32> GameArchive::sortedEntries() const
+{
+    std::vector<quint32> order(m_entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = quint32(i);
+    std::sort(order.begin(), order.end(), [this](quint32 a, quint32 b) {
+        const QByteArrayView first = storedName(a);
+        const QByteArrayView second = storedName(b);
+        if (const int folded = compareFolded(first, second); folded != 0)
+            return folded < 0;
+        if (const int bytes = compareBytes(first, second); bytes != 0)
+            return bytes < 0;
+        return a < b;
+    });
+    return order;
+}
+
+int GameArchive::compareFolded(QByteArrayView a, QByteArrayView b)
+{
+    const std::array<char, 256> &table = foldTable();
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const quint8 x = quint8(table[quint8(a[i])]);
+        const quint8 y = quint8(table[quint8(b[i])]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int GameArchive::compareBytes(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    if (common > 0) {
+        if (const int order = std::memcmp(a.data(), b.data(), std::size_t(common)); order != 0)
+            return order < 0 ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 Result<QByteArray> GameArchive::read(qsizetype entry, qint64 maxSize) const

@@ -39,7 +39,7 @@ public:
 
     // The name as stored, "\" between folders.
     QByteArrayView storedName(qsizetype entry) const;
-    // The name with "/" between folders.
+    // The name with "/" between folders, its bytes carried by FileNameBytes.
     QString name(qsizetype entry) const;
     quint32 realSize(qsizetype entry) const;
     bool isPacked(qsizetype entry) const;
@@ -49,6 +49,18 @@ public:
     // letter case only, the first in byte order ("ART" before "Art" before
     // "art"), and of equal names the first in the directory.
     qsizetype find(QByteArrayView path) const;
+
+    // Every entry in the order of its name letter case aside (compareFolded),
+    // then in byte order, then in the directory's: the entry that find()
+    // takes for a name comes first among those that differ from it in
+    // letter case only.
+    std::vector<quint32> sortedEntries() const;
+
+    // Names compared as find() matches them: the letters A to Z as a to z,
+    // "\" as "/", every other byte as itself, bytes unsigned.
+    static int compareFolded(QByteArrayView a, QByteArrayView b);
+    // Bytes compared unsigned.
+    static int compareBytes(QByteArrayView a, QByteArrayView b);
 
     // The entry's content, refused when it is larger than maxSize. Each read
     // opens the file anew, and refuses it when it changed size since open().

@@ -1,5 +1,6 @@
 #include "gamefiles/GameFiles.h"
 
+#include "core/FileNameBytes.h"
 #include "core/FileReport.h"
 #include "core/PathBytes.h"
 #include "core/RegularFile.h"
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -29,26 +29,66 @@ bool isKind(const QString &path, Kind kind)
     return false;
 }
 
-bool byteOrderBefore(const QString &a, const QString &b)
-{
-    return a.toUtf8() < b.toUtf8();
-}
-
 // The name in folder that stands for name: the exact one, else the first in
-// byte order of those that differ in letter case only; empty when none of
-// the kind is there.
+// byte order of those that differ in letter case only, as an archive's
+// names do; empty when none of the kind is there.
 QString nameIn(const QString &folder, const QString &name, Kind kind)
 {
     if (isKind(QDir(folder).filePath(name), kind))
         return name;
+    const QByteArray wanted = FileNameBytes::encodePath(name);
     QString best;
+    QByteArray bestBytes;
     for (const QString &candidate : PathBytes::namesIn(folder)) {
-        if (candidate.compare(name, Qt::CaseInsensitive) != 0 || !isKind(QDir(folder).filePath(candidate), kind))
+        const QByteArray bytes = FileNameBytes::encodePath(candidate);
+        if (GameArchive::compareFolded(bytes, wanted) != 0 || !isKind(QDir(folder).filePath(candidate), kind))
             continue;
-        if (best.isEmpty() || byteOrderBefore(candidate, best))
+        if (best.isEmpty() || GameArchive::compareBytes(bytes, bestBytes) < 0) {
             best = candidate;
+            bestBytes = bytes;
+        }
     }
     return best;
+}
+
+// A loose file as listed: its path under the loose root, and its bytes.
+struct LooseFile
+{
+    QString path;
+    QByteArray bytes;
+};
+
+// The files under folder (relative under root), links followed; a folder
+// that is one of those above it (a link back up) is not entered again, so
+// that the walk ends.
+void walkLoose(const QString &root, const QString &relative, std::vector<FileIdentity> &above,
+               std::vector<LooseFile> &files)
+{
+    const QString folder = relative.isEmpty() ? root : QDir(root).filePath(relative);
+    for (const QString &name : PathBytes::namesIn(folder)) {
+        const QString path = relative.isEmpty() ? name : relative + u'/' + name;
+        const QString full = QDir(root).filePath(path);
+        const PathBytes::Kind kind = PathBytes::kindOf(full);
+        if (kind == PathBytes::Kind::File) {
+            files.push_back({path, FileNameBytes::encodePath(path)});
+            continue;
+        }
+        if (kind != PathBytes::Kind::Folder)
+            continue;
+        const FileIdentity identity = FileIdentity::of(full);
+        // Without device and inode numbers a loop could not be told: links
+        // are not followed there.
+        const bool known = identity.isValid() && (identity.device() != 0 || identity.inode() != 0);
+        if (!known && PathBytes::isLink(full))
+            continue;
+        if (known && std::any_of(above.begin(), above.end(), [&identity](const FileIdentity &folderAbove) {
+                return folderAbove.device() == identity.device() && folderAbove.inode() == identity.inode();
+            }))
+            continue;
+        above.push_back(identity);
+        walkLoose(root, path, above, files);
+        above.pop_back();
+    }
 }
 
 // The path of relative under root, each part letter case aside; complete
@@ -78,6 +118,13 @@ GameFiles GameFiles::open(const QString &folder)
     const QString master = nameIn(folder, QStringLiteral("master.dat"), Kind::File);
     files.m_gameFolder = !master.isEmpty();
     if (!files.m_gameFolder) {
+        // An archive unpacked into a folder of its name, most likely: said,
+        // as the folder is then read as a data folder.
+        if (const QString unpacked = nameIn(folder, QStringLiteral("master.dat"), Kind::Folder); !unpacked.isEmpty())
+            FileReport::archiveSkipped(
+                Failure::ofFile(QDir(folder).filePath(unpacked), Failure::Step::Type,
+                                QStringLiteral("a folder, not an archive: %1 is read as a data folder")
+                                    .arg(QDir::toNativeSeparators(folder))));
         files.m_looseRoot = QDir::toNativeSeparators(folder);
         return files;
     }
@@ -106,7 +153,7 @@ GameFiles::Found GameFiles::find(const QString &relative) const
         found.where = Found::Where::Loose;
         return found;
     }
-    const QByteArray name = relative.toUtf8();
+    const QByteArray name = FileNameBytes::encodePath(relative);
     for (std::size_t i = 0; i < m_archives.size(); ++i) {
         const qsizetype entry = m_archives[i].find(name);
         if (entry >= 0) {
@@ -142,7 +189,7 @@ QString GameFiles::displayName(const Found &found) const
     if (found.where != Found::Where::Archive)
         return found.loosePath;
     const GameArchive &archive = m_archives[std::size_t(found.archive)];
-    return QString::fromLatin1(archive.storedName(found.entry)) + QStringLiteral(" in ")
+    return FileNameBytes::decodePath(archive.storedName(found.entry)) + QStringLiteral(" in ")
         + QDir::toNativeSeparators(archive.path());
 }
 
@@ -166,61 +213,71 @@ QString GameFiles::looseFolder(const QString &relative) const
     return complete && isKind(path, Kind::Folder) ? path : QString();
 }
 
-std::vector<GameFiles::Listed> GameFiles::list() const
+void GameFiles::list(const std::function<bool(const Listed &)> &each) const
 {
-    // Keyed by the path letter case aside; the first source to name a path
-    // wins it, and within one source the first name in byte order.
-    std::map<QString, Listed> winners;
-    const auto offer = [&winners](const QString &path, const Found &found) {
-        const QString key = path.toCaseFolded();
-        const auto at = winners.find(key);
-        if (at == winners.end()) {
-            winners.emplace(key, Listed{path, found});
-            return;
-        }
-        Listed &held = at->second;
-        if (held.found.where == found.where && held.found.archive == found.archive && byteOrderBefore(path, held.path))
-            held = Listed{path, found};
-    };
+    std::vector<LooseFile> loose;
+    std::vector<FileIdentity> above;
+    if (const FileIdentity root = FileIdentity::of(m_looseRoot); root.isValid())
+        above.push_back(root);
+    walkLoose(m_looseRoot, QString(), above, loose);
+    std::sort(loose.begin(), loose.end(), [](const LooseFile &a, const LooseFile &b) {
+        if (const int folded = GameArchive::compareFolded(a.bytes, b.bytes); folded != 0)
+            return folded < 0;
+        return GameArchive::compareBytes(a.bytes, b.bytes) < 0;
+    });
 
-    // The loose files, folder by folder; a link to a folder is not followed,
-    // so that a loop of links ends.
-    std::vector<QString> folders = {QString()};
-    while (!folders.empty()) {
-        const QString relative = folders.back();
-        folders.pop_back();
-        const QString folder = relative.isEmpty() ? m_looseRoot : QDir(m_looseRoot).filePath(relative);
-        for (const QString &name : PathBytes::namesIn(folder)) {
-            const QString path = relative.isEmpty() ? name : relative + u'/' + name;
-            const QString full = QDir(m_looseRoot).filePath(path);
-            if (isKind(full, Kind::Folder)) {
-                if (!PathBytes::isLink(full))
-                    folders.push_back(path);
+    // One cursor per source in the order of the lookup, the loose files
+    // first; each source is in the order of its names letter case aside.
+    // The smallest name of all is listed from the first source that holds
+    // it, by its first spelling there; every source then steps past it.
+    struct Source
+    {
+        std::vector<quint32> order; // an archive's entries
+        std::size_t at = 0;
+    };
+    std::vector<Source> sources(m_archives.size() + 1);
+    for (std::size_t i = 0; i < m_archives.size(); ++i)
+        sources[i + 1].order = m_archives[i].sortedEntries();
+    const auto size = [&](std::size_t source) { return source == 0 ? loose.size() : sources[source].order.size(); };
+    const auto nameAt = [&](std::size_t source, std::size_t at) -> QByteArrayView {
+        if (source == 0)
+            return loose[at].bytes;
+        return m_archives[source - 1].storedName(qsizetype(sources[source].order[at]));
+    };
+    for (;;) {
+        std::size_t first = sources.size();
+        for (std::size_t source = 0; source < sources.size(); ++source) {
+            if (sources[source].at == size(source))
                 continue;
-            }
-            if (!isKind(full, Kind::File))
-                continue;
-            Found found;
-            found.where = Found::Where::Loose;
-            found.loosePath = QDir::toNativeSeparators(full);
-            offer(path, found);
+            if (first == sources.size()
+                || GameArchive::compareFolded(nameAt(source, sources[source].at), nameAt(first, sources[first].at)) < 0)
+                first = source;
         }
-    }
-    for (std::size_t i = 0; i < m_archives.size(); ++i) {
-        const GameArchive &archive = m_archives[i];
-        for (qsizetype entry = 0; entry < archive.count(); ++entry) {
-            Found found;
-            found.where = Found::Where::Archive;
-            found.archive = int(i);
-            found.entry = entry;
-            offer(archive.name(entry), found);
+        if (first == sources.size())
+            return;
+        Listed listed;
+        const std::size_t at = sources[first].at;
+        if (first == 0) {
+            listed.path = loose[at].path;
+            listed.found.where = Found::Where::Loose;
+            listed.found.loosePath = QDir::toNativeSeparators(QDir(m_looseRoot).filePath(listed.path));
+        } else {
+            const qsizetype entry = qsizetype(sources[first].order[at]);
+            listed.path = m_archives[first - 1].name(entry);
+            listed.found.where = Found::Where::Archive;
+            listed.found.archive = int(first - 1);
+            listed.found.entry = entry;
         }
+        // The name is copied: stepping past it moves the cursor it came from.
+        const QByteArray key = nameAt(first, at).toByteArray();
+        for (std::size_t source = 0; source < sources.size(); ++source) {
+            while (sources[source].at < size(source)
+                   && GameArchive::compareFolded(nameAt(source, sources[source].at), key) == 0)
+                ++sources[source].at;
+        }
+        if (!each(listed))
+            return;
     }
-    std::vector<Listed> listed;
-    listed.reserve(winners.size());
-    for (auto &[key, value] : winners)
-        listed.push_back(std::move(value));
-    return listed;
 }
 
 std::optional<QString> GameFiles::relativePath(const QString &given, QString &reason)
@@ -235,12 +292,20 @@ std::optional<QString> GameFiles::relativePath(const QString &given, QString &re
         reason = QStringLiteral("a path with a drive");
         return std::nullopt;
     }
-    const QStringList parts = path.split(u'/');
-    for (const QString &part : parts) {
-        if (part.isEmpty() || part == u"." || part == u"..") {
-            reason = QStringLiteral("a path with an empty, \".\" or \"..\" part");
-            return std::nullopt;
-        }
+    if (path.endsWith(u'/')) {
+        reason = QStringLiteral("a folder's path");
+        return std::nullopt;
     }
-    return path;
+    // "proto//items/./x.pro" is "proto/items/x.pro".
+    QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    parts.removeAll(QStringLiteral("."));
+    if (parts.contains(QStringLiteral(".."))) {
+        reason = QStringLiteral("a path with a \"..\" part");
+        return std::nullopt;
+    }
+    if (parts.isEmpty()) {
+        reason = QStringLiteral("an empty path");
+        return std::nullopt;
+    }
+    return parts.join(u'/');
 }

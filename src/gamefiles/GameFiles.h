@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,9 +21,10 @@
 //
 // A file is looked up as the game looks it up: the loose file first, then
 // each archive in that order; the first that has it wins. Paths match letter
-// case aside at every step; an exact name wins, and among names that differ
-// from it in letter case only, the first in byte order ("ART" before "Art"
-// before "art").
+// case aside (A to Z, as the archives match) at every step; an exact name
+// wins, and among names that differ from it in letter case only, the first
+// in byte order ("ART" before "Art" before "art"). Links in the loose
+// folders are followed. Names are bytes, carried by FileNameBytes.
 class GameFiles
 {
 public:
@@ -41,7 +43,8 @@ public:
     };
 
     // An archive that cannot be used is skipped, with a line on standard
-    // error that names it and the reason.
+    // error that names it and the reason. A master.dat that is a folder makes
+    // no game folder, and is said so the same way.
     static GameFiles open(const QString &folder);
 
     bool isGameFolder() const { return m_gameFolder; }
@@ -69,17 +72,22 @@ public:
     QString looseFolder(const QString &relative) const;
 
     // Every file the game sees, the winner per path (letter case aside), in
-    // the order of their paths letter case aside.
+    // the order of their paths letter case aside, as find() sees them: find()
+    // of a listed path finds what the listing names. Each is handed to each
+    // as it comes, until each returns false; beyond the archives' indexes the
+    // listing holds the loose files and 4 bytes per archive entry. A loose
+    // folder reached again through a link inside itself is listed once.
     struct Listed
     {
         QString path; // "/" between folders
         Found found;
     };
-    std::vector<Listed> list() const;
+    void list(const std::function<bool(const Listed &)> &each) const;
 
     // A path given by the user, as a path under the loose root: "/" between
-    // folders ("\" counts as one), no empty, "." or ".." part, not absolute
-    // and no drive. nullopt with the reason when it is not such a path.
+    // folders ("\" counts as one), empty and "." parts left out, no ".."
+    // part, not absolute, no drive, not ending in "/". nullopt with the
+    // reason when it is not such a path.
     static std::optional<QString> relativePath(const QString &given, QString &reason);
 
 private:

@@ -1652,9 +1652,9 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("error");
         const QString outside = QStringLiteral("not a path in the game: ");
-        QTest::newRow("climbing") << "../escape.pro" << outside + "a path with an empty, \".\" or \"..\" part";
-        QTest::newRow("climbing by backslash")
-            << "proto\\..\\..\\escape.pro" << outside + "a path with an empty, \".\" or \"..\" part";
+        QTest::newRow("climbing") << "../escape.pro" << outside + "a path with a \"..\" part";
+        QTest::newRow("climbing by backslash") << "proto\\..\\..\\escape.pro" << outside + "a path with a \"..\" part";
+        QTest::newRow("a folder") << "proto/items/" << outside + "a folder's path";
         QTest::newRow("absolute") << "/tmp/escape.pro" << outside + "an absolute path";
         QTest::newRow("drive") << "C:\\escape.pro" << outside + "a path with a drive";
         QTest::newRow("missing") << "proto/items/00000601.pro"
@@ -1750,6 +1750,170 @@ private slots:
         QCOMPARE(readBytes(game.filePath(QStringLiteral("sword.pro"))),
                  withChanges(sword, QStringLiteral("30:0000015E")));
         QVERIFY(readBytes(messages).contains("{600}{}{Blade}"));
+    }
+
+    // One game path however it is spelled: "." and empty parts are left out.
+    void extractSpellings_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("dot first") << "./proto/items/00000600.pro";
+        QTest::newRow("empty part") << "proto//items/00000600.pro";
+        QTest::newRow("dot inside, backslashes") << "proto\\.\\items\\\\00000600.pro";
+    }
+
+    void extractSpellings()
+    {
+        QFETCH(QString, path);
+        QTemporaryDir game;
+        QByteArray weapon;
+        QVERIFY(makeArchivedGame(game, weapon));
+        const QString loose = game.filePath(QStringLiteral("data/proto/items/00000600.pro"));
+        const Run run = cli({QStringLiteral("extract"), QStringLiteral("--data"), game.path(), path}, game.path());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QFileInfo(loose).canonicalFilePath().toUtf8() + '\n');
+        QCOMPARE(readBytes(loose), weapon);
+    }
+
+    // A loose folder that is a link to a folder elsewhere, as mod managers
+    // lay games out: extract writes through it and names the file really
+    // written; ls and extract then agree that the file is loose.
+    void linkedLooseFolder()
+    {
+        QTemporaryDir game;
+        QTemporaryDir elsewhere;
+        QByteArray weapon;
+        QVERIFY(makeArchivedGame(game, weapon));
+        QVERIFY(QDir(game.path()).mkpath(QStringLiteral("data")));
+        QVERIFY(QFile::link(elsewhere.path(), game.filePath(QStringLiteral("data/proto"))));
+        const QString item = QStringLiteral("proto/items/00000600.pro");
+        const QString written = QFileInfo(elsewhere.path()).canonicalFilePath() + QStringLiteral("/items/00000600.pro");
+
+        Run run = cli({QStringLiteral("extract"), QStringLiteral("--data"), game.path(), item}, game.path());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, written.toUtf8() + '\n');
+        QCOMPARE(readBytes(written), weapon);
+
+        run = cli({QStringLiteral("ls"), QStringLiteral("--data"), game.path(), QStringLiteral("proto/items/*.pro")},
+                  game.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("proto/items/00000600.pro\tloose\n"));
+        run = cli({QStringLiteral("extract"), QStringLiteral("--data"), game.path(), item}, game.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err,
+                 item.toUtf8() + ": a loose file is there already: "
+                     + QDir::toNativeSeparators(game.filePath(QStringLiteral("data/proto/items/00000600.pro"))).toUtf8()
+                     + '\n');
+    }
+
+    // Archive entries and loose files whose names are not UTF-8 are listed
+    // by their bytes, and extracted by them.
+    void gameNamesAsBytes()
+    {
+        QTemporaryDir game;
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("master.dat")),
+                             {{{"text\\caf\xe9.txt", "latin"}, {"text\\caf\xc3\xa9.txt", "utf-8"}}}));
+        QVERIFY(QDir(game.path()).mkpath(QStringLiteral("data")));
+        QVERIFY(writeNamedBytes(game.filePath(QStringLiteral("data")), "d\xfc.txt", "loose"));
+        for (const QString &locale : {QStringLiteral("C.UTF-8"), QStringLiteral("C")}) {
+            Run run = cliWithBytes({"ls", "--data", QFile::encodeName(game.path())}, game.path(), locale);
+            QCOMPARE(run.err, QByteArray());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out,
+                     QByteArray("d\xfc.txt\tloose\ntext/caf\xc3\xa9.txt\tmaster.dat\n"
+                                "text/caf\xe9.txt\tmaster.dat\n"));
+
+            run = cliWithBytes({"extract", "--data", QFile::encodeName(game.path()), "text/caf\xe9.txt"}, game.path(),
+                               locale);
+            QCOMPARE(run.err, QByteArray());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out,
+                     QFile::encodeName(QFileInfo(game.path()).canonicalFilePath()) + "/data/text/caf\xe9.txt\n");
+            QCOMPARE(readNamedBytes(game.path(), "data/text/caf\xe9.txt"), QByteArray("latin"));
+            QVERIFY(::unlink((QFile::encodeName(game.path()) + "/data/text/caf\xe9.txt").constData()) == 0);
+        }
+        QVERIFY(::unlink((QFile::encodeName(game.path()) + "/data/d\xfc.txt").constData()) == 0);
+    }
+
+    // A pattern that is not one is refused at once, as a wrong command line.
+    void listBadPattern()
+    {
+        QTemporaryDir game;
+        QByteArray weapon;
+        QVERIFY(makeArchivedGame(game, weapon));
+        const Run run =
+            cli({QStringLiteral("ls"), QStringLiteral("--data"), game.path(), QStringLiteral("proto/items/[0")},
+                game.path());
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, QByteArray("protowright-cli: ls: not a pattern: proto/items/[0\n"));
+        QCOMPARE(run.reasons, QByteArray());
+    }
+
+    // extract finishes when standard output fails, and names on standard
+    // error the files it wrote.
+    void extractOutputFails()
+    {
+        QTemporaryDir game;
+        QByteArray weapon;
+        QVERIFY(makeArchivedGame(game, weapon));
+        const QString item =
+            QFileInfo(game.path()).canonicalFilePath() + QStringLiteral("/data/proto/items/00000600.pro");
+        const QString list = QFileInfo(game.path()).canonicalFilePath() + QStringLiteral("/data/proto/items/items.lst");
+        const Run run =
+            cliWithOutput({QStringLiteral("extract"), QStringLiteral("--data"), game.path(),
+                           QStringLiteral("proto/items/00000600.pro"), QStringLiteral("proto/items/items.lst")},
+                          game.path(), Output::Full);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err,
+                 "protowright-cli: standard output: No space left on device\n" + item.toUtf8() + ": written\n"
+                     + list.toUtf8() + ": written\n");
+        QCOMPARE(readBytes(item), weapon);
+    }
+
+    // Every command that takes --data refuses one that names no folder
+    // before it reads anything, with one line and exit 2.
+    void dataThatIsNoFolder_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // --data DATA is added
+        QTest::addColumn<bool>("missing");          // else a file
+        const QStringList commands[] = {
+            {QStringLiteral("ls")},
+            {QStringLiteral("extract"), QStringLiteral("proto/items/00000600.pro")},
+            {QStringLiteral("show"), QStringLiteral("SWORD.PRO")},
+            {QStringLiteral("diff"), QStringLiteral("SWORD.PRO"), QStringLiteral("SWORD.PRO")},
+            {QStringLiteral("set"), QStringLiteral("BasePrice=9"), QStringLiteral("SWORD.PRO")},
+            {QStringLiteral("table"), QStringLiteral("SWORD.PRO")},
+            {QStringLiteral("apply"), QStringLiteral("no-such-table.csv")},
+            {QStringLiteral("picture"), QStringLiteral("--inven"), QStringLiteral("SWORD.PRO"), QStringLiteral("-o"),
+             QStringLiteral("out.png")}};
+        for (const QStringList &command : commands) {
+            for (const bool missing : {true, false}) {
+                QTest::addRow("%s, %s", qPrintable(command.first()), missing ? "missing" : "a file")
+                    << command << missing;
+            }
+        }
+    }
+
+    void dataThatIsNoFolder()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, missing);
+        QTemporaryDir dir;
+        QVERIFY(copySamples(dir));
+        const QMap<QString, QByteArray> before = filesUnder(dir.path());
+        const QString data = dir.filePath(missing ? QStringLiteral("nothere") : QStringLiteral("SWORD.PRO"));
+        arguments += {QStringLiteral("--data"), data};
+        const Run run = cli(arguments, dir.path());
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err,
+                 data.toUtf8()
+                     + (missing ? ": --data names no folder: it does not exist\n"
+                                : ": --data names a file, not a folder\n"));
+        QCOMPARE(run.reasons, QByteArray());
+        QCOMPARE(filesUnder(dir.path()), before);
     }
 
     void listWhatTheGameSees_data()

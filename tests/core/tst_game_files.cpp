@@ -5,6 +5,7 @@
 #include "CapturedErrors.h"
 #include "CoreTestSupport.h"
 
+#include "core/FileNameBytes.h"
 #include "gamefiles/GameArchive.h"
 #include "gamefiles/GameFiles.h"
 
@@ -44,6 +45,19 @@ QByteArray readFound(const GameFiles &files, const QString &relative)
         return "(none)";
     const Result<QByteArray> bytes = files.read(found, GameFiles::MaxFileSize);
     return bytes ? *bytes : QByteArray("(unreadable)");
+}
+
+// Each listed file as "PATH SOURCE CONTENT".
+QStringList listedWithContent(const GameFiles &files)
+{
+    QStringList listed;
+    files.list([&](const GameFiles::Listed &file) {
+        const Result<QByteArray> bytes = files.read(file.found, 100);
+        listed.append(file.path + u' ' + files.sourceName(file.found) + u' '
+                      + QString::fromUtf8(bytes ? *bytes : QByteArray("(unreadable)")));
+        return true;
+    });
+    return listed;
 }
 
 } // namespace
@@ -375,12 +389,82 @@ private slots:
         QVERIFY(writeTestFile(game.filePath(QStringLiteral("data/proto/items/00000009.pro")), "l9"));
 
         const GameFiles files = GameFiles::open(game.path());
-        QStringList listed;
-        for (const GameFiles::Listed &file : files.list())
-            listed.append(file.path + u' ' + files.sourceName(file.found) + u' ' + *files.read(file.found, 100));
-        QCOMPARE(listed,
+        QCOMPARE(listedWithContent(files),
                  (QStringList{"art/items/items.lst master.dat m3", "proto/items/00000001.pro loose l1",
                               "Proto/Items/00000002.pro patch000.dat p2", "proto/items/00000009.pro loose l9"}));
+    }
+
+    // The listing and find() see the same files: through a link to a
+    // folder elsewhere, and past a link back up, which is not entered again.
+    void listingFollowsLinksAsFindDoes()
+    {
+        QTemporaryDir game;
+        QTemporaryDir elsewhere;
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("master.dat")),
+                             {{{"proto\\items\\00000001.pro", "m1"}, {"proto\\items\\00000002.pro", "m2"}}}));
+        QVERIFY(writeTestFile(elsewhere.filePath(QStringLiteral("items/00000001.pro")), "linked l1"));
+        QVERIFY(QDir(game.path()).mkpath(QStringLiteral("data")));
+        QVERIFY(QFile::link(elsewhere.path(), game.filePath(QStringLiteral("data/Proto"))));
+        QVERIFY(QFile::link(game.filePath(QStringLiteral("data")), elsewhere.filePath(QStringLiteral("items/up"))));
+
+        const GameFiles files = GameFiles::open(game.path());
+        QCOMPARE(listedWithContent(files),
+                 (QStringList{"Proto/items/00000001.pro loose linked l1", "proto/items/00000002.pro master.dat m2"}));
+        QCOMPARE(readFound(files, QStringLiteral("proto/items/00000001.pro")), QByteArray("linked l1"));
+        bool stopped = false;
+        int calls = 0;
+        files.list([&](const GameFiles::Listed &) {
+            stopped = ++calls == 1;
+            return false;
+        });
+        QVERIFY(stopped);
+    }
+
+    // Letter case aside means A to Z, in the loose files as in the
+    // archives: the listing names both spellings that find() tells apart.
+    void looseCaseIsAsciiOnly()
+    {
+        QTemporaryDir folder;
+        QVERIFY(writeTestFile(folder.filePath(QStringLiteral("\u00c9t\u00e9.lst")), "upper"));
+        QVERIFY(writeTestFile(folder.filePath(QStringLiteral("\u00e9T\u00e9.lst")), "lower"));
+        const GameFiles files = GameFiles::open(folder.path());
+        QCOMPARE(readFound(files, QStringLiteral("\u00e9t\u00e9.lst")), QByteArray("lower"));
+        QCOMPARE(readFound(files, QStringLiteral("\u00c9T\u00e9.LST")), QByteArray("upper"));
+        QCOMPARE(listedWithContent(files).size(), 2);
+    }
+
+    // An archive's names keep their bytes: a name that is not UTF-8 is
+    // listed as those bytes and found by them.
+    void archiveNamesKeepTheirBytes()
+    {
+        QTemporaryDir game;
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("master.dat")),
+                             {{{"text\\caf\xe9.msg", "latin"}, {"text\\caf\xc3\xa9.msg", "utf-8"}}}));
+        const GameFiles files = GameFiles::open(game.path());
+        const QString latin = FileNameBytes::decodePath("text/caf\xe9.msg");
+        QCOMPARE(readFound(files, latin), QByteArray("latin"));
+        QCOMPARE(readFound(files, QStringLiteral("text/caf\u00e9.msg")), QByteArray("utf-8"));
+        QCOMPARE(files.displayName(files.find(latin)),
+                 FileNameBytes::decodePath("text\\caf\xe9.msg") + QStringLiteral(" in ")
+                     + QDir::toNativeSeparators(game.filePath(QStringLiteral("master.dat"))));
+        QCOMPARE(listedWithContent(files),
+                 (QStringList{"text/caf\u00e9.msg master.dat utf-8", latin + QStringLiteral(" master.dat latin")}));
+    }
+
+    // A master.dat that is a folder makes no game folder, and is said.
+    void masterFolderIsSaid()
+    {
+        QTemporaryDir game;
+        QVERIFY(QDir(game.path()).mkpath(QStringLiteral("Master.dat/art")));
+        CapturedErrors errors;
+        const GameFiles files = GameFiles::open(game.path());
+        QVERIFY(!files.isGameFolder());
+        const QByteArray folder = QDir::toNativeSeparators(game.path()).toUtf8();
+        QCOMPARE(errors.text(),
+                 "protowright: skipped archive " + folder
+                     + "/Master.dat: type: a folder, not an "
+                       "archive: "
+                     + folder + " is read as a data folder\n");
     }
 
     void relativePath_data()
@@ -395,9 +479,16 @@ private slots:
         QTest::newRow("up") << "../x.pro" << QString();
         QTest::newRow("up inside") << "proto/../../x.pro" << QString();
         QTest::newRow("up by backslash") << "proto\\..\\..\\x.pro" << QString();
-        QTest::newRow("dot") << "./x.pro" << QString();
-        QTest::newRow("empty part") << "proto//x.pro" << QString();
+        QTest::newRow("dot") << "./x.pro"
+                             << "x.pro";
+        QTest::newRow("dot inside") << "proto/./items/x.pro"
+                                    << "proto/items/x.pro";
+        QTest::newRow("empty part") << "proto//x.pro"
+                                    << "proto/x.pro";
+        QTest::newRow("dots and backslashes") << ".\\proto\\\\x.pro"
+                                              << "proto/x.pro";
         QTest::newRow("trailing slash") << "proto/" << QString();
+        QTest::newRow("dot alone") << "." << QString();
         QTest::newRow("empty") << "" << QString();
         QTest::newRow("drive") << "C:/x.pro" << QString();
         QTest::newRow("drive, relative") << "c:x.pro" << QString();
