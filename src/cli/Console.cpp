@@ -64,6 +64,15 @@ void Console::error(const QString &line)
     std::fflush(stderr);
 }
 
+bool Console::outputIsTerminal()
+{
+#ifndef Q_OS_WIN
+    return ::isatty(STDOUT_FILENO) == 1;
+#else
+    return false;
+#endif
+}
+
 bool Console::outputFailed()
 {
     return outputError != 0;

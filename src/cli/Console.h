@@ -17,6 +17,8 @@ public:
 
     static void out(QByteArrayView bytes);
     static void error(const QString &line);
+    // Whether standard output is a terminal.
+    static bool outputIsTerminal();
     // Whether a write to standard output has failed.
     static bool outputFailed();
     // Flushes standard output. False when it could not take everything

@@ -23,6 +23,12 @@ int PictureCommand::run(const CommandLine &line)
     const std::optional<ShowContext> context = ShowContext::load(line, notifier);
     if (!context)
         return CommandLine::UsageError;
+    // A PNG's bytes would reach the terminal as controls.
+    if (line.output == u"-" && Console::outputIsTerminal()) {
+        Console::error(CommandLine::programName()
+                       + QStringLiteral(": -o -: standard output is a terminal; give a file, or send it to a pipe"));
+        return CommandLine::UsageError;
+    }
     const QString itemFile = line.files.first();
     if (!OutputFile::notAnInput(line.output, context->sources() << itemFile))
         return CommandLine::UsageError;
