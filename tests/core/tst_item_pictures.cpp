@@ -65,6 +65,9 @@ private slots:
         QTest::newRow("three frames") << QList<QList<PictureFrame>>{{tall, wide, square}};
         QTest::newRow("six directions") << QList<QList<PictureFrame>>{{square, wide}, {wide, tall}, {tall},
                                                                       {wide},         {square},     {tall}};
+        // The bound itself is shown, in either direction.
+        QTest::newRow("as wide as the bound") << QList<QList<PictureFrame>>{{patternFrame(2048, 3, 40)}};
+        QTest::newRow("as tall as the bound") << QList<QList<PictureFrame>>{{patternFrame(3, 2048, 50)}};
     }
 
     void showsFirstFrameOfFirstDirection()
@@ -116,6 +119,35 @@ private slots:
         const Result<PictureImage> shownGround = pictures.image(Kind::Ground, QStringLiteral("fern.frm"));
         QVERIFY(shownGround);
         QCOMPARE(shownGround->argb, colours(ground));
+    }
+
+    // One name in both folders, asked for in either order and again once
+    // kept: each kind shows its own folder's file.
+    void sameNameInBothFolders_data()
+    {
+        QTest::addColumn<QList<int>>("asked"); // kinds in the order asked
+        const int inven = int(Kind::Inventory);
+        const int ground = int(Kind::Ground);
+        QTest::newRow("inventory first") << QList<int>{inven, ground, inven, ground};
+        QTest::newRow("ground first") << QList<int>{ground, inven, ground, inven};
+    }
+
+    void sameNameInBothFolders()
+    {
+        QFETCH(QList<int>, asked);
+        const PictureFrame inven = patternFrame(4, 3, 40);
+        const PictureFrame ground = patternFrame(6, 2, 50);
+        DataFolder data({{"art/inven/fern.frm", pictureFile({inven})},
+                         {"art/items/fern.frm", pictureFile({ground})},
+                         {"color.pal", paletteFile()}});
+        ItemPictures pictures = data.pictures();
+        for (int kind : asked) {
+            const Result<PictureImage> image = pictures.image(Kind(kind), QStringLiteral("fern.frm"));
+            QVERIFY(image);
+            const PictureFrame &own = Kind(kind) == Kind::Inventory ? inven : ground;
+            QCOMPARE(image->width, own.width);
+            QCOMPARE(image->argb, colours(own));
+        }
     }
 
     // A list's entry is a name inside the game: one that climbs out of it
@@ -212,6 +244,9 @@ private slots:
         QTest::newRow("wider than the bound")
             << pictureFile({PictureFrame{2049, 1, QByteArray(2049, '\1'), std::nullopt}}) << pal << picturePath
             << "picture: the first frame is 2049 x 1, larger than 2048 x 2048";
+        QTest::newRow("taller than the bound")
+            << pictureFile({PictureFrame{1, 2049, QByteArray(2049, '\1'), std::nullopt}}) << pal << picturePath
+            << "picture: the first frame is 1 x 2049, larger than 2048 x 2048";
         QTest::newRow("no pixels") << pictureFile({PictureFrame{0, 5, QByteArray(), std::nullopt}}) << pal
                                    << picturePath << "picture: the first frame is 0 x 5: it has no pixels";
         QTest::newRow("pixel count not matching")
