@@ -1012,6 +1012,10 @@ private slots:
         row("no attack modes", "rattler_smg.pro", "WMode1=0,WMode2=0", none, 0, "1B:00",
             {"WMode1: 6 \"Shoot\" -> 0 \"None\"", "WMode2: 7 \"Burst\" -> 0 \"None\""}, {});
         row("attack mode 2", "rattler_smg.pro", "WMode1=2", none, 1, "", {}, unvalid("rattler_smg.pro", "WMode1=2"));
+        row("first attack mode below zero", "rattler_smg.pro", "WMode1=-1", none, 1, "", {},
+            unvalid("rattler_smg.pro", "WMode1=-1"));
+        row("second attack mode below zero", "rattler_smg.pro", "WMode2=-1", none, 1, "", {},
+            unvalid("rattler_smg.pro", "WMode2=-1"));
         row("firing effect by item data", "rattler_smg.pro", "WFireEffect=24", none, 0, "53:0018",
             {"WFireEffect: -1 \"None\" -> 24 \"Flare\""}, {});
         row("firing effect 5", "rattler_smg.pro", "WFireEffect=5", none, 1, "", {},

@@ -234,12 +234,17 @@ private slots:
         row("second attack mode keeps the first", weapon, {"WMode2=8"}, "", {0x1b, 1, 0x81});
         row("both attack modes", weapon, {"WMode1=0", "WMode2=0"}, "", {0x1b, 1, 0x00});
         row("attack mode 10", weapon, {"WMode2=10"}, "WMode2");
+        row("first attack mode below zero", weapon, {"WMode1=-1"}, "WMode1");
+        row("second attack mode below zero", weapon, {"WMode2=-1"}, "WMode2");
+        row("first attack mode below zero, the second given", weapon, {"WMode1=-1", "WMode2=9"}, "WMode1");
         row("stat -2", record(ItemKind::Drug, drugSize), {"DID1=-2"}, "", {0x3c, 4, -2});
         row("default ammo none", weapon, {"WDefaultAmmo=-1"}, "", {0x74, 4, -1});
-        row("past a short record's end", record(ItemKind::Weapon, 0x70), {"WMinDmg=4", "WCapacity=3"}, "WCapacity");
+        row("past a short record's end", record(ItemKind::Weapon, 0x70), {"WMinDmg=4", "WCapacity=3"}, "WCapacity",
+            {0x40, 2, 4});
         row("a field of another type", misc, {"BasePrice=1", "ArDR=1"}, "ArDR");
         row("the item number is never stored", misc, {"BaseID=5"}, "BaseID");
-        row("common fields of a misc item", misc, {"BasePrice=40000", "BaseWeight=2", "BaseGround=3"}, "BasePrice");
+        row("common fields of a misc item", misc, {"BasePrice=40000", "BaseWeight=2", "BaseGround=3"}, "BasePrice",
+            {0x2f, 4, 2});
         row("weight stored whole", misc, {"BaseWeight=2", "BaseInven=-1"}, "", {0x2f, 4, 2, 0x37, 2, 0xffff});
     }
 
@@ -257,21 +262,23 @@ private slots:
         }
         ProtoBuffer encoded = buffer;
         const Result<void> result = FieldValues::encode(encoded, *FieldValues::kindOf(buffer), list);
+        // The fields' bytes as given (on a failure, those stored before the
+        // failing field); every other byte as it was.
+        QByteArray expected = buffer.bytes();
+        for (qsizetype i = 0; i + 2 < written.size(); i += 3) {
+            for (int b = 0; b < written[i + 1]; ++b)
+                expected[written[i] - b] = char((qint64(written[i + 2]) >> (8 * b)) & 0xff);
+        }
         if (!failsAt.isEmpty()) {
             QVERIFY(!result);
             QVERIFY(result.failure().field);
             QCOMPARE(QString::fromLatin1(designName(*result.failure().field)), failsAt);
             QCOMPARE(result.failure().step, Failure::Step::Encode);
             QVERIFY(!result.failure().reason.isEmpty());
+            QCOMPARE(encoded.bytes().toHex(' '), expected.toHex(' '));
             return;
         }
         QVERIFY2(result, qPrintable(result ? QString() : result.failure().reason));
-        // The fields' bytes as given; every other byte as it was.
-        QByteArray expected = buffer.bytes();
-        for (qsizetype i = 0; i + 2 < written.size(); i += 3) {
-            for (int b = 0; b < written[i + 1]; ++b)
-                expected[written[i] - b] = char((qint64(written[i + 2]) >> (8 * b)) & 0xff);
-        }
         QCOMPARE(encoded.bytes().toHex(' '), expected.toHex(' '));
     }
 
