@@ -94,6 +94,8 @@ private slots:
     void aboutNamesGameFolder();
 
     void firstStartAsksThenRemembers();
+    void rememberedFolderLosingAFile_data();
+    void rememberedFolderLosingAFile();
     void cancelledQuestionEndsWithLoadMessage();
     void messageBesideProgramAsksNothing();
 };
@@ -313,6 +315,41 @@ void TstGameFolders::firstStartAsksThenRemembers()
     EditorHarness editor{QByteArray()};
     QVERIFY(!GameFolder::choose(editor.state, editor.dialogs));
     QCOMPARE(editor.dialogs.folderQuestions, 1);
+}
+
+// Each of the four files the remembered folder needs: once it is gone, the
+// folder is asked for again.
+void TstGameFolders::rememberedFolderLosingAFile_data()
+{
+    QTest::addColumn<QString>("lost"); // empty: none
+    QTest::newRow("nothing lost") << QString();
+    QTest::newRow("ground list") << QStringLiteral("art/items/items.lst");
+    QTest::newRow("inventory list") << QStringLiteral("art/inven/inven.lst");
+    QTest::newRow("item list") << QStringLiteral("proto/items/items.lst");
+    QTest::newRow("pro_item.msg") << QStringLiteral("text/english/game/pro_item.msg");
+}
+
+void TstGameFolders::rememberedFolderLosingAFile()
+{
+    QFETCH(QString, lost);
+    const QStringList looseGame = {"loose:art/items/items.lst", "loose:art/inven/inven.lst",
+                                   "loose:proto/items/items.lst", "loose:text/english/game/pro_item.msg"};
+    QTemporaryDir games;
+    const QString known = native(games.filePath(QStringLiteral("known")));
+    const QString other = native(games.filePath(QStringLiteral("other")));
+    QVERIFY(makeGame(known, looseGame));
+    QVERIFY(makeGame(other, looseGame));
+    GameFolder::remember(known);
+    if (!lost.isEmpty())
+        QVERIFY(QFile::remove(QDir(known).filePath(lost)));
+
+    EditorHarness editor{QByteArray()};
+    editor.dialogs.folders.enqueue(other);
+    QVERIFY(GameFolder::choose(editor.state, editor.dialogs));
+    QCOMPARE(editor.dialogs.folderQuestions, lost.isEmpty() ? 0 : 1);
+    QCOMPARE(editor.state.dataFolder, lost.isEmpty() ? known : other);
+    QVERIFY(editor.start());
+    QCOMPARE(editor.dialogs.texts(), QStringList());
 }
 
 void TstGameFolders::cancelledQuestionEndsWithLoadMessage()
