@@ -27,46 +27,60 @@ void failed(const QString &given, const QString &why)
     Console::error(given + QStringLiteral(": ") + why);
 }
 
-// A new file only: an existing one, made meanwhile, is left alone.
+// A new file only: an existing one, made meanwhile, is left alone. A file
+// cut short (a full disk) is removed.
 bool writeNew(const QString &path, const QByteArray &bytes, QString &why)
 {
     if (!PathBytes::makeFolders(QFileInfo(path).absolutePath())) {
         why = QStringLiteral("can not make the folder of ") + path;
         return false;
     }
-    QFile file;
 #ifdef Q_OS_WIN
-    file.setFileName(path);
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         why = QStringLiteral("can not write ") + path + QStringLiteral(": ") + file.errorString();
         return false;
     }
-    const auto removeNew = [&file] { file.remove(); };
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        why = QStringLiteral("can not write ") + path + QStringLiteral(": ") + file.errorString();
+        file.close();
+        file.remove();
+        return false;
+    }
+    return true;
 #else
-    // Opened by its bytes: the path need not be UTF-8.
+    // Opened by its bytes: the path need not be UTF-8. Written by the
+    // descriptor: QFile loses the reason of a write cut short.
     const QByteArray encoded = FileNameBytes::encodePath(path);
     const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         why = QStringLiteral("can not write ") + path + QStringLiteral(": ") + FileReport::systemReason(errno);
         return false;
     }
-    const auto removeNew = [&file, &encoded] {
-        file.close();
-        ::unlink(encoded.constData());
-    };
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        ::unlink(encoded.constData());
-        why = QStringLiteral("can not write ") + path + QStringLiteral(": ") + file.errorString();
-        return false;
+    int error = 0;
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, std::size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n == 0 ? EIO : errno;
+            break;
+        }
+        data += n;
+        left -= n;
     }
-#endif
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        why = QStringLiteral("can not write ") + path + QStringLiteral(": ") + file.errorString();
-        removeNew();
+    // A file system may tell of a failed write only on closing.
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    if (error != 0) {
+        ::unlink(encoded.constData());
+        why = QStringLiteral("can not write ") + path + QStringLiteral(": ") + FileReport::systemReason(error);
         return false;
     }
     return true;
+#endif
 }
 
 // The path of the file really written, every link resolved: a folder of

@@ -8,6 +8,7 @@
 #include "ArchiveWriter.h"
 #include "CliSamples.h"
 #include "ProgramRun.h"
+#include "SmallDisk.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -1685,6 +1686,50 @@ private slots:
         QMap<QString, QByteArray> after = filesUnder(parent.path());
         QVERIFY(after.remove(game.filePath(QStringLiteral("data/proto/items/items.lst"))) == 1);
         QCOMPARE(after, before);
+    }
+
+    // A disk that fills up while extract writes: the reason is said and
+    // the partial file removed. A content smaller than a write buffer fails
+    // only when flushed where the file is buffered.
+    void extractOnFullDisk_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("smaller than a write buffer") << 8000;
+        QTest::newRow("larger than a write buffer") << 40000;
+    }
+
+    void extractOnFullDisk()
+    {
+        QFETCH(int, size);
+        const SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        QByteArray content(size, '\0');
+        for (int i = 0; i < size; ++i)
+            content[i] = char('a' + i % 26);
+        const QDir game(disk.path());
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("master.dat")), {{{"art\\items\\big.frm", content}}}));
+        const QString folder = game.filePath(QStringLiteral("data/art/items"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(disk.fill(4096));
+
+        const Run run =
+            cli({QStringLiteral("extract"), QStringLiteral("--data"), game.path(), QStringLiteral("art/items/big.frm")},
+                game.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        const QString target = QDir(folder).filePath(QStringLiteral("big.frm"));
+        QCOMPARE(run.err, "art/items/big.frm: can not write " + target.toUtf8() + ": No space left on device\n");
+        QCOMPARE(entriesOf(folder), QStringList());
+
+        // With room again it is written whole.
+        QVERIFY(QFile::remove(disk.fillerPath()));
+        const Run again =
+            cli({QStringLiteral("extract"), QStringLiteral("--data"), game.path(), QStringLiteral("art/items/big.frm")},
+                game.path());
+        QCOMPARE(again.err, QByteArray());
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(readBytes(target), content);
     }
 
     // apply on a game as installed, whose pro_item.msg is only in

@@ -484,6 +484,7 @@ private slots:
         QTest::newRow("apostrophe alone") << "'" << QByteArray("\"''\"");
         QTest::newRow("apostrophe, formula") << "'=1+1" << QByteArray("\"''=1+1\"");
         QTest::newRow("apostrophe inside") << "Rock'n'Roll" << QByteArray("\"Rock'n'Roll\"");
+        QTest::newRow("quotes inside") << "Short \"Sword\"" << QByteArray("\"Short \"\"Sword\"\"\"");
         QTest::newRow("space first") << " =1+1" << QByteArray("\" =1+1\"");
     }
 
