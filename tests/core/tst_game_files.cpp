@@ -477,9 +477,8 @@ private slots:
             QVERIFY(QFile::link(QDir::cleanPath(target), parent.filePath(link.section(u' ', 0, 0))));
         }
         const QString data = parent.filePath(QStringLiteral("data"));
-        const BoundedRun run = runBounded([&data] {
-            return listedWithContent(GameFiles::open(data)).join(u'\n').toUtf8();
-        });
+        const BoundedRun run =
+            runBounded([&data] { return listedWithContent(GameFiles::open(data)).join(u'\n').toUtf8(); });
         QVERIFY2(run.finished, run.describe().constData());
         QCOMPARE(run.result, listed.join(u'\n').toUtf8());
     }
