@@ -131,7 +131,9 @@ int GameFilesCommands::extract(const CommandLine &line)
             allDone = false;
             continue;
         }
-        const bool messages = relative->endsWith(MessageFile::fileName(), Qt::CaseInsensitive);
+        // pro_item.msg has a limit of its own, wherever it lies; a name that
+        // merely ends so does not.
+        const bool messages = relative->section(u'/', -1).compare(MessageFile::fileName(), Qt::CaseInsensitive) == 0;
         const Result<QByteArray> bytes =
             files.read(found, messages ? MessageFile::MaxFileSize : GameFiles::MaxFileSize);
         if (!bytes) {

@@ -2002,6 +2002,136 @@ private slots:
         QCOMPARE(run.err.isEmpty(), exitCode == 0);
     }
 
+    // A name in patch000.dat and in master.dat in other letter case: ls and
+    // extract take patch000.dat's, though master.dat's comes first in byte
+    // order and is exact for some spellings asked.
+    void caseTieAcrossArchives_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // after --data GAME
+        QTest::addColumn<QByteArray>("out");        // extract: the path written, under the game
+        QTest::newRow("ls") << QStringList{"ls"}
+                            << QByteArray("art/a.lst\tmaster.dat\n"
+                                          "proto/x.pro\tpatch000.dat\n");
+        QTest::newRow("ls, a pattern in upper case")
+            << QStringList{"ls", "PROTO/*.PRO"} << QByteArray("proto/x.pro\tpatch000.dat\n");
+        QTest::newRow("extract as patch000.dat spells it")
+            << QStringList{"extract", "proto/x.pro"} << QByteArray("data/proto/x.pro");
+        QTest::newRow("extract as master.dat spells it")
+            << QStringList{"extract", "PROTO\\X.PRO"} << QByteArray("data/PROTO/X.PRO");
+        QTest::newRow("extract in mixed case")
+            << QStringList{"extract", "Proto/X.pro"} << QByteArray("data/Proto/X.pro");
+    }
+
+    void caseTieAcrossArchives()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, out);
+        QTemporaryDir game;
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("master.dat")),
+                             {{{"PROTO\\X.PRO", "master x"}, {"art\\a.lst", "a"}}}));
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("patch000.dat")), {{{"proto\\x.pro", "patch x"}}}));
+        arguments.insert(1, QStringLiteral("--data"));
+        arguments.insert(2, game.path());
+        const Run run = cli(arguments, game.path());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.reasons, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        if (arguments.first() == u"ls") {
+            QCOMPARE(run.out, out);
+            return;
+        }
+        const QString written = QFileInfo(game.path()).canonicalFilePath() + u'/' + QString::fromUtf8(out);
+        QCOMPARE(run.out, written.toUtf8() + '\n');
+        QCOMPARE(readBytes(written), QByteArray("patch x"));
+    }
+
+    // ls of a data folder with links back up: each file once, by its path
+    // outside the links. A walk round a loop fails the test by its time.
+    void listPastLinksBack()
+    {
+        QTemporaryDir parent;
+        const QString data = parent.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/proto/items")));
+        QVERIFY(writeBytes(parent.filePath(QStringLiteral("notes.txt")), "n"));
+        QVERIFY(writeBytes(data + QStringLiteral("/proto/items/00000001.pro"), "a"));
+        QVERIFY(QFile::link(data, data + QStringLiteral("/self")));
+        QVERIFY(QFile::link(data + QStringLiteral("/proto"), data + QStringLiteral("/proto/items/back")));
+        QVERIFY(QFile::link(parent.path(), data + QStringLiteral("/up")));
+
+        QProcess process;
+        process.setProgram(Cli);
+        process.setArguments({QStringLiteral("ls"), QStringLiteral("--data"), data});
+        process.setWorkingDirectory(parent.path());
+        process.setProcessEnvironment(environmentWithLocale(QStringLiteral("C.UTF-8")));
+        process.start();
+        QVERIFY2(process.waitForFinished(20000), "ls did not end: it walks round a loop");
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput(),
+                 QByteArray("proto/items/00000001.pro\tloose\n"
+                            "up/notes.txt\tloose\n"));
+    }
+
+    // An archived pro_item.msg past every other file's limit is extracted
+    // under its own, whatever the letter case of its name or of the path
+    // asked; another file of that size is not.
+    void extractLargeMessages_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<quint32>("statedSize"); // 0: its true size
+        QTest::addColumn<QByteArray>("reason");  // empty: extracted
+        QTest::newRow("asked in upper case") << QByteArray("TEXT\\ENGLISH\\GAME\\PRO_ITEM.MSG")
+                                             << "TEXT/ENGLISH/GAME/PRO_ITEM.MSG" << 0u << QByteArray();
+        QTest::newRow("asked in lower case") << QByteArray("TEXT\\ENGLISH\\GAME\\PRO_ITEM.MSG")
+                                             << "text/english/game/pro_item.msg" << 0u << QByteArray();
+        QTest::newRow("asked in mixed case, backslashes") << QByteArray("TEXT\\ENGLISH\\GAME\\PRO_ITEM.MSG")
+                                                          << "Text\\English\\Game\\Pro_Item.Msg" << 0u << QByteArray();
+        QTest::newRow("another file") << QByteArray("TEXT\\ENGLISH\\GAME\\MISC.MSG") << "TEXT/ENGLISH/GAME/MISC.MSG"
+                                      << 0u << QByteArray("size: 17825792 bytes, larger than the limit of 16777216");
+        QTest::newRow("a name that ends as its name")
+            << QByteArray("TEXT\\ENGLISH\\GAME\\OLD_PRO_ITEM.MSG") << "TEXT/ENGLISH/GAME/OLD_PRO_ITEM.MSG" << 0u
+            << QByteArray("size: 17825792 bytes, larger than the limit of 16777216");
+        QTest::newRow("past its own limit")
+            << QByteArray("TEXT\\ENGLISH\\GAME\\PRO_ITEM.MSG") << "TEXT/ENGLISH/GAME/PRO_ITEM.MSG" << 67108865u
+            << QByteArray("size: 67108865 bytes, larger than the limit of 67108864");
+    }
+
+    void extractLargeMessages()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, path);
+        QFETCH(quint32, statedSize);
+        QFETCH(QByteArray, reason);
+        // 17 MiB of lines, a few KiB packed.
+        const QByteArray line = "{100}{}{Copper Kettle, dented}\r\n";
+        const QByteArray messages = line.repeated(17 * 1024 * 1024 / line.size() + 1).first(17 * 1024 * 1024);
+        QTemporaryDir game;
+        ArchiveEntry archived{entry, messages};
+        if (statedSize != 0)
+            archived.realSize = statedSize;
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("master.dat")), {{archived, {"art\\a.lst", "a"}}}));
+        const Run run = cli({QStringLiteral("extract"), QStringLiteral("--data"), game.path(), path}, game.path());
+        // Written as the path was asked.
+        const QString written =
+            QFileInfo(game.path()).canonicalFilePath() + QStringLiteral("/data/") + QString(path).replace(u'\\', u'/');
+        if (reason.isEmpty()) {
+            QCOMPARE(run.err, QByteArray());
+            QCOMPARE(run.reasons, QByteArray());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out, written.toUtf8() + '\n');
+            QVERIFY(readBytes(written) == messages);
+            return;
+        }
+        const QByteArray name = entry + " in " + game.filePath(QStringLiteral("master.dat")).toUtf8();
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, path.toUtf8() + ": can not read " + name + '\n');
+        QCOMPARE(run.reasons, "protowright: can not load " + name + ": " + reason + " bytes\n");
+        QVERIFY(!QFileInfo::exists(game.filePath(QStringLiteral("data"))));
+    }
+
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -2,6 +2,7 @@
 // entries, names letter case aside, broken archives refused with a reason)
 // and the lookup over loose files, patch000.dat and master.dat.
 #include "ArchiveWriter.h"
+#include "BoundedRun.h"
 #include "CapturedErrors.h"
 #include "CoreTestSupport.h"
 
@@ -140,6 +141,16 @@ private slots:
         layout.directorySize = 1000000;
         QTest::newRow("directory size past the file") << archiveBytes(layout) << true << "directory"
                                                       << "a directory of 1000000 bytes does not fit";
+        // Within the file, but reaching into the eight bytes of its tail.
+        const qsizetype fileSize = archiveBytes(layout).size();
+        for (const int less : {7, 1}) {
+            layout.directorySize = quint32(fileSize - less);
+            QTest::addRow("directory size of the file less %d", less)
+                << archiveBytes(layout) << true << "directory"
+                << QStringLiteral("a directory of %1 bytes does not fit in the file of %2")
+                       .arg(fileSize - less)
+                       .arg(fileSize);
+        }
         ArchiveEntry past = packed;
         past.offset = 100000;
         QTest::newRow("entry past the directory") << withFirst(past) << false << "size"
@@ -294,6 +305,14 @@ private slots:
         QTest::newRow("only loose") << "proto/items/00000600.pro" << QByteArray("loose item") << "loose";
         QTest::newRow("asked in upper case") << "ART/INVEN/INVEN.LST" << QByteArray("master inven") << "Master.Dat";
         QTest::newRow("nowhere") << "art/misc/misc.lst" << QByteArray("(none)") << "loose";
+        // The archive first, whatever the letter case: master.dat's spelling
+        // comes first in byte order and is exact for the last.
+        QTest::newRow("patch000.dat's lower case over master.dat's upper, asked as patch000.dat's")
+            << "proto/x.pro" << QByteArray("patch x") << "PATCH000.DAT";
+        QTest::newRow("patch000.dat's lower case over master.dat's upper, asked in mixed case")
+            << "Proto/X.pro" << QByteArray("patch x") << "PATCH000.DAT";
+        QTest::newRow("patch000.dat's lower case over master.dat's upper, asked as master.dat's")
+            << "PROTO/X.PRO" << QByteArray("patch x") << "PATCH000.DAT";
     }
 
     void lookupOrder()
@@ -306,9 +325,12 @@ private slots:
         QVERIFY(writeArchive(game.filePath(QStringLiteral("Master.Dat")),
                              {{{"art\\inven\\INVEN.LST", "master inven"},
                                {"art\\items\\items.lst", "master items"},
-                               {"proto\\items\\items.lst", "master proto", false}}}));
+                               {"proto\\items\\items.lst", "master proto", false},
+                               {"PROTO\\X.PRO", "master x"}}}));
         QVERIFY(writeArchive(game.filePath(QStringLiteral("PATCH000.DAT")),
-                             {{{"Art\\Items\\Items.lst", "patch items"}, {"PROTO\\ITEMS\\ITEMS.LST", "patch proto"}}}));
+                             {{{"Art\\Items\\Items.lst", "patch items"},
+                               {"PROTO\\ITEMS\\ITEMS.LST", "patch proto"},
+                               {"proto\\x.pro", "patch x"}}}));
         QVERIFY(writeTestFile(game.filePath(QStringLiteral("DATA/PROTO/ITEMS/ITEMS.LST")), "loose items"));
         QVERIFY(writeTestFile(game.filePath(QStringLiteral("DATA/PROTO/ITEMS/00000600.pro")), "loose item"));
 
@@ -383,15 +405,20 @@ private slots:
         QVERIFY(writeArchive(game.filePath(QStringLiteral("master.dat")),
                              {{{"PROTO\\ITEMS\\00000001.PRO", "m1"},
                                {"proto\\items\\00000002.pro", "m2"},
-                               {"art\\items\\items.lst", "m3"}}}));
-        QVERIFY(writeArchive(game.filePath(QStringLiteral("patch000.dat")), {{{"Proto\\Items\\00000002.pro", "p2"}}}));
+                               {"art\\items\\items.lst", "m3"},
+                               {"PROTO\\X.PRO", "mx"}}}));
+        // One of patch000.dat's spellings comes before master.dat's in byte
+        // order, the other after: the archives' order decides, not the bytes.
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("patch000.dat")),
+                             {{{"Proto\\Items\\00000002.pro", "p2"}, {"proto\\x.pro", "px"}}}));
         QVERIFY(writeTestFile(game.filePath(QStringLiteral("data/proto/items/00000001.pro")), "l1"));
         QVERIFY(writeTestFile(game.filePath(QStringLiteral("data/proto/items/00000009.pro")), "l9"));
 
         const GameFiles files = GameFiles::open(game.path());
         QCOMPARE(listedWithContent(files),
                  (QStringList{"art/items/items.lst master.dat m3", "proto/items/00000001.pro loose l1",
-                              "Proto/Items/00000002.pro patch000.dat p2", "proto/items/00000009.pro loose l9"}));
+                              "Proto/Items/00000002.pro patch000.dat p2", "proto/items/00000009.pro loose l9",
+                              "proto/x.pro patch000.dat px"}));
     }
 
     // The listing and find() see the same files: through a link to a
@@ -418,6 +445,42 @@ private slots:
             return false;
         });
         QVERIFY(stopped);
+    }
+
+    // A data folder with links back up lists each file once, by its path
+    // outside the links; none is followed round and round. Run apart, so
+    // that a walk that never ends fails the test.
+    void listingPastLinksBack_data()
+    {
+        QTest::addColumn<QStringList>("links"); // "LINK TARGET", under the parent: "." is the parent
+        QTest::addColumn<QStringList>("listed");
+        const QStringList own = {"proto/a.pro loose a", "proto/items/b.pro loose b"};
+        QTest::newRow("to itself") << QStringList{"data/self data"} << own;
+        QTest::newRow("from a folder to the data folder") << QStringList{"data/proto/items/up data"} << own;
+        QTest::newRow("from a folder to its own parent") << QStringList{"data/proto/items/up data/proto"} << own;
+        QTest::newRow("to its parent") << QStringList{"data/up ."} << (own + QStringList{"up/notes.txt loose n"});
+        QTest::newRow("several, each a loop")
+            << QStringList{"data/self data", "data/proto/up data", "data/proto/items/back data/proto", "data/up ."}
+            << (own + QStringList{"up/notes.txt loose n"});
+    }
+
+    void listingPastLinksBack()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QStringList, listed);
+        QTemporaryDir parent;
+        QVERIFY(writeTestFile(parent.filePath(QStringLiteral("notes.txt")), "n"));
+        QVERIFY(writeTestFile(parent.filePath(QStringLiteral("data/proto/a.pro")), "a"));
+        QVERIFY(writeTestFile(parent.filePath(QStringLiteral("data/proto/items/b.pro")), "b"));
+        for (const QString &link : links) {
+            const QString target = QDir(parent.path()).filePath(link.section(u' ', 1));
+            QVERIFY(QFile::link(QDir::cleanPath(target), parent.filePath(link.section(u' ', 0, 0))));
+        }
+        const QString data = parent.filePath(QStringLiteral("data"));
+        const BoundedRun run =
+            runBounded([&data] { return listedWithContent(GameFiles::open(data)).join(u'\n').toUtf8(); });
+        QVERIFY2(run.finished, run.describe().constData());
+        QCOMPARE(run.result, listed.join(u'\n').toUtf8());
     }
 
     // Letter case aside means A to Z, in the loose files as in the
