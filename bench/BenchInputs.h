@@ -15,6 +15,8 @@ public:
 
     explicit BenchInputs(const QString &root) : m_root(root) { }
 
+    QString root() const { return m_root; }
+
     // Writes everything; false when a file could not be written.
     bool make();
 
