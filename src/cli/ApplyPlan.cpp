@@ -156,8 +156,8 @@ void ApplyPlan::checkRow(const Sheet::Row &row)
         return;
 
     ProtoBuffer buffer = item->buffer;
-    if (const Result<void> encoded = FieldValues::encode(buffer, item->kind, changes); !encoded) {
-        fail(row, encoded.failure().field.value_or(FieldId::ItemType), RecordNotices::unvalidValue());
+    if (const FieldValues::Encoded encoded = FieldValues::encode(buffer, item->kind, changes); !encoded) {
+        fail(row, encoded.field(), RecordNotices::unvalidValue());
         return;
     }
     const std::optional<ItemView> after = ItemView::of(buffer, item->kind, m_context);
