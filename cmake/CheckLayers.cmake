@@ -1,9 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a source file includes a header of a layer above its own.
-# The layers, lowest first: the core folders, ui, binding, app; tools on the
-# core sit beside ui and may include the core only.
+# The layers, lowest first: src/core, which includes only itself; the other
+# core folders; ui, binding, app. The command line sits beside ui and may
+# include the core folders only.
 # Run as: cmake -DSRC=<src folder> -P CheckLayers.cmake
 set(core core record messages catalogues preview chooser fields gamefiles pictures)
+set(allowed_base core)
 set(allowed_core ${core})
 set(allowed_ui ${core} ui)
 set(allowed_binding ${core} ui binding)
@@ -14,7 +16,9 @@ file(GLOB_RECURSE sources RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
 set(faults "")
 foreach(source ${sources})
   string(REGEX MATCH "^[^/]+" folder "${source}")
-  if(folder IN_LIST core)
+  if(folder STREQUAL "core")
+    set(layer base) # what every other folder builds on knows none of them
+  elseif(folder IN_LIST core)
     set(layer core)
   else()
     set(layer ${folder})

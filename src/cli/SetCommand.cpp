@@ -87,10 +87,9 @@ bool SetCommand::setFile(const QString &file, const Assignments &assignments, co
     }
 
     ProtoBuffer buffer = item->buffer;
-    if (const Result<void> encoded = FieldValues::encode(buffer, item->kind, changes); !encoded) {
-        const auto failing = std::find_if(changes.begin(), changes.end(), [&](const FieldValues::Change &c) {
-            return c.field == encoded.failure().field;
-        });
+    if (const FieldValues::Encoded encoded = FieldValues::encode(buffer, item->kind, changes); !encoded) {
+        const auto failing = std::find_if(changes.begin(), changes.end(),
+                                          [&](const FieldValues::Change &c) { return c.field == encoded.field(); });
         const QString prefix = failing == changes.end()
             ? QString()
             : changedBy[std::size_t(failing - changes.begin())]->text() + QStringLiteral(": ");

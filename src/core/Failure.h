@@ -1,7 +1,5 @@
 #pragma once
 
-#include "record/FieldId.h"
-
 #include <QString>
 
 #include <optional>
@@ -35,13 +33,12 @@ struct Failure
 
     QString path; // empty where no file is concerned
     Step step = Step::Read;
-    QString reason;               // the system's words, or the record's
-    std::optional<FieldId> field; // for a record: the field that failed
+    QString reason; // the system's words, or the record's
 
-    // A file's failure, at no field.
+    // A file's failure.
     static Failure ofFile(QString path, Step step, QString reason)
     {
-        return Failure{std::move(path), step, std::move(reason), std::nullopt};
+        return Failure{std::move(path), step, std::move(reason)};
     }
 
     // "open", "rename", ...: the step as the lines on standard error name it.

@@ -103,9 +103,9 @@ bool decodeRow(const ProtoBuffer &buffer, const FieldRow &row, const ChoiceEntri
     return false;
 }
 
-Failure fieldFailure(FieldId field, const QString &reason)
+FieldValues::Encoded fieldFailure(FieldId field, const QString &reason)
 {
-    return Failure{.path = QString(), .step = Failure::Step::Encode, .reason = reason, .field = field};
+    return {field, Failure{.path = QString(), .step = Failure::Step::Encode, .reason = reason}};
 }
 
 QString reasonOf(const FieldError &error, int width)
@@ -188,7 +188,7 @@ std::optional<int> FieldValues::valueAt(FieldId field, int position, const Choic
     return std::nullopt;
 }
 
-Result<void> FieldValues::encode(ProtoBuffer &buffer, ItemKind kind, std::span<const Change> changes)
+FieldValues::Encoded FieldValues::encode(ProtoBuffer &buffer, ItemKind kind, std::span<const Change> changes)
 {
     const auto changeOf = [&](std::optional<FieldId> field) -> const Change * {
         const auto found =

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 // A record's fields as values, and back. The record layout says where each
@@ -73,11 +74,32 @@ public:
         int value;
     };
 
+    // Success, or the first field that could not take its value and why:
+    // the core's failure names no field, so the field travels beside it.
+    class [[nodiscard]] Encoded
+    {
+    public:
+        Encoded() = default;
+        Encoded(FieldId field, Failure failure) : m_failed(Failed{field, std::move(failure)}) { }
+
+        explicit operator bool() const { return !m_failed; }
+        const Failure &failure() const { return m_failed->failure; }
+        FieldId field() const { return m_failed->field; }
+
+    private:
+        struct Failed
+        {
+            FieldId field;
+            Failure failure;
+        };
+        std::optional<Failed> m_failed;
+    };
+
     // Writes the changed fields into the buffer in store order; every other
     // byte keeps its value. Fails at the first field that cannot take its
     // value (naming it), or that the item type does not store; the fields
     // written before it keep their new bytes.
-    static Result<void> encode(ProtoBuffer &buffer, ItemKind kind, std::span<const Change> changes);
+    static Encoded encode(ProtoBuffer &buffer, ItemKind kind, std::span<const Change> changes);
 
     // Digits with an optional leading minus, within the 16-bit range.
     static std::optional<qint16> parseNumber(const QString &text);

@@ -261,7 +261,7 @@ private slots:
             list.push_back({fieldNamed(parts.at(0)), parts.at(1).toInt()});
         }
         ProtoBuffer encoded = buffer;
-        const Result<void> result = FieldValues::encode(encoded, *FieldValues::kindOf(buffer), list);
+        const FieldValues::Encoded result = FieldValues::encode(encoded, *FieldValues::kindOf(buffer), list);
         // The fields' bytes as given (on a failure, those stored before the
         // failing field); every other byte as it was.
         QByteArray expected = buffer.bytes();
@@ -271,8 +271,7 @@ private slots:
         }
         if (!failsAt.isEmpty()) {
             QVERIFY(!result);
-            QVERIFY(result.failure().field);
-            QCOMPARE(QString::fromLatin1(designName(*result.failure().field)), failsAt);
+            QCOMPARE(QString::fromLatin1(designName(result.field())), failsAt);
             QCOMPARE(result.failure().step, Failure::Step::Encode);
             QVERIFY(!result.failure().reason.isEmpty());
             QCOMPARE(encoded.bytes().toHex(' '), expected.toHex(' '));

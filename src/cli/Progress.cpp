@@ -1,0 +1,37 @@
+#include "cli/Progress.h"
+
+#include <cstdio>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+Progress::Progress()
+{
+#ifndef Q_OS_WIN
+    m_shown = ::isatty(STDERR_FILENO) == 1;
+#endif
+}
+
+Progress::~Progress()
+{
+    clear();
+}
+
+void Progress::step(const char *doing, qsizetype done, qsizetype total)
+{
+    if (!m_shown || done % Every != 0)
+        return;
+    std::fprintf(stderr, "\r%s %lld of %lld", doing, qlonglong(done), qlonglong(total));
+    std::fflush(stderr);
+    m_onScreen = true;
+}
+
+void Progress::clear()
+{
+    if (!m_onScreen)
+        return;
+    std::fputs("\r\x1b[K", stderr);
+    std::fflush(stderr);
+    m_onScreen = false;
+}
