@@ -4,6 +4,7 @@
 #include "CliSamples.h"
 #include "PictureWriter.h"
 #include "ProgramRun.h"
+#include "PseudoTerminal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,10 +12,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -227,29 +224,22 @@ private slots:
     void notToATerminal()
     {
         const PictureGame game;
-        const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-        QVERIFY(terminal >= 0);
-        QVERIFY(::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0);
+        const PseudoTerminal terminal;
+        QVERIFY(terminal.isOpen());
         QProcess process;
         process.setProgram(Cli);
         process.setArguments({QStringLiteral("picture"), QStringLiteral("--data"), game.dir.path(),
                               QStringLiteral("--ground"), QStringLiteral("SWORD.PRO"), QStringLiteral("-o"),
                               QStringLiteral("-")});
         process.setWorkingDirectory(game.dir.path());
-        process.setStandardOutputFile(QString::fromLocal8Bit(::ptsname(terminal)));
+        process.setStandardOutputFile(terminal.path());
         process.start();
         QVERIFY(process.waitForFinished(120000));
         QCOMPARE(process.exitCode(), 2);
         QVERIFY2(process.readAllStandardError().startsWith(
                      "protowright-cli: -o -: standard output is a terminal; give a file, or send it to a pipe\n"),
                  "no refusal");
-        QByteArray shown;
-        QVERIFY(::fcntl(terminal, F_SETFL, O_NONBLOCK) == 0);
-        char chunk[4096];
-        for (ssize_t got; (got = ::read(terminal, chunk, sizeof chunk)) > 0;)
-            shown.append(chunk, got);
-        ::close(terminal);
-        QCOMPARE(shown, QByteArray());
+        QCOMPARE(terminal.shown(), QByteArray());
     }
 
     // A wrong command line: exit 2 with the reason, nothing written.

@@ -3,6 +3,7 @@
 // the cells and files that stop every write, and a spreadsheet's round trip.
 #include "CliSamples.h"
 #include "ProgramRun.h"
+#include "PseudoTerminal.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -1033,26 +1034,19 @@ private slots:
         QCOMPARE(piped.err, QByteArray());
         QCOMPARE(piped.out, summary(1000, 0, 0));
 
-        const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-        QVERIFY(terminal >= 0);
-        QVERIFY(::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0);
+        const PseudoTerminal terminal;
+        QVERIFY(terminal.isOpen());
         QProcess process;
         process.setProgram(Cli);
         process.setArguments(apply);
         process.setWorkingDirectory(dir.path());
-        process.setStandardErrorFile(QString::fromLocal8Bit(::ptsname(terminal)));
+        process.setStandardErrorFile(terminal.path());
         process.start();
         QVERIFY(process.waitForFinished(120000));
         QCOMPARE(process.exitCode(), 0);
         QCOMPARE(process.readAllStandardOutput(), summary(1000, 0, 0));
-        QByteArray shown;
-        QVERIFY(::fcntl(terminal, F_SETFL, O_NONBLOCK) == 0);
-        char chunk[4096];
-        for (ssize_t got; (got = ::read(terminal, chunk, sizeof chunk)) > 0;)
-            shown.append(chunk, got);
-        ::close(terminal);
         // Put out, then wiped before the summary.
-        QCOMPARE(shown, QByteArray("\rchecking row 1000 of 1000\r\x1b[K"));
+        QCOMPARE(terminal.shown(), QByteArray("\rchecking row 1000 of 1000\r\x1b[K"));
     }
 
     // show's JSON, from standard input, with the same rules, its fingerprint
