@@ -1,12 +1,10 @@
 #include "cli/CommandLine.h"
 
 #include "ProgramVersion.h"
+#include "cli/InputFile.h"
 #include "core/FileNameBytes.h"
 #include "core/PathBytes.h"
-#include "core/RegularFile.h"
 #include "messages/CodePage.h"
-
-#include <QFile>
 
 namespace {
 
@@ -203,29 +201,13 @@ bool CommandLine::readFilesFrom(QString &error)
 {
     if (filesFrom.isEmpty())
         return true;
-    QByteArray bytes;
-    if (filesFrom == u"-") {
-        QFile input;
-        if (!input.open(stdin, QIODevice::ReadOnly)) {
-            error = QStringLiteral("--files-from -: ") + input.errorString();
-            return false;
-        }
-        bytes = input.read(MaxFileListSize + 1);
-    } else {
-        Result<QByteArray> read = RegularFile::read(filesFrom, MaxFileListSize);
-        if (!read) {
-            error = QStringLiteral("--files-from ") + filesFrom + QStringLiteral(": ")
-                + QLatin1StringView(Failure::stepName(read.failure().step)) + QStringLiteral(": ")
-                + read.failure().reason;
-            return false;
-        }
-        bytes = std::move(*read);
-    }
-    if (bytes.size() > MaxFileListSize) {
-        error = QStringLiteral("--files-from %1: longer than %2 MiB").arg(filesFrom).arg(MaxFileListSize >> 20);
+    Result<QByteArray> read = InputFile::read(filesFrom, MaxFileListSize);
+    if (!read) {
+        error = QStringLiteral("--files-from ") + filesFrom + QStringLiteral(": ")
+            + QLatin1StringView(Failure::stepName(read.failure().step)) + QStringLiteral(": ") + read.failure().reason;
         return false;
     }
-    for (QByteArray &path : bytes.split('\n')) {
+    for (QByteArray &path : read->split('\n')) {
         if (path.endsWith('\r'))
             path.chop(1);
         if (!path.isEmpty())

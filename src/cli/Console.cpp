@@ -64,13 +64,27 @@ void Console::error(const QString &line)
     std::fflush(stderr);
 }
 
-bool Console::outputIsTerminal()
+namespace {
+
+bool isTerminal([[maybe_unused]] int fd)
 {
 #ifndef Q_OS_WIN
-    return ::isatty(STDOUT_FILENO) == 1;
+    return ::isatty(fd) == 1;
 #else
     return false;
 #endif
+}
+
+} // namespace
+
+bool Console::outputIsTerminal()
+{
+    return isTerminal(1);
+}
+
+bool Console::errorIsTerminal()
+{
+    return isTerminal(2);
 }
 
 bool Console::outputFailed()

@@ -19,6 +19,7 @@ public:
     static void error(const QString &line);
     // Whether standard output is a terminal.
     static bool outputIsTerminal();
+    static bool errorIsTerminal();
     // Whether a write to standard output has failed.
     static bool outputFailed();
     // Flushes standard output. False when it could not take everything

@@ -16,10 +16,14 @@ bool sameFile(const FileIdentity &a, const QString &pathA, const QString &pathB)
     const FileIdentity b = FileIdentity::of(pathB);
     if (!b.isValid())
         return false;
-    if (a.inode() != 0 || b.inode() != 0)
-        return a.device() == b.device() && a.inode() == b.inode();
-    // No inode numbers (Windows): the paths with their links resolved.
+#ifdef Q_OS_WIN
+    // No inode numbers: the paths with their links resolved.
+    Q_UNUSED(a);
     return QFileInfo(pathA).canonicalFilePath().compare(QFileInfo(pathB).canonicalFilePath(), Qt::CaseInsensitive) == 0;
+#else
+    Q_UNUSED(pathA);
+    return a.isSameFile(b);
+#endif
 }
 
 } // namespace

@@ -1,16 +1,11 @@
 #include "cli/Progress.h"
 
+#include "cli/Console.h"
+
 #include <cstdio>
 
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
-
-Progress::Progress()
+Progress::Progress() : m_shown(Console::errorIsTerminal())
 {
-#ifndef Q_OS_WIN
-    m_shown = ::isatty(STDERR_FILENO) == 1;
-#endif
 }
 
 Progress::~Progress()

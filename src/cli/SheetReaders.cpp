@@ -2,8 +2,8 @@
 
 #include "cli/Console.h"
 #include "cli/Csv.h"
+#include "cli/InputFile.h"
 #include "cli/TableFormat.h"
-#include "core/RegularFile.h"
 #include "record/FieldId.h"
 
 #include <QHash>
@@ -11,7 +11,6 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -164,44 +163,16 @@ QString columnsError(const Sheet &sheet)
     return QString();
 }
 
-// Standard input up to the limit; nullopt with the reason in error.
-std::optional<QByteArray> readInput(QString &error)
-{
-    QByteArray bytes;
-    char chunk[65536];
-    for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, stdin);
-        if (bytes.size() + qint64(got) > SheetReaders::MaxTableSize) {
-            error = QStringLiteral("larger than the limit of %1 bytes").arg(SheetReaders::MaxTableSize);
-            return std::nullopt;
-        }
-        bytes.append(chunk, qsizetype(got));
-        if (got < sizeof chunk) {
-            if (std::ferror(stdin)) {
-                error = QStringLiteral("read error");
-                return std::nullopt;
-            }
-            return bytes;
-        }
-    }
-}
-
 } // namespace
 
 std::optional<QByteArray> SheetReaders::readTable(const QString &source)
 {
-    QString error;
-    std::optional<QByteArray> bytes;
-    if (source == u"-") {
-        bytes = readInput(error);
-    } else if (Result<QByteArray> read = RegularFile::read(source, MaxTableSize); read) {
-        bytes = std::move(*read);
-    } else {
-        error = read.failure().reason;
+    Result<QByteArray> read = InputFile::read(source, MaxTableSize);
+    if (!read) {
+        Console::error(source + QStringLiteral(": can not read the table: ") + read.failure().reason);
+        return std::nullopt;
     }
-    if (!bytes)
-        Console::error(source + QStringLiteral(": can not read the table: ") + error);
-    return bytes;
+    return std::move(*read);
 }
 
 std::optional<Sheet> SheetReaders::parse(const QByteArray &bytes, QString &error)

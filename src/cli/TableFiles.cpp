@@ -92,11 +92,6 @@ bool reported(const QString &path, const Result<void> &checked)
 
 } // namespace
 
-bool TableFiles::writable(const QString &path)
-{
-    return reported(path, SafeFileWriter::check(path));
-}
-
 bool TableFiles::checkWrites(const std::vector<Write> &writes)
 {
     bool good = true;

@@ -19,9 +19,6 @@ public:
     // False after the reason on standard error; the old file is then whole.
     static bool writeItem(const QString &path, const ProtoBuffer &buffer);
     static bool writeMessages(const QString &path, const MessageLines &lines);
-    // What writing path would refuse before it writes, said as writing says
-    // it: a dry run fails where the real run would.
-    static bool writable(const QString &path);
 
     // A file to write and the size of its new content.
     struct Write

@@ -63,6 +63,14 @@ public:
         return m_statusChangedNs;
     }
 
+    // Whether both name one file, in whatever state: the same device and
+    // inode. Never on systems that give no such numbers (Windows).
+    bool isSameFile(const FileIdentity &other) const
+    {
+        return m_valid && other.m_valid && (m_device != 0 || m_inode != 0) && m_device == other.m_device
+            && m_inode == other.m_inode;
+    }
+
     friend bool operator==(const FileIdentity &a, const FileIdentity &b)
     {
         return a.m_valid == b.m_valid && a.m_device == b.m_device && a.m_inode == b.m_inode && a.m_size == b.m_size

@@ -356,7 +356,7 @@ std::vector<quint32> GameArchive::sortedEntries() const
         const QByteArrayView second = storedName(b);
         if (const int folded = compareFolded(first, second); folded != 0)
             return folded < 0;
-        if (const int bytes = compareBytes(first, second); bytes != 0)
+        if (const int bytes = first.compare(second); bytes != 0)
             return bytes < 0;
         return a < b;
     });
@@ -372,16 +372,6 @@ int GameArchive::compareFolded(QByteArrayView a, QByteArrayView b)
         const quint8 y = quint8(table[quint8(b[i])]);
         if (x != y)
             return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-int GameArchive::compareBytes(QByteArrayView a, QByteArrayView b)
-{
-    const qsizetype common = std::min(a.size(), b.size());
-    if (common > 0) {
-        if (const int order = std::memcmp(a.data(), b.data(), std::size_t(common)); order != 0)
-            return order < 0 ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }

@@ -59,8 +59,6 @@ public:
     // Names compared as find() matches them: the letters A to Z as a to z,
     // "\" as "/", every other byte as itself, bytes unsigned.
     static int compareFolded(QByteArrayView a, QByteArrayView b);
-    // Bytes compared unsigned.
-    static int compareBytes(QByteArrayView a, QByteArrayView b);
 
     // The entry's content, refused when it is larger than maxSize. Each read
     // opens the file anew, and refuses it when it changed size since open().

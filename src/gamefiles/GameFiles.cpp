@@ -43,7 +43,7 @@ QString nameIn(const QString &folder, const QString &name, Kind kind)
         const QByteArray bytes = FileNameBytes::encodePath(candidate);
         if (GameArchive::compareFolded(bytes, wanted) != 0 || !isKind(QDir(folder).filePath(candidate), kind))
             continue;
-        if (best.isEmpty() || GameArchive::compareBytes(bytes, bestBytes) < 0) {
+        if (best.isEmpty() || bytes < bestBytes) {
             best = candidate;
             bestBytes = bytes;
         }
@@ -82,7 +82,7 @@ void walkLoose(const QString &root, const QString &relative, std::vector<FileIde
         if (!known && PathBytes::isLink(full))
             continue;
         if (known && std::any_of(above.begin(), above.end(), [&identity](const FileIdentity &folderAbove) {
-                return folderAbove.device() == identity.device() && folderAbove.inode() == identity.inode();
+                return folderAbove.isSameFile(identity);
             }))
             continue;
         above.push_back(identity);
@@ -223,7 +223,7 @@ void GameFiles::list(const std::function<bool(const Listed &)> &each) const
     std::sort(loose.begin(), loose.end(), [](const LooseFile &a, const LooseFile &b) {
         if (const int folded = GameArchive::compareFolded(a.bytes, b.bytes); folded != 0)
             return folded < 0;
-        return GameArchive::compareBytes(a.bytes, b.bytes) < 0;
+        return a.bytes < b.bytes;
     });
 
     // One cursor per source in the order of the lookup, the loose files
