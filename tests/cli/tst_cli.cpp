@@ -1610,6 +1610,26 @@ private slots:
         QCOMPARE(run.reasons, reasons.replace('%', folder));
     }
 
+    // A table's -o is never one of the game's archives it reads from.
+    void tableOutputIsNoArchive()
+    {
+        QTemporaryDir game;
+        QByteArray weapon;
+        QVERIFY(makeArchivedGame(game, weapon));
+        QVERIFY(QFile::copy(QDir(SamplesDir).filePath(QStringLiteral("SWORD.PRO")),
+                            game.filePath(QStringLiteral("SWORD.PRO"))));
+        const QMap<QString, QByteArray> before = filesUnder(game.path());
+        for (const char *archive : {"master.dat", "PATCH000.DAT"}) {
+            const Run run = cli({QStringLiteral("table"), QStringLiteral("--data"), game.path(), QStringLiteral("-o"),
+                                 QLatin1String(archive), QStringLiteral("SWORD.PRO")},
+                                game.path());
+            QCOMPARE(run.exitCode, 2);
+            QVERIFY2(run.err.startsWith("protowright-cli: -o " + QByteArray(archive) + " is the input "),
+                     run.err.constData());
+            QCOMPARE(filesUnder(game.path()), before);
+        }
+    }
+
     // An item that ships in an archive is extracted, then shown and set
     // as a loose file; the archives are never written.
     void extractThenShowAndSet()
