@@ -39,6 +39,9 @@ struct AppState
     // then, so that a save can tell whether another program changed it.
     QString recordPath;
     FileIdentity recordFile;
+    // The game's archive the record was read from (its file name) while it
+    // has no loose copy; recordPath is then where its loose copy goes.
+    QString recordArchive;
     MessageLines messageLines;
     MessageFileStamp messageStamp; // pro_item.msg as last read or written
     GameData game;                 // the frame lists and the item test's item numbers, set at start-up
@@ -64,11 +67,10 @@ struct AppState
         return gameMessages ? gameMessages->savePath() : MessageFile::pathIn(programFolder);
     }
 
-    // Where the Open window first starts: the game's loose item folder when
-    // it exists, else the program's folder.
-    QString chooserFirstFolder() const
+    // The game's item folder, where its loose item files are, whether or not
+    // it is on disk yet; empty without a game.
+    QString gameItemFolder() const
     {
-        const QString items = gameFiles ? gameFiles->looseFolder(GameData::itemFolder()) : QString();
-        return items.isEmpty() ? programFolder : items;
+        return gameFiles ? gameFiles->loosePathFor(GameData::itemFolder()) : QString();
     }
 };

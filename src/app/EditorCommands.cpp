@@ -23,6 +23,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <utility>
+
 EditorCommands::EditorCommands(AppState &state, FormMain &form, Dialogs &dialogs)
     : QObject(&form), m_state(state), m_form(form), m_dialogs(dialogs),
       m_binder(state.protoBuffer, state.messageLines, state.lists, state.edit.ItemType, form.ui, dialogs)
@@ -47,16 +49,18 @@ void EditorCommands::showChooser(ChooserMode mode)
     EditState &edit = m_state.edit;
     edit.chooserMode = mode;
     edit.previousPath = edit.currentPath;
-    ChooserSession session(
-        {mode, edit.currentPath, m_state.chooserFirstFolder(), edit.fileFilterIndex, m_state.game.highestItemNumber()},
-        m_state.chooserRows, m_state.messageLines);
+    ChooserSession session({mode, edit.currentPath, m_state.programFolder, edit.fileFilterIndex,
+                            m_state.game.highestItemNumber(), m_state.gameFiles},
+                           m_state.chooserRows, m_state.messageLines);
     FormDlg chooser(session, m_state.codePage.name(), m_dialogs, &m_form);
     m_dialogs.runModal(chooser);
 
     edit.fileFilterIndex = session.filterIndex();
+    m_chosenArchived.reset();
     switch (session.ending()) {
     case ChooserSession::Ending::Accepted:
         edit.currentPath = session.acceptedPath();
+        m_chosenArchived = session.acceptedArchived();
         break;
     case ChooserSession::Ending::Cancelled:
         edit.currentPath = edit.previousPath;
@@ -108,7 +112,41 @@ bool EditorCommands::OpenRecord(const QString &path)
         return false;
     m_state.recordPath = path;
     m_state.recordFile = identity;
+    m_state.recordArchive.clear();
+    showRecordSource();
     return true;
+}
+
+bool EditorCommands::openArchivedRecord(const GameFiles::Found &found, const QString &path)
+{
+    const GameFiles &game = *m_state.gameFiles;
+    Result<QByteArray> bytes = game.read(found, MaxRecordSize);
+    if (!bytes) {
+        Failure failure = bytes.failure();
+        failure.path = game.displayName(found);
+        showFailure(m_dialogs, failure, FileAction::Load);
+        return false;
+    }
+    m_state.protoBuffer.assign(std::move(*bytes));
+    if (!showOpenedRecord())
+        return false;
+    // No loose copy yet: a save makes one, and asks first if another
+    // program has made one since.
+    m_state.recordPath = path;
+    m_state.recordFile = FileIdentity::of(path);
+    m_state.recordArchive = game.sourceName(found);
+    showRecordSource();
+    return true;
+}
+
+void EditorCommands::showRecordSource()
+{
+    if (!m_state.gameFiles || m_state.recordPath.isEmpty())
+        return;
+    const QFileInfo file(m_state.recordPath);
+    const QString where =
+        m_state.recordArchive.isEmpty() ? QDir::toNativeSeparators(file.absolutePath()) : m_state.recordArchive;
+    m_form.setWindowTitle(QStringLiteral("%1 - %2 (%3)").arg(ProgramInfo::title(), file.fileName(), where));
 }
 
 void EditorCommands::addItemPictures()
@@ -170,6 +208,11 @@ bool EditorCommands::SaveAll()
         ProtoBuffer buffer = m_state.protoBuffer;
         if (!m_binder.StoreRecord(buffer))
             return false;
+        // The game's item folder is made by the first save into it.
+        if (m_state.gameFiles
+            && QDir::cleanPath(QFileInfo(edit.currentPath).absolutePath())
+                == QDir::cleanPath(QDir::fromNativeSeparators(m_state.gameItemFolder())))
+            PathBytes::makeFolders(QFileInfo(edit.currentPath).absolutePath());
         FileIdentity written;
         if (const Result<void> saved = WriteProtoFile(edit.currentPath, buffer, &written); !saved) {
             showFailure(m_dialogs, saved.failure(), FileAction::Save);
@@ -178,6 +221,8 @@ bool EditorCommands::SaveAll()
         m_state.protoBuffer = std::move(buffer);
         m_state.recordPath = edit.currentPath;
         m_state.recordFile = written;
+        m_state.recordArchive.clear();
+        showRecordSource();
         m_binder.markSaved();
         edit.recordDirty = false;
     }
@@ -262,9 +307,13 @@ bool EditorCommands::openGiven(const QString &path)
 bool EditorCommands::openChosen()
 {
     EditState &edit = m_state.edit;
+    const std::optional<GameFiles::Found> archived = std::exchange(m_chosenArchived, std::nullopt);
     // A file that vanished since it was chosen has no size here and fails to
     // load below, as a failed open.
-    if (FileIdentity::of(edit.currentPath).size() > MaxRecordSize) {
+    const qint64 size = archived
+        ? qint64(m_state.gameFiles->archives()[std::size_t(archived->archive)].realSize(archived->entry))
+        : FileIdentity::of(edit.currentPath).size();
+    if (size > MaxRecordSize) {
         m_dialogs.notice(RecordNotices::tooBig());
         edit.currentPath = edit.previousPath;
         return false;
@@ -277,7 +326,7 @@ bool EditorCommands::openChosen()
     const RecordBinder::Snapshot previousWindow = m_binder.capture();
 
     edit.loadingRecord = true;
-    const bool opened = OpenRecord(edit.currentPath);
+    const bool opened = archived ? openArchivedRecord(*archived, edit.currentPath) : OpenRecord(edit.currentPath);
     if (!opened) {
         edit.currentPath = edit.previousPath;
         m_state.protoBuffer = previousBuffer;

@@ -3,6 +3,7 @@
 #include "binding/PictureBinder.h"
 #include "binding/RecordBinder.h"
 #include "chooser/ChooserMode.h"
+#include "gamefiles/GameFiles.h"
 #include "messages/MessageLines.h"
 
 #include <memory>
@@ -33,6 +34,9 @@ public:
 
     // Reads an item file into ProtoBuffer and shows it as showOpenedRecord does.
     bool OpenRecord(const QString &path);
+    // The same for an item file in one of the game's archives, whose loose
+    // copy would be at path.
+    bool openArchivedRecord(const GameFiles::Found &found, const QString &path);
     bool SaveAll();
 
     // Opens the item file at path as if it had been chosen in the chooser in
@@ -65,6 +69,8 @@ public:
 
 private:
     void showChooser(ChooserMode mode);
+    // With a game, the window's title names the open file and where it is.
+    void showRecordSource();
     // The lines to put the name and description into: the editor's own when
     // pro_item.msg is as last read or written, else the file as it is now;
     // the failure when that cannot be read by the start-up rules.
@@ -80,6 +86,8 @@ private:
     Dialogs &m_dialogs;
     RecordBinder m_binder;
     std::unique_ptr<PictureBinder> m_pictures;
+    // The archived file the chooser accepted, for openChosen().
+    std::optional<GameFiles::Found> m_chosenArchived;
     // Shows the pictures of the lists' selections, when there are pictures.
     void showPictures();
 };

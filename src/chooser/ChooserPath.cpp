@@ -117,6 +117,7 @@ QString ChooserPath::message(Outcome outcome)
 {
     switch (outcome) {
     case Outcome::Accept:
+    case Outcome::RowsMatched:
         break;
     case Outcome::AskOverwrite:
         return QStringLiteral("File already exist, overwrite it?");

@@ -19,6 +19,7 @@ public:
                        // folder that does not exist, Open: a file that cannot be read for the item test
         FileNotFound,  // Open: no ordinary file (regular after following links, not hidden) at the path
         NotItemFile,   // Open: the file fails the item test
+        RowsMatched,   // with a game: the text was a pattern, and the rows shown are those that match it
     };
 
     struct Result

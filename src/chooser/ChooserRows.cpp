@@ -1,7 +1,10 @@
 #include "chooser/ChooserRows.h"
 
 #include "core/FileNameBytes.h"
+#include "gamefiles/GameFiles.h"
 #include "preview/ItemPreview.h"
+
+#include <QFileInfo>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -13,7 +16,7 @@
 #include <utility>
 
 ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, ListedNames names,
-                               const MessageLines &lines, int highestItemNumber)
+                               const MessageLines &lines, int highestItemNumber, const GameFiles *game)
 {
     ChooserRows built;
     built.m_folder = folder;
@@ -25,6 +28,10 @@ ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, Li
 
     const ListedNames &listed = built.m_names;
     built.m_rows.reserve(listed.size());
+    if (game) {
+        for (const GameArchive &archive : game->archives())
+            built.m_sources.append(QFileInfo(archive.path()).fileName());
+    }
 #ifdef Q_OS_WIN
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
 #else
@@ -34,14 +41,23 @@ ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, Li
 #endif
     for (qsizetype k = 0; k < listed.size(); ++k) {
         char bytes[ItemPreview::FirstByteCount] = {};
+        const ListedNames::Origin origin = listed.origin(k);
+        const bool archived = origin.archive >= 0 && game && origin.archive < built.m_sources.size();
+        qsizetype got = -1;
+        if (archived) {
+            got = game->archives()[std::size_t(origin.archive)].readStart(qsizetype(origin.entry), bytes,
+                                                                          ItemPreview::FirstByteCount);
+        } else {
 #ifdef Q_OS_WIN
-        const qsizetype got = ItemPreview::readFirstBytes(prefix + listed.name(k), bytes);
+            got = ItemPreview::readFirstBytes(prefix + listed.name(k), bytes);
 #else
-        const qsizetype got = folderFd < 0
-            ? -1
-            : ItemPreview::readFirstBytesAt(folderFd, listed.nameData(k), bytes, listed.isListedRegular(k));
+            got = folderFd < 0
+                ? -1
+                : ItemPreview::readFirstBytesAt(folderFd, listed.nameData(k), bytes, listed.isListedRegular(k));
 #endif
-        Row row{quint32(built.m_itemNames.size()), 0, Preview::Unreadable};
+        }
+        Row row{quint32(built.m_itemNames.size()), 0, Preview::Unreadable,
+                archived ? qint8(origin.archive) : qint8(-1)};
         if (got >= 0) {
             const std::optional<QByteArrayView> name =
                 ItemPreview::itemNameBytes(QByteArrayView(bytes, got), lines, highestItemNumber);
@@ -91,7 +107,35 @@ QString ChooserRows::accessibleText(qsizetype row) const
 {
     const QString name = shownName(row).toLower();
     const QString rest = previewText(row);
-    return rest.isEmpty() ? name : name + u' ' + rest;
+    const QString shown = rest.isEmpty() ? name : name + u' ' + rest;
+    const QString source = sourceOf(row);
+    return source.isEmpty() ? shown : shown + QStringLiteral(", in ") + source;
+}
+
+QString ChooserRows::sourceOf(qsizetype row) const
+{
+    const qint8 source = m_rows.at(row).source;
+    return source >= 0 ? m_sources.at(source) : QString();
+}
+
+QString ChooserRows::itemNameOf(qsizetype row) const
+{
+    return m_rows.at(row).preview == Preview::Item ? previewText(row) : QString();
+}
+
+ChooserRows ChooserRows::filtered(const std::function<bool(qsizetype)> &keep) const
+{
+    ChooserRows part = *this;
+    QList<qsizetype> kept;
+    for (qsizetype k = 0; k < size(); ++k) {
+        if (keep(k))
+            kept.append(k);
+    }
+    part.m_names = m_names.subset(kept);
+    part.m_rows.clear();
+    for (const qsizetype k : kept)
+        part.m_rows.append(m_rows.at(k));
+    return part;
 }
 
 QStringList ChooserRows::texts() const

@@ -11,7 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+
+class GameFiles;
 
 // The preview rows of a listing, with what they were built from, so that a
 // reopening can tell whether they still describe the folder it shows. Kept
@@ -25,9 +28,11 @@ public:
 
     // The preview rows of the named files of folder, in the order of names
     // (sorted here unless sorted already); the item test takes item numbers
-    // up to highestItemNumber.
+    // up to highestItemNumber. Names from the game's archives are read from
+    // game's.
     static ChooserRows build(const QString &folder, const QString &pattern, ListedNames names,
-                             const MessageLines &lines, int highestItemNumber = ItemPreview::BaseHighestItemNumber);
+                             const MessageLines &lines, int highestItemNumber = ItemPreview::BaseHighestItemNumber,
+                             const GameFiles *game = nullptr);
 
     bool isBuilt() const { return m_built; } // false until the first listing of the run
     const QString &folder() const { return m_folder; }
@@ -44,6 +49,14 @@ public:
     // that line the names up.
     QString accessibleText(qsizetype row) const;
     QStringList texts() const;
+    // The archive the row's file was read from (its file name); empty for a
+    // file in the folder.
+    QString sourceOf(qsizetype row) const;
+
+    // The rows for which keep is true, in their order, with their names.
+    ChooserRows filtered(const std::function<bool(qsizetype row)> &keep) const;
+    // The item name the row shows; empty for a file that is no item file.
+    QString itemNameOf(qsizetype row) const;
 
     // True when these rows were built from exactly this listing: a row pick
     // copies the name of its row, so rows of any other listing would name the
@@ -66,6 +79,7 @@ private:
         quint32 itemNameStart; // in m_itemNames
         quint16 itemNameSize;
         Preview preview;
+        qint8 source = -1; // in m_sources; -1 for the folder
     };
 
     QString shownName(qsizetype row) const;
@@ -76,6 +90,7 @@ private:
     ListedNames m_names;
     QByteArray m_itemNames; // the item names of the rows, one after the other
     QList<Row> m_rows;
+    QStringList m_sources; // the archives' file names
     QStringList m_subfolders;
     std::shared_ptr<FolderWatch> m_watch;          // shared by the copies of these rows
     CodePage m_codePage = CodePage::windows1252(); // of m_itemNames

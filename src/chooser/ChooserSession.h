@@ -5,11 +5,15 @@
 #include "chooser/ChooserRows.h"
 #include "chooser/DriveList.h"
 #include "chooser/FolderChain.h"
+#include "gamefiles/GameFiles.h"
 #include "messages/MessageLines.h"
 
 #include <QFlags>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+#include <optional>
 
 // One showing of the file chooser, without its window: the folder, the
 // pattern, the files listed and their rows, the drives and the folder chain,
@@ -26,6 +30,10 @@ public:
         QString programFolder;  // where the first opening of a run starts; empty: the executable's folder
         qint16 filterIndex = 0; // 0 item files, any other value all files
         int highestItemNumber = ItemPreview::BaseHighestItemNumber; // the item test's
+        // The game in use, if any: the first opening starts in its item
+        // folder, which lists the files the game sees there, archived ones
+        // included, whether or not the folder is on disk.
+        std::shared_ptr<const GameFiles> game = nullptr;
     };
 
     // What an action changed, for the window to show again.
@@ -51,6 +59,10 @@ public:
     QStringList fileNames() const { return m_files.toStringList(); }
     // FileList; rows().texts() gives the rows as text.
     const ChooserRows &rows() const { return m_rows; }
+    // The game's item folder in Qt's form; empty without a game.
+    const QString &gameItemFolder() const { return m_gameItemFolder; }
+    // With a game: the pattern the rows shown match; empty when all are shown.
+    const QString &rowPattern() const { return m_rowPattern; }
     const DriveList &drives() const { return m_drives; }
     int driveIndex() const { return m_drives.driveOf(m_folder); }
     const FolderChain &folderChain() const { return m_chain; }
@@ -69,7 +81,10 @@ public:
 
     // The OK action's checks on the text of the name box; an Accept outcome
     // accepts its path. The path of an AskOverwrite outcome is accepted only
-    // when the user agrees.
+    // when the user agrees. With a game, a text with "*" or "?" that names
+    // no file is a pattern over the rows (RowsMatched); in its item folder a
+    // name the game has only in an archive is that archived file, at the
+    // path of its loose copy.
     ChooserPath::Result ok(const QString &typed);
     void agreeToOverwrite(const ChooserPath::Result &asked);
     void cancel();
@@ -78,6 +93,9 @@ public:
     // In native form; set when Accepted. A name that is not valid UTF-8 is
     // carried escaped: FileNameBytes::encodePath gives the bytes to open.
     QString acceptedPath() const { return m_acceptedPath; }
+    // Set when the accepted path is an archived file of the game's item
+    // folder that has no loose copy: where its bytes are.
+    const std::optional<GameFiles::Found> &acceptedArchived() const { return m_acceptedArchived; }
 
 private:
     QString programFolder() const;
@@ -85,6 +103,12 @@ private:
     void listFiles();
     void rebuildRows();
     void accept(const QString &path);
+    bool inGameItemFolder() const { return !m_gameItemFolder.isEmpty() && m_folder == m_gameItemFolder; }
+    // The folder or one above it on the way to the game's item folder.
+    bool onWayToGameItemFolder(const QString &folder) const;
+    void listGameItems();
+    void matchRows(const QString &pattern);
+    ChooserPath::Result checkGameItem(const ChooserPath::Result &onDisk);
 
     ChooserMode m_mode;
     QString m_programFolder;
@@ -92,6 +116,9 @@ private:
     const MessageLines &m_lines;
     int m_highestItemNumber;
     DriveList m_drives;
+    std::shared_ptr<const GameFiles> m_game;
+    QString m_gameItemFolder;
+    QString m_rowPattern;
 
     bool m_suppressRefresh = false;
     QString m_folder;
@@ -106,6 +133,7 @@ private:
 
     Ending m_ending = Ending::Closed;
     QString m_acceptedPath;
+    std::optional<GameFiles::Found> m_acceptedArchived;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ChooserSession::Changes)

@@ -16,8 +16,12 @@ ListedNames ListedNames::of(const QStringList &names)
     return listed;
 }
 
-void ListedNames::append(QByteArrayView bytes, bool regular)
+void ListedNames::append(QByteArrayView bytes, bool regular, Origin origin)
 {
+    if (origin != Origin{} && m_origins.isEmpty())
+        m_origins.resize(m_starts.size());
+    if (!m_origins.isEmpty())
+        m_origins.append(origin);
     const qsizetype start = m_bytes.size();
     m_starts.append(quint32(start) | (regular ? RegularFlag : 0u));
     // One copy with its NUL; resize keeps growing the room geometrically.
@@ -36,6 +40,16 @@ void ListedNames::squeeze()
     m_bytes.squeeze();
     m_starts.squeeze();
     m_order.squeeze();
+    m_origins.squeeze();
+}
+
+ListedNames ListedNames::subset(const QList<qsizetype> &entries) const
+{
+    ListedNames part;
+    part.m_sorted = true;
+    for (const qsizetype k : entries)
+        part.append(bytes(k), isListedRegular(k), origin(k));
+    return part;
 }
 
 QByteArrayView ListedNames::bytes(qsizetype k) const
@@ -125,7 +139,7 @@ bool operator==(const ListedNames &a, const ListedNames &b)
     if (a.size() != b.size())
         return false;
     for (qsizetype k = 0; k < a.size(); ++k) {
-        if (a.bytes(k) != b.bytes(k))
+        if (a.bytes(k) != b.bytes(k) || a.origin(k) != b.origin(k))
             return false;
     }
     return true;

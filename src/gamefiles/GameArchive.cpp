@@ -436,6 +436,41 @@ Result<QByteArray> GameArchive::read(qsizetype entry, qint64 maxSize) const
     }
 }
 
+qsizetype GameArchive::readStart(qsizetype entry, char *bytes, qsizetype count) const
+{
+    const Fields fields = fieldsOf(entry);
+    if ((!fields.packed && fields.packedSize != fields.realSize)
+        || qint64(fields.offset) + fields.packedSize > m_directoryStart)
+        return -1;
+    const qsizetype wanted = std::min<qsizetype>(count, qsizetype(fields.realSize));
+    Failure failure;
+    ArchiveFile file;
+    if (wanted <= 0 || !file.open(m_path, failure) || file.size() != m_fileSize)
+        return wanted == 0 ? 0 : -1;
+    if (!fields.packed)
+        return file.readAt(fields.offset, bytes, wanted, failure) ? wanted : -1;
+    // The start of a stream unpacks from the start of its bytes; an item's
+    // first bytes need far less than this.
+    constexpr quint32 MaxPackedStart = 64 * 1024;
+    QByteArray packed(qsizetype(std::min(fields.packedSize, MaxPackedStart)), Qt::Uninitialized);
+    if (!file.readAt(fields.offset, packed.data(), packed.size(), failure))
+        return -1;
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    if (inflateInit(&stream) != Z_OK)
+        return -1;
+    stream.next_in = reinterpret_cast<Bytef *>(packed.data());
+    stream.avail_in = uInt(packed.size());
+    stream.next_out = reinterpret_cast<Bytef *>(bytes);
+    stream.avail_out = uInt(wanted);
+    const int result = inflate(&stream, Z_SYNC_FLUSH);
+    const qsizetype got = qsizetype(stream.total_out);
+    inflateEnd(&stream);
+    if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+        return -1;
+    return got == wanted ? got : -1;
+}
+
 qint64 GameArchive::indexBytes() const
 {
     return qint64(sizeof *this) + m_directory.capacity() + qint64(m_entries.capacity() * sizeof(quint32));

@@ -65,6 +65,11 @@ public:
     // The failure names the archive; the caller names the entry.
     Result<QByteArray> read(qsizetype entry, qint64 maxSize) const;
 
+    // Up to count of the entry's first bytes into bytes, for a preview that
+    // needs no more: how many were read, or -1 when the entry cannot be read.
+    // Only the start of a packed entry is read and unpacked.
+    qsizetype readStart(qsizetype entry, char *bytes, qsizetype count) const;
+
     // The memory the index holds, its names included.
     qint64 indexBytes() const;
 

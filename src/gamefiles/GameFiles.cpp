@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -278,6 +280,74 @@ void GameFiles::list(const std::function<bool(const Listed &)> &each) const
         if (!each(listed))
             return;
     }
+}
+
+std::vector<GameFiles::Listed> GameFiles::listFolder(const QString &relative) const
+{
+    const auto foldedKey = [](QByteArrayView name) {
+        QByteArray key = name.toByteArray();
+        for (char &c : key) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        return key;
+    };
+    struct Winner
+    {
+        std::size_t at;  // in listed
+        int source;      // 0 loose, else the archive's index + 1
+        QByteArray name; // as spelled there
+    };
+    std::vector<Listed> listed;
+    QHash<QByteArray, Winner> winners;
+    // A later source never wins a name; within one source the first
+    // spelling in byte order does, as find() has it.
+    const auto offer = [&](QByteArrayView name, int source, const Found &found) {
+        const QByteArray key = foldedKey(name);
+        const auto known = winners.find(key);
+        if (known == winners.end()) {
+            winners.insert(key, {listed.size(), source, name.toByteArray()});
+            listed.push_back({relative + u'/' + FileNameBytes::decodePath(name), found});
+            return;
+        }
+        if (known->source != source || !(name < QByteArrayView(known->name)))
+            return;
+        known->name = name.toByteArray();
+        listed[known->at] = {relative + u'/' + FileNameBytes::decodePath(name), found};
+    };
+
+    const QString folder = looseFolder(relative);
+    if (!folder.isEmpty()) {
+        for (const QString &name : PathBytes::namesIn(folder)) {
+            const QString path = QDir(folder).filePath(name);
+            if (PathBytes::kindOf(path) != PathBytes::Kind::File)
+                continue;
+            Found found;
+            found.where = Found::Where::Loose;
+            found.loosePath = QDir::toNativeSeparators(path);
+            offer(FileNameBytes::encodePath(name), 0, found);
+        }
+    }
+    const QString looseCopies = loosePathFor(relative);
+    const QByteArray prefix = FileNameBytes::encodePath(relative) + '/';
+    for (std::size_t i = 0; i < m_archives.size(); ++i) {
+        const GameArchive &archive = m_archives[i];
+        for (qsizetype entry = 0; entry < archive.count(); ++entry) {
+            const QByteArrayView stored = archive.storedName(entry);
+            if (stored.size() <= prefix.size() || GameArchive::compareFolded(stored.first(prefix.size()), prefix) != 0)
+                continue;
+            const QByteArrayView name = stored.sliced(prefix.size());
+            if (name.contains('\\') || name.contains('/'))
+                continue;
+            Found found;
+            found.where = Found::Where::Archive;
+            found.archive = int(i);
+            found.entry = entry;
+            found.loosePath = QDir::toNativeSeparators(QDir(looseCopies).filePath(FileNameBytes::decodePath(name)));
+            offer(name, int(i) + 1, found);
+        }
+    }
+    return listed;
 }
 
 std::optional<QString> GameFiles::relativePath(const QString &given, QString &reason)

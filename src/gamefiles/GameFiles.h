@@ -84,6 +84,12 @@ public:
     };
     void list(const std::function<bool(const Listed &)> &each) const;
 
+    // The files the game sees directly in the folder relative (not in its
+    // subfolders), the winner per name as list() and find() have it, in no
+    // set order; an archived one's loosePath is where its loose copy would
+    // be. One pass over the loose folder and each archive's directory.
+    std::vector<Listed> listFolder(const QString &relative) const;
+
     // A path given by the user, as a path under the loose root: "/" between
     // folders ("\" counts as one), empty and "." parts left out, no ".."
     // part, not absolute, no drive, not ending in "/". nullopt with the

@@ -173,6 +173,9 @@ void FormDlg::okAction()
     switch (result.outcome) {
     case ChooserPath::Outcome::Accept:
         break;
+    case ChooserPath::Outcome::RowsMatched:
+        showChanges(ChooserSession::RowsChanged);
+        return;
     case ChooserPath::Outcome::AskOverwrite:
         if (m_dialogs.question(ChooserPath::message(result.outcome), windowTitle()) != Dialogs::Answer::Yes)
             return;

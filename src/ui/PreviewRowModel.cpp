@@ -32,6 +32,8 @@ QVariant PreviewRowModel::data(const QModelIndex &index, int role) const
         return m_rows.text(index.row());
     case Qt::AccessibleTextRole:
         return m_rows.accessibleText(index.row());
+    case SourceRole:
+        return m_rows.sourceOf(index.row());
     default:
         return QVariant();
     }

@@ -12,6 +12,9 @@ class PreviewRowModel : public QAbstractListModel
     Q_OBJECT
 
 public:
+    // The archive a row's file was read from; empty for a file on disk.
+    static constexpr int SourceRole = Qt::UserRole + 1;
+
     explicit PreviewRowModel(QObject *parent = nullptr);
 
     // Shows rows instead of the rows shown (a copy that shares their data).

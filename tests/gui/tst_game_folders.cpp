@@ -89,7 +89,7 @@ private slots:
 
     void startsOnGame_data();
     void startsOnGame();
-    void chooserStartsInLooseItemFolder();
+    void chooserStartsInGameItemFolder();
     void archivedMessagesSavedToLooseCopy();
     void aboutNamesGameFolder();
 
@@ -165,7 +165,7 @@ void TstGameFolders::startsOnGame()
     QCOMPARE(editor.control<QLineEdit>("BaseName")->text(), name);
 }
 
-void TstGameFolders::chooserStartsInLooseItemFolder()
+void TstGameFolders::chooserStartsInGameItemFolder()
 {
     QTemporaryDir game;
     QVERIFY(makeGame(game.path(), InMaster));
@@ -182,8 +182,9 @@ void TstGameFolders::chooserStartsInLooseItemFolder()
         editor.commands->Open();
         return shown == QDir::cleanPath(editor.folder()) ? QStringLiteral("(program folder)") : shown;
     };
-    // Without a loose item folder: the program's folder, as without --data.
-    QCOMPARE(firstFolder(), QStringLiteral("(program folder)"));
+    // Without a loose item folder: where it would be, made by nothing.
+    QCOMPARE(firstFolder(), QDir::cleanPath(game.filePath(QStringLiteral("data/proto/items"))));
+    QVERIFY(!QFileInfo::exists(game.filePath(QStringLiteral("data"))));
     QVERIFY(QDir(game.path()).mkpath(QStringLiteral("Data/PROTO/Items")));
     QCOMPARE(firstFolder(), QDir::cleanPath(game.filePath(QStringLiteral("Data/PROTO/Items"))));
 }
