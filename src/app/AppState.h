@@ -69,8 +69,5 @@ struct AppState
 
     // The game's item folder, where its loose item files are, whether or not
     // it is on disk yet; empty without a game.
-    QString gameItemFolder() const
-    {
-        return gameFiles ? gameFiles->loosePathFor(GameData::itemFolder()) : QString();
-    }
+    QString gameItemFolder() const { return gameFiles ? gameFiles->loosePathFor(GameData::itemFolder()) : QString(); }
 };

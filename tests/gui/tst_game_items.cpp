@@ -164,8 +164,9 @@ void TstGameItems::listsEachItemOnceWithItsSource()
     QCOMPARE(folder, game.itemFolder);
     // The winner of each name, as the game reads it: loose, then the patch,
     // then master.dat; only the folder's own item files.
-    QCOMPARE(rows, QStringList({"00000001.pro|Hunting Rifle|master.dat", "00000002.pro|Rusty Rifle|patch000.dat",
-                                "00000003.pro|Sling|"}));
+    QCOMPARE(rows,
+             QStringList({"00000001.pro|Hunting Rifle|master.dat", "00000002.pro|Rusty Rifle|patch000.dat",
+                          "00000003.pro|Sling|"}));
     QCOMPARE(sourceShown, QStringLiteral("master.dat"));
     QCOMPARE(accessible, QStringLiteral("00000001.pro Hunting Rifle, in master.dat"));
 
