@@ -149,7 +149,6 @@ ChooserSession::Changes ChooserSession::openFolder(const QString &folder)
     if (clean == m_folder)
         return {};
     m_folder = clean;
-    m_rowPattern.clear();
     listFiles();
     m_chain = FolderChain(m_folder, m_drives.rootOf(m_folder), m_listedSubfolders);
     rebuildRows();
@@ -172,7 +171,6 @@ ChooserSession::Changes ChooserSession::chooseFilter(int index)
         m_filterIndex = 1;
         m_pattern = FolderListing::allPattern();
     }
-    m_rowPattern.clear();
     // A change of pattern alone is no change of folder: the files are listed
     // again here, and the rows rebuilt.
     listFiles();
@@ -294,17 +292,13 @@ ChooserPath::Result ChooserSession::checkGameItem(const ChooserPath::Result &onD
     return {Outcome::Accept, onDisk.path};
 }
 
+// The rows of the listing (the cache's) whose file name or item name match;
+// the next listing shows all again.
 void ChooserSession::matchRows(const QString &pattern)
 {
-    m_rowPattern = pattern == QStringLiteral("*") ? QString() : pattern;
-    if (m_rowPattern.isEmpty()) {
-        m_rows = m_cache;
-    } else {
-        m_rows = m_cache.filtered([this](qsizetype row) {
-            return wildcardMatch(m_cache.names().name(row), m_rowPattern)
-                || wildcardMatch(m_cache.itemNameOf(row), m_rowPattern);
-        });
-    }
+    m_rows = m_cache.filtered([this, &pattern](qsizetype row) {
+        return wildcardMatch(m_cache.names().name(row), pattern) || wildcardMatch(m_cache.itemNameOf(row), pattern);
+    });
     m_files = m_rows.names();
 }
 

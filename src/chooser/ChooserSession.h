@@ -61,8 +61,6 @@ public:
     const ChooserRows &rows() const { return m_rows; }
     // The game's item folder in Qt's form; empty without a game.
     const QString &gameItemFolder() const { return m_gameItemFolder; }
-    // With a game: the pattern the rows shown match; empty when all are shown.
-    const QString &rowPattern() const { return m_rowPattern; }
     const DriveList &drives() const { return m_drives; }
     int driveIndex() const { return m_drives.driveOf(m_folder); }
     const FolderChain &folderChain() const { return m_chain; }
@@ -118,7 +116,6 @@ private:
     DriveList m_drives;
     std::shared_ptr<const GameFiles> m_game;
     QString m_gameItemFolder;
-    QString m_rowPattern;
 
     bool m_suppressRefresh = false;
     QString m_folder;

@@ -18,10 +18,11 @@ ListedNames ListedNames::of(const QStringList &names)
 
 void ListedNames::append(QByteArrayView bytes, bool regular, Origin origin)
 {
-    if (origin != Origin{} && m_origins.isEmpty())
+    // Origins are kept from the first name that is not the folder's on.
+    if (origin != Origin{} || !m_origins.isEmpty()) {
         m_origins.resize(m_starts.size());
-    if (!m_origins.isEmpty())
         m_origins.append(origin);
+    }
     const qsizetype start = m_bytes.size();
     m_starts.append(quint32(start) | (regular ? RegularFlag : 0u));
     // One copy with its NUL; resize keeps growing the room geometrically.

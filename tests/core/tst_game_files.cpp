@@ -421,6 +421,99 @@ private slots:
                               "proto/x.pro patch000.dat px"}));
     }
 
+    // One folder's files are those of the whole listing directly in it,
+    // each from the same source: ties of letter case in an archive and
+    // among loose files, a loose folder in upper case, a subfolder and a
+    // folder whose name only begins like it.
+    void listsOneFolderAsTheWholeListing()
+    {
+        QTemporaryDir game;
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("master.dat")),
+                             {{{"proto\\items\\a.pro", "m-a"},
+                               {"PROTO\\ITEMS\\A.PRO", "m-A"},
+                               {"proto\\items\\b.pro", "m-b"},
+                               {"proto\\items\\c.pro", "m-c", false},
+                               {"proto\\items\\deeper\\d.pro", "m-d"},
+                               {"proto\\itemsx\\e.pro", "m-e"},
+                               {"proto\\items.lst", "m-l"}}}));
+        QVERIFY(writeArchive(game.filePath(QStringLiteral("patch000.dat")),
+                             {{{"proto/items/C.pro", "p-C"}, {"Proto\\Items\\f.pro", "p-f"}}}));
+        QVERIFY(writeTestFile(game.filePath(QStringLiteral("DATA/PROTO/ITEMS/b.pro")), "l-b"));
+        QVERIFY(writeTestFile(game.filePath(QStringLiteral("DATA/PROTO/ITEMS/B.PRO")), "l-B"));
+        QVERIFY(writeTestFile(game.filePath(QStringLiteral("DATA/PROTO/ITEMS/sub/g.pro")), "l-g"));
+        const GameFiles files = GameFiles::open(game.path());
+
+        const auto line = [&files](const GameFiles::Listed &file) {
+            const Result<QByteArray> bytes = files.read(file.found, 100);
+            return file.path.section(u'/', -1) + u' ' + files.sourceName(file.found) + u' '
+                + QString::fromUtf8(bytes ? *bytes : QByteArray("(unreadable)"));
+        };
+        QStringList whole;
+        files.list([&](const GameFiles::Listed &file) {
+            if (file.path.section(u'/', 0, -2).compare(QStringLiteral("proto/items"), Qt::CaseInsensitive) == 0)
+                whole.append(line(file));
+            return true;
+        });
+        QStringList folder;
+        for (const GameFiles::Listed &file : files.listFolder(QStringLiteral("proto/items"))) {
+            folder.append(line(file));
+            // Where its loose copy is, or would be: in the loose folder that exists.
+            QCOMPARE(QDir::fromNativeSeparators(file.found.loosePath),
+                     game.filePath(QStringLiteral("DATA/PROTO/ITEMS/")) + file.path.section(u'/', -1));
+        }
+        folder.sort();
+        QCOMPARE(folder, whole);
+        QCOMPARE(folder, (QStringList{"A.PRO master.dat m-A", "B.PRO loose l-B", "C.pro patch000.dat p-C",
+                                      "f.pro patch000.dat p-f"}));
+    }
+
+    // A preview's few first bytes, without the rest of the entry.
+    void readsTheStartOfAnEntry_data()
+    {
+        QTest::addColumn<bool>("packed");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<std::optional<QByteArray>>("stored"); // in place of the true bytes
+        QTest::addColumn<std::optional<quint32>>("offset");
+        QTest::addColumn<qsizetype>("expected"); // bytes read, -1 for none
+        const QByteArray record = QByteArray("\x00\x00\x00\x05\x00\x00\x01\xf4") + QByteArray(400, 'r');
+        QTest::newRow("stored") << false << record << std::optional<QByteArray>() << std::optional<quint32>()
+                                << qsizetype(8);
+        QTest::newRow("packed") << true << record << std::optional<QByteArray>() << std::optional<quint32>()
+                                << qsizetype(8);
+        QTest::newRow("stored, shorter") << false << QByteArray("abc") << std::optional<QByteArray>()
+                                         << std::optional<quint32>() << qsizetype(3);
+        QTest::newRow("packed, shorter") << true << QByteArray("abc") << std::optional<QByteArray>()
+                                         << std::optional<quint32>() << qsizetype(3);
+        QTest::newRow("empty") << true << QByteArray() << std::optional<QByteArray>() << std::optional<quint32>()
+                               << qsizetype(0);
+        QTest::newRow("damaged stream") << true << record << std::optional<QByteArray>(QByteArray(60, '\xff'))
+                                        << std::optional<quint32>() << qsizetype(-1);
+        QTest::newRow("past the directory") << false << record << std::optional<QByteArray>()
+                                            << std::optional<quint32>(500000) << qsizetype(-1);
+    }
+
+    void readsTheStartOfAnEntry()
+    {
+        QFETCH(bool, packed);
+        QFETCH(QByteArray, content);
+        QFETCH(std::optional<QByteArray>, stored);
+        QFETCH(std::optional<quint32>, offset);
+        QFETCH(qsizetype, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("master.dat"));
+        ArchiveEntry entry("proto\\items\\x.pro", content, packed);
+        entry.stored = stored;
+        entry.offset = offset;
+        QVERIFY(writeArchive(path, {{entry}}));
+        const std::optional<GameArchive> archive = openArchive(path);
+        QVERIFY(archive);
+        char bytes[8] = {};
+        const qsizetype got = archive->readStart(0, bytes, sizeof bytes);
+        QCOMPARE(got, expected);
+        if (got > 0)
+            QCOMPARE(QByteArray(bytes, got), content.first(got));
+    }
+
     // The listing and find() see the same files: through a link to a
     // folder elsewhere, and past a link back up, which is not entered again.
     void listingFollowsLinksAsFindDoes()

@@ -246,6 +246,11 @@ void TstGameItems::looseFileAppearingBeforeSaveIsAsked()
     QCOMPARE(run.editor.dialogs.texts(),
              QStringList{QStringLiteral("The file was changed by another program. Overwrite it?")});
     QCOMPARE(readBytes(copy), item(2, priceAfter));
+    // Reopened, the row is the loose file's, though the names are as before.
+    QStringList rows;
+    run.editor.commands->Reset();
+    run.open({}, [&](FormDlg &chooser) { rows = rowsOf(chooser.session().rows()); });
+    QCOMPARE(rows.value(1), QStringLiteral("00000002.pro|Rusty Rifle|"));
 }
 
 void TstGameItems::patternFindsItems_data()
