@@ -53,9 +53,9 @@ struct ItemsGame
     QString itemFolder = QDir::cleanPath(dir.filePath(QStringLiteral("data/proto/items")));
     bool made = false;
 
-    explicit ItemsGame(bool looseThree)
+    explicit ItemsGame(bool looseThree, const QList<ArchiveEntry> &extra = {})
     {
-        const QList<ArchiveEntry> inMaster = {
+        const QList<ArchiveEntry> inMaster = extra + QList<ArchiveEntry>{
             {"art\\items\\items.lst", "reserved.frm\r\nground.frm\r\n"},
             {"art\\inven\\inven.lst", "reserved.frm\r\ninven.frm\r\n"},
             {"proto\\items\\items.lst", "00000001.pro\r\n00000002.pro\r\n00000003.pro\r\n"},
@@ -132,6 +132,8 @@ private slots:
     void archivedItemOpensAndSavesItsLooseCopy();
     void looseFileAppearingBeforeSaveIsAsked_data();
     void looseFileAppearingBeforeSaveIsAsked();
+    void openRefusals_data();
+    void openRefusals();
     void patternFindsItems_data();
     void patternFindsItems();
     void patternWithoutGameIsAMissingFile();
@@ -251,6 +253,44 @@ void TstGameItems::looseFileAppearingBeforeSaveIsAsked()
     run.editor.commands->Reset();
     run.open({}, [&](FormDlg &chooser) { rows = rowsOf(chooser.session().rows()); });
     QCOMPARE(rows.value(1), QStringLiteral("00000002.pro|Rusty Rifle|"));
+}
+
+// An archived file gets every check a loose one gets, and leaves the record
+// shown as it was.
+void TstGameItems::openRefusals_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("no item file") << "readme.txt"
+                                  << "This is not a VT2 item file!";
+    QTest::newRow("no such file") << "00000009.pro"
+                                  << "File not Found!";
+    QTest::newRow("too big") << "huge.pro"
+                             << "This file is too Big to open!";
+    QTest::newRow("first bytes unreadable") << "broken.pro"
+                                            << "Wrong file name ! ";
+    QTest::newRow("rest unreadable") << "cut.pro"
+                                     << "Can not load proto\\items\\cut.pro in %1 !";
+}
+
+void TstGameItems::openRefusals()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, notice);
+    ArchiveEntry broken("proto\\items\\broken.pro", item(1, 1));
+    broken.stored = QByteArray(40, '\xee');
+    ArchiveEntry cut("proto\\items\\cut.pro", item(1, 1));
+    cut.realSize = 0x30;
+    ItemsGame game(false, {{"proto\\items\\huge.pro", item(1, 1) + QByteArray(8000, 'x')}, broken, cut});
+    QVERIFY(game.made);
+    GameEditor run(game);
+    QVERIFY(run.started);
+    run.open({QStringLiteral("00000003.pro")});
+    run.editor.dialogs.clear();
+    run.open({typed});
+    QCOMPARE(run.editor.dialogs.texts(), QStringList{notice.arg(QDir::toNativeSeparators(game.master))});
+    QCOMPARE(run.price(), QStringLiteral("33"));
+    QCOMPARE(run.editor.form->windowTitle(), QStringLiteral("Protowright - 00000003.pro (master.dat)"));
 }
 
 void TstGameItems::patternFindsItems_data()
