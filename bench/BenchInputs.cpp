@@ -199,6 +199,18 @@ QString BenchInputs::bigArchive() const
     return m_root + QStringLiteral("/big.dat");
 }
 
+QString BenchInputs::archivedItemsGame() const
+{
+    return m_root + QStringLiteral("/game-items-archived");
+}
+
+QString BenchInputs::itemFileName(int i)
+{
+    // Some names in capitals, as files copied from the game often are.
+    return i % 9 == 4 ? QStringLiteral("ITEM%1.PRO").arg(i, 5, 10, QLatin1Char('0'))
+                      : QStringLiteral("item%1.pro").arg(i, 5, 10, QLatin1Char('0'));
+}
+
 QByteArray BenchInputs::archiveEntryName(int index)
 {
     const char *folders[] = {"ART\\CRITTERS\\", "art\\items\\", "proto\\items\\", "SOUND\\SFX\\"};
@@ -250,10 +262,7 @@ bool BenchInputs::make()
         if (!root.mkpath(itemFolder(files)))
             return false;
         for (int i = 0; i < files; ++i) {
-            // Some names in capitals, as files copied from the game often are.
-            const QString name = i % 9 == 4 ? QStringLiteral("ITEM%1.PRO").arg(i, 5, 10, QLatin1Char('0'))
-                                            : QStringLiteral("item%1.pro").arg(i, 5, 10, QLatin1Char('0'));
-            if (!writeFile(itemFolder(files) + u'/' + name, itemFile(i)))
+            if (!writeFile(itemFolder(files) + u'/' + itemFileName(i), itemFile(i)))
                 return false;
         }
     }
@@ -302,5 +311,15 @@ bool BenchInputs::make()
     entries.reserve(ArchiveEntries);
     for (int i = 0; i < ArchiveEntries; ++i)
         entries.append(ArchiveEntry(archiveEntryName(i), QByteArray(8, char(i)), false));
-    return writeArchive(bigArchive(), ArchiveLayout(entries));
+    if (!writeArchive(bigArchive(), ArchiveLayout(entries)))
+        return false;
+
+    // The item files among the other entries, as a game's archive mixes them.
+    constexpr int ArchivedItems = 1000;
+    entries.erase(entries.begin() + (ArchiveEntries - ArchivedItems), entries.end());
+    for (int i = 0; i < ArchivedItems; ++i)
+        entries.insert(qsizetype(i) * (ArchiveEntries / ArchivedItems),
+                       ArchiveEntry("proto\\items\\" + itemFileName(i).toLatin1(), itemFile(i)));
+    return root.mkpath(archivedItemsGame())
+        && writeArchive(archivedItemsGame() + QStringLiteral("/master.dat"), ArchiveLayout(entries));
 }

@@ -44,6 +44,12 @@ public:
     static constexpr int ArchiveEntries = 20000;
     QString bigArchive() const;
     static QByteArray archiveEntryName(int index);
+    // A game folder whose master.dat holds the 1,000 item files of
+    // itemFolder(1000), packed, under proto/items, among ArchiveEntries
+    // entries in all, and no loose file.
+    QString archivedItemsGame() const;
+    // The name of item file i in itemFolder(files).
+    static QString itemFileName(int i);
 
     static QByteArray messageFile(int lines);
     static QByteArray itemFile(int index);

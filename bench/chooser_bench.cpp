@@ -263,6 +263,53 @@ void ChooserMemory(benchmark::State &state, const AppState &source, const QStrin
     state.counters["bytes_per_file"] = (large - small) / iterations / 9000.0;
 }
 
+// The first opening of the chooser with a game in use, until painted: it
+// starts in the game's item folder, whose 1,000 item files are in an archive
+// of 20,000 entries and not on disk. In the same iterations, each in turn
+// first, the floor: the first opening without a game on the same files loose
+// in a folder.
+void GameItemFolder(benchmark::State &state, const AppState &source, const QString &gameFolder,
+                    const QString &looseFolder)
+{
+    AppState game = source;
+    game.edit.currentPath.clear();
+    game.dataFolder = gameFolder;
+    game.openGame();
+    AppState loose = source;
+    loose.edit.currentPath.clear();
+    loose.programFolder = looseFolder;
+    RecordingDialogs dialogs;
+    const auto opened = [&dialogs](AppState &app, qsizetype &rows) {
+        return secondsOf([&] {
+            ChooserSession session(
+                {ChooserMode::Open, QString(), app.programFolder, 0, ItemPreview::BaseHighestItemNumber, app.gameFiles},
+                app.chooserRows, app.messageLines);
+            FormDlg chooser(session, app.codePage.name(), dialogs);
+            chooser.show();
+            QCoreApplication::processEvents();
+            rows = chooser.ui().FileList->count();
+        });
+    };
+    double floorSeconds = 0;
+    qsizetype gameRows = 0;
+    qsizetype looseRows = 0;
+    bool gameFirst = true;
+    for (auto _ : state) {
+        double seconds = 0;
+        for (int i = 0; i < 2; ++i) {
+            if ((i == 0) == gameFirst)
+                seconds = opened(game, gameRows);
+            else
+                floorSeconds += opened(loose, looseRows);
+        }
+        state.SetIterationTime(seconds);
+        gameFirst = !gameFirst;
+    }
+    if (!dialogs.messages.isEmpty() || gameRows != 1000 || looseRows != 1000)
+        state.SkipWithError("the chooser did not show the 1,000 item files");
+    setFloor(state, "floor_s", floorSeconds);
+}
+
 class ChooserBench : public BenchSubject
 {
 public:
@@ -306,6 +353,14 @@ public:
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond);
         }
+
+        benchmark::RegisterBenchmark("game_item_folder/files:1000",
+                                     [this](benchmark::State &s) {
+                                         GameItemFolder(s, m_bigState, m_inputs.archivedItemsGame(),
+                                                        m_inputs.itemFolder(1000));
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
 
         benchmark::RegisterBenchmark("chooser_memory/files:10000",
                                      [this](benchmark::State &s) {
@@ -378,6 +433,14 @@ public:
                                         "(floor: listing the folder)"),
                          duration(table.seconds(name)), duration(table.counter(name, "floor_s")), ratioText(ratio),
                          QStringLiteral("-"), Met::NoTarget);
+        }
+        if (table.have("game_item_folder/files:1000")) {
+            const std::string name = "game_item_folder/files:1000";
+            const double ratio = table.seconds(name) / table.counter(name, "floor_s");
+            table.addRow(QStringLiteral("Chooser opened on the game's item folder, 1,000 item files in an archive of "
+                                        "20,000 entries (floor: the same files loose in a folder)"),
+                         duration(table.seconds(name)), duration(table.counter(name, "floor_s")), ratioText(ratio),
+                         QStringLiteral("<= 1.25"), within(ratio, 0, 1.25));
         }
         if (table.have("chooser_memory/files:10000")) {
             const std::string name = "chooser_memory/files:10000";

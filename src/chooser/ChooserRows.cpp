@@ -12,8 +12,10 @@
 #endif
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, ListedNames names,
                                const MessageLines &lines, int highestItemNumber, const GameFiles *game)
@@ -28,9 +30,12 @@ ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, Li
 
     const ListedNames &listed = built.m_names;
     built.m_rows.reserve(listed.size());
+    std::vector<std::unique_ptr<GameArchive::StartReader>> archives;
     if (game) {
-        for (const GameArchive &archive : game->archives())
+        for (const GameArchive &archive : game->archives()) {
             built.m_sources.append(QFileInfo(archive.path()).fileName());
+            archives.push_back(std::make_unique<GameArchive::StartReader>(archive));
+        }
     }
 #ifdef Q_OS_WIN
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
@@ -45,8 +50,8 @@ ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, Li
         const bool archived = origin.archive >= 0 && game && origin.archive < built.m_sources.size();
         qsizetype got = -1;
         if (archived) {
-            got = game->archives()[std::size_t(origin.archive)].readStart(qsizetype(origin.entry), bytes,
-                                                                          ItemPreview::FirstByteCount);
+            got = archives[std::size_t(origin.archive)]->read(qsizetype(origin.entry), bytes,
+                                                              ItemPreview::FirstByteCount);
         } else {
 #ifdef Q_OS_WIN
             got = ItemPreview::readFirstBytes(prefix + listed.name(k), bytes);

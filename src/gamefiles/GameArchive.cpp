@@ -436,39 +436,84 @@ Result<QByteArray> GameArchive::read(qsizetype entry, qint64 maxSize) const
     }
 }
 
-qsizetype GameArchive::readStart(qsizetype entry, char *bytes, qsizetype count) const
+struct GameArchive::StartReader::Open
 {
-    const Fields fields = fieldsOf(entry);
+    ArchiveFile file;
+    z_stream stream{};
+    bool streamReady = false;
+    QByteArray packed;
+
+    ~Open()
+    {
+        if (streamReady)
+            inflateEnd(&stream);
+    }
+};
+
+GameArchive::StartReader::StartReader(const GameArchive &archive) : m_archive(archive)
+{
+}
+
+GameArchive::StartReader::~StartReader() = default;
+
+qsizetype GameArchive::StartReader::read(qsizetype entry, char *bytes, qsizetype count)
+{
+    const Fields fields = m_archive.fieldsOf(entry);
     if ((!fields.packed && fields.packedSize != fields.realSize)
-        || qint64(fields.offset) + fields.packedSize > m_directoryStart)
+        || qint64(fields.offset) + fields.packedSize > m_archive.m_directoryStart)
         return -1;
     const qsizetype wanted = std::min<qsizetype>(count, qsizetype(fields.realSize));
+    if (wanted <= 0)
+        return 0;
     Failure failure;
-    ArchiveFile file;
-    if (wanted <= 0 || !file.open(m_path, failure) || file.size() != m_fileSize)
-        return wanted == 0 ? 0 : -1;
+    if (!m_open && !m_failed) {
+        auto opened = std::make_unique<Open>();
+        m_failed = !opened->file.open(m_archive.m_path, failure) || opened->file.size() != m_archive.m_fileSize;
+        if (!m_failed)
+            m_open = std::move(opened);
+    }
+    if (m_failed)
+        return -1;
+    Open &open = *m_open;
     if (!fields.packed)
-        return file.readAt(fields.offset, bytes, wanted, failure) ? wanted : -1;
-    // The start of a stream unpacks from the start of its bytes; an item's
-    // first bytes need far less than this.
+        return open.file.readAt(fields.offset, bytes, wanted, failure) ? wanted : -1;
+
+    if (!open.streamReady) {
+        if (inflateInit(&open.stream) != Z_OK)
+            return -1;
+        open.streamReady = true;
+    } else if (inflateReset(&open.stream) != Z_OK) {
+        return -1;
+    }
+    open.stream.next_out = reinterpret_cast<Bytef *>(bytes);
+    open.stream.avail_out = uInt(wanted);
+    // The start of a stream unpacks from the start of its bytes: a few
+    // hundred give an item's first bytes; more are read only when needed.
+    constexpr quint32 Step = 512;
     constexpr quint32 MaxPackedStart = 64 * 1024;
-    QByteArray packed(qsizetype(std::min(fields.packedSize, MaxPackedStart)), Qt::Uninitialized);
-    if (!file.readAt(fields.offset, packed.data(), packed.size(), failure))
-        return -1;
-    z_stream stream;
-    std::memset(&stream, 0, sizeof stream);
-    if (inflateInit(&stream) != Z_OK)
-        return -1;
-    stream.next_in = reinterpret_cast<Bytef *>(packed.data());
-    stream.avail_in = uInt(packed.size());
-    stream.next_out = reinterpret_cast<Bytef *>(bytes);
-    stream.avail_out = uInt(wanted);
-    const int result = inflate(&stream, Z_SYNC_FLUSH);
-    const qsizetype got = qsizetype(stream.total_out);
-    inflateEnd(&stream);
-    if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-        return -1;
+    quint32 read = 0;
+    while (open.stream.avail_out > 0 && read < std::min(fields.packedSize, MaxPackedStart)) {
+        const quint32 part =
+            std::min({Step << std::min(read / Step, 6u), fields.packedSize - read, MaxPackedStart - read});
+        open.packed.resize(qsizetype(part));
+        if (!open.file.readAt(qint64(fields.offset) + read, open.packed.data(), part, failure))
+            return -1;
+        read += part;
+        open.stream.next_in = reinterpret_cast<Bytef *>(open.packed.data());
+        open.stream.avail_in = uInt(part);
+        const int result = inflate(&open.stream, Z_SYNC_FLUSH);
+        if (result == Z_STREAM_END)
+            break;
+        if (result != Z_OK && result != Z_BUF_ERROR)
+            return -1;
+    }
+    const qsizetype got = wanted - qsizetype(open.stream.avail_out);
     return got == wanted ? got : -1;
+}
+
+qsizetype GameArchive::readStart(qsizetype entry, char *bytes, qsizetype count) const
+{
+    return StartReader(*this).read(entry, bytes, count);
 }
 
 qint64 GameArchive::indexBytes() const

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -69,6 +70,24 @@ public:
     // needs no more: how many were read, or -1 when the entry cannot be read.
     // Only the start of a packed entry is read and unpacked.
     qsizetype readStart(qsizetype entry, char *bytes, qsizetype count) const;
+
+    // readStart() for many entries of one archive: the file is opened once,
+    // and one unpacker serves them all.
+    class StartReader
+    {
+    public:
+        explicit StartReader(const GameArchive &archive);
+        ~StartReader();
+        StartReader(const StartReader &) = delete;
+        StartReader &operator=(const StartReader &) = delete;
+        qsizetype read(qsizetype entry, char *bytes, qsizetype count);
+
+    private:
+        struct Open;
+        const GameArchive &m_archive;
+        std::unique_ptr<Open> m_open; // null until the first read; its failure stays
+        bool m_failed = false;
+    };
 
     // The memory the index holds, its names included.
     qint64 indexBytes() const;

@@ -328,7 +328,7 @@ std::vector<GameFiles::Listed> GameFiles::listFolder(const QString &relative) co
             offer(FileNameBytes::encodePath(name), 0, found);
         }
     }
-    const QString looseCopies = loosePathFor(relative);
+    const QString looseCopies = loosePathFor(relative) + QDir::separator();
     const QByteArray prefix = FileNameBytes::encodePath(relative) + '/';
     for (std::size_t i = 0; i < m_archives.size(); ++i) {
         const GameArchive &archive = m_archives[i];
@@ -343,7 +343,7 @@ std::vector<GameFiles::Listed> GameFiles::listFolder(const QString &relative) co
             found.where = Found::Where::Archive;
             found.archive = int(i);
             found.entry = entry;
-            found.loosePath = QDir::toNativeSeparators(QDir(looseCopies).filePath(FileNameBytes::decodePath(name)));
+            found.loosePath = looseCopies + FileNameBytes::decodePath(name);
             offer(name, int(i) + 1, found);
         }
     }
