@@ -463,8 +463,9 @@ private slots:
         }
         folder.sort();
         QCOMPARE(folder, whole);
-        QCOMPARE(folder, (QStringList{"A.PRO master.dat m-A", "B.PRO loose l-B", "C.pro patch000.dat p-C",
-                                      "f.pro patch000.dat p-f"}));
+        QCOMPARE(folder,
+                 (QStringList{"A.PRO master.dat m-A", "B.PRO loose l-B", "C.pro patch000.dat p-C",
+                              "f.pro patch000.dat p-f"}));
     }
 
     // A preview's few first bytes, without the rest of the entry.
@@ -488,8 +489,8 @@ private slots:
                                << qsizetype(0);
         QTest::newRow("damaged stream") << true << record << std::optional<QByteArray>(QByteArray(60, '\xff'))
                                         << std::optional<quint32>() << qsizetype(-1);
-        QTest::newRow("past the directory") << false << record << std::optional<QByteArray>()
-                                            << std::optional<quint32>(500000) << qsizetype(-1);
+        QTest::newRow("past the directory")
+            << false << record << std::optional<QByteArray>() << std::optional<quint32>(500000) << qsizetype(-1);
     }
 
     void readsTheStartOfAnEntry()

@@ -55,17 +55,18 @@ struct ItemsGame
 
     explicit ItemsGame(bool looseThree, const QList<ArchiveEntry> &extra = {})
     {
-        const QList<ArchiveEntry> inMaster = extra + QList<ArchiveEntry>{
-            {"art\\items\\items.lst", "reserved.frm\r\nground.frm\r\n"},
-            {"art\\inven\\inven.lst", "reserved.frm\r\ninven.frm\r\n"},
-            {"proto\\items\\items.lst", "00000001.pro\r\n00000002.pro\r\n00000003.pro\r\n"},
-            {"text\\english\\game\\pro_item.msg", gameMessages()},
-            {"proto\\items\\00000001.pro", item(1, 11)},
-            {"PROTO\\ITEMS\\00000002.PRO", item(2, 22), false},
-            {"proto\\items\\00000003.pro", item(3, 33)},
-            {"proto\\items\\readme.txt", "not an item"},
-            {"proto\\items\\deeper\\00000009.pro", item(1, 99)},
-        };
+        const QList<ArchiveEntry> inMaster = extra
+            + QList<ArchiveEntry>{
+                {"art\\items\\items.lst", "reserved.frm\r\nground.frm\r\n"},
+                {"art\\inven\\inven.lst", "reserved.frm\r\ninven.frm\r\n"},
+                {"proto\\items\\items.lst", "00000001.pro\r\n00000002.pro\r\n00000003.pro\r\n"},
+                {"text\\english\\game\\pro_item.msg", gameMessages()},
+                {"proto\\items\\00000001.pro", item(1, 11)},
+                {"PROTO\\ITEMS\\00000002.PRO", item(2, 22), false},
+                {"proto\\items\\00000003.pro", item(3, 33)},
+                {"proto\\items\\readme.txt", "not an item"},
+                {"proto\\items\\deeper\\00000009.pro", item(1, 99)},
+            };
         const QList<ArchiveEntry> patch = {{"proto\\items\\00000002.pro", item(2, 222)}};
         made = writeArchive(master, {inMaster}) && writeArchive(dir.filePath(QStringLiteral("patch000.dat")), {patch})
             && (!looseThree || writeTestFile(QDir(itemFolder).filePath(QStringLiteral("00000003.pro")), item(3, 333)));
