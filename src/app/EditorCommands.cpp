@@ -50,7 +50,7 @@ void EditorCommands::showChooser(ChooserMode mode)
     edit.chooserMode = mode;
     edit.previousPath = edit.currentPath;
     ChooserSession session({mode, edit.currentPath, m_state.programFolder, edit.fileFilterIndex,
-                            m_state.game.highestItemNumber(), m_state.gameFiles},
+                            m_state.game.itemTest(), m_state.gameFiles},
                            m_state.chooserRows, m_state.messageLines);
     FormDlg chooser(session, m_state.codePage.name(), m_dialogs, &m_form);
     m_dialogs.runModal(chooser);
@@ -292,7 +292,7 @@ bool EditorCommands::openGiven(const QString &path)
     const QFileInfo info(path);
     const ChooserPath::Result result =
         ChooserPath::check(info.absolutePath(), QDir::toNativeSeparators(info.absoluteFilePath()), ChooserMode::Open,
-                           m_state.messageLines, m_state.game.highestItemNumber());
+                           m_state.messageLines, m_state.game.itemTest());
     if (result.outcome != ChooserPath::Outcome::Accept) {
         m_dialogs.notice(ChooserPath::message(result.outcome));
         return false;

@@ -53,8 +53,9 @@ Result<GameData> GameData::load(const GameFiles &files, const CodePage &codePage
     if (!items)
         return items.failure();
     data.m_frames = {*ground, *inven};
-    // Item numbers are 16 bits in the preview's bytes.
-    data.m_highestItemNumber = int(std::min<qsizetype>(items->size(), 0xffff));
+    // The window shows item numbers as 16-bit signed numbers, and
+    // pro_item.msg numbers them so.
+    data.m_highestItemNumber = int(std::min<qsizetype>(items->size(), 0x7fff));
     return data;
 }
 

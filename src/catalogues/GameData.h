@@ -38,6 +38,8 @@ public:
     const FrameCatalogues &frames() const { return m_frames; }
     // Item numbers from 1 to this pass the item test.
     int highestItemNumber() const { return m_highestItemNumber; }
+    // The item test: a game's reads the text id as the game does.
+    ItemTest itemTest() const { return {m_highestItemNumber, m_fromGame}; }
     // True for a game's own lists.
     bool showsUnlistedValues() const { return m_fromGame; }
 

@@ -60,7 +60,7 @@ bool isFolder(const QByteArray &path)
 } // namespace
 
 ChooserPath::Result ChooserPath::check(const QString &folder, const QString &typed, ChooserMode mode,
-                                       const MessageLines &lines, int highestItemNumber)
+                                       const MessageLines &lines, ItemTest itemTest)
 {
     const QString path = requestedPath(folder, typed);
     // The system refuses a name with a NUL in it.
@@ -107,8 +107,7 @@ ChooserPath::Result ChooserPath::check(const QString &folder, const QString &typ
     const qsizetype got = ItemPreview::readFirstBytes(path, firstBytes);
     if (got < 0)
         return {Outcome::WrongFileName, path};
-    if (ItemPreview::PreviewItemName(QByteArrayView(firstBytes, got), lines, highestItemNumber)
-        == ItemPreview::notItemFile())
+    if (ItemPreview::PreviewItemName(QByteArrayView(firstBytes, got), lines, itemTest) == ItemPreview::notItemFile())
         return {Outcome::NotItemFile, path};
     return {Outcome::Accept, path};
 }

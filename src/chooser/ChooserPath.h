@@ -43,7 +43,7 @@ public:
     // The OK action's checks on the text of the name box. Open reads the
     // first bytes of an existing file for the item test; nothing is written.
     static Result check(const QString &folder, const QString &typed, ChooserMode mode, const MessageLines &lines,
-                        int highestItemNumber = ItemPreview::BaseHighestItemNumber);
+                        ItemTest itemTest = {});
 
     // The message of an outcome: the refusal's notice, or the overwrite question.
     static QString message(Outcome outcome);

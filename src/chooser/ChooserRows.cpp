@@ -18,7 +18,7 @@
 #include <vector>
 
 ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, ListedNames names,
-                               const MessageLines &lines, int highestItemNumber, const GameFiles *game)
+                               const MessageLines &lines, ItemTest itemTest, const GameFiles *game)
 {
     ChooserRows built;
     built.m_folder = folder;
@@ -65,7 +65,7 @@ ChooserRows ChooserRows::build(const QString &folder, const QString &pattern, Li
                 archived ? qint8(origin.archive) : qint8(-1)};
         if (got >= 0) {
             const std::optional<QByteArrayView> name =
-                ItemPreview::itemNameBytes(QByteArrayView(bytes, got), lines, highestItemNumber);
+                ItemPreview::itemNameBytes(QByteArrayView(bytes, got), lines, itemTest);
             row.preview = name ? Preview::Item : Preview::NotItem;
             if (name) {
                 // A message line is far shorter than this; the cut only keeps the size in its field.

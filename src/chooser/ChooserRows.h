@@ -28,11 +28,10 @@ public:
 
     // The preview rows of the named files of folder, in the order of names
     // (sorted here unless sorted already); the item test takes item numbers
-    // up to highestItemNumber. Names from the game's archives are read from
+    // the item test passes. Names from the game's archives are read from
     // game's.
     static ChooserRows build(const QString &folder, const QString &pattern, ListedNames names,
-                             const MessageLines &lines, int highestItemNumber = ItemPreview::BaseHighestItemNumber,
-                             const GameFiles *game = nullptr);
+                             const MessageLines &lines, ItemTest itemTest = {}, const GameFiles *game = nullptr);
 
     bool isBuilt() const { return m_built; } // false until the first listing of the run
     const QString &folder() const { return m_folder; }

@@ -82,7 +82,7 @@ bool wildcardMatch(const QString &text, const QString &pattern)
 
 ChooserSession::ChooserSession(const Opening &opening, ChooserRows &cache, const MessageLines &lines, DriveList drives)
     : m_mode(opening.mode), m_programFolder(opening.programFolder), m_cache(cache), m_lines(lines),
-      m_highestItemNumber(opening.highestItemNumber), m_drives(std::move(drives)), m_game(opening.game)
+      m_itemTest(opening.itemTest), m_drives(std::move(drives)), m_game(opening.game)
 {
     if (m_game)
         m_gameItemFolder = cleanFolder(QDir::fromNativeSeparators(m_game->loosePathFor(GameData::itemFolder())));
@@ -238,7 +238,7 @@ void ChooserSession::rebuildRows()
 {
     if (m_suppressRefresh)
         return;
-    m_cache = ChooserRows::build(m_folder, m_pattern, m_files, m_lines, m_highestItemNumber, m_game.get());
+    m_cache = ChooserRows::build(m_folder, m_pattern, m_files, m_lines, m_itemTest, m_game.get());
     m_cache.keepListing(m_listedSubfolders, m_listedWatch);
     // The rows keep the names sorted: File1 is in their order.
     m_files = m_cache.names();
@@ -261,7 +261,7 @@ ChooserPath::Result ChooserSession::ok(const QString &typed)
             return {ChooserPath::Outcome::RowsMatched, QString()};
         }
     }
-    ChooserPath::Result result = ChooserPath::check(m_folder, typed, m_mode, m_lines, m_highestItemNumber);
+    ChooserPath::Result result = ChooserPath::check(m_folder, typed, m_mode, m_lines, m_itemTest);
     if (inGameItemFolder() && nameOnly)
         result = checkGameItem(result);
     if (result.outcome == ChooserPath::Outcome::Accept)
@@ -286,7 +286,7 @@ ChooserPath::Result ChooserSession::checkGameItem(const ChooserPath::Result &onD
     const qsizetype got = m_game->archives()[std::size_t(found.archive)].readStart(found.entry, bytes, sizeof bytes);
     if (got < 0)
         return {Outcome::WrongFileName, onDisk.path};
-    if (!ItemPreview::isItemFile(QByteArrayView(bytes, got), m_highestItemNumber))
+    if (!ItemPreview::isItemFile(QByteArrayView(bytes, got), m_itemTest))
         return {Outcome::NotItemFile, onDisk.path};
     m_acceptedArchived = found;
     return {Outcome::Accept, onDisk.path};

@@ -29,7 +29,7 @@ public:
         QString currentPath;    // the record's file; empty before the first open of the run
         QString programFolder;  // where the first opening of a run starts; empty: the executable's folder
         qint16 filterIndex = 0; // 0 item files, any other value all files
-        int highestItemNumber = ItemPreview::BaseHighestItemNumber; // the item test's
+        ItemTest itemTest = {}; // the item test's
         // The game in use, if any: the first opening starts in its item
         // folder, which lists the files the game sees there, archived ones
         // included, whether or not the folder is on disk.
@@ -112,7 +112,7 @@ private:
     QString m_programFolder;
     ChooserRows &m_cache;
     const MessageLines &m_lines;
-    int m_highestItemNumber;
+    ItemTest m_itemTest;
     DriveList m_drives;
     std::shared_ptr<const GameFiles> m_game;
     QString m_gameItemFolder;

@@ -82,20 +82,28 @@ QString ItemPreview::paddedName(const QString &name, int width, qsizetype room)
     return padded;
 }
 
-bool ItemPreview::isItemFile(QByteArrayView firstBytes, int highestItemNumber)
+qint64 ItemPreview::textIdOf(QByteArrayView firstBytes, ItemTest itemTest)
 {
-    // Both numbers are unsigned: text ids from 32800 on stay positive.
+    // Unsigned: text ids from 32800 on stay positive.
+    const qint64 low = byteAt(firstBytes, 6) * 256 + byteAt(firstBytes, 7);
+    if (!itemTest.wideTextId)
+        return low;
+    return (qint64(byteAt(firstBytes, 4)) << 24) + (byteAt(firstBytes, 5) << 16) + low;
+}
+
+bool ItemPreview::isItemFile(QByteArrayView firstBytes, ItemTest itemTest)
+{
     const int itemNumber = byteAt(firstBytes, 2) * 256 + byteAt(firstBytes, 3);
-    const int textId = byteAt(firstBytes, 6) * 256 + byteAt(firstBytes, 7);
-    return itemNumber >= 1 && itemNumber <= highestItemNumber && textId == 100 * itemNumber;
+    return itemNumber >= 1 && itemNumber <= itemTest.highestItemNumber
+        && textIdOf(firstBytes, itemTest) == 100 * qint64(itemNumber);
 }
 
 std::optional<QByteArrayView> ItemPreview::itemNameBytes(QByteArrayView firstBytes, const MessageLines &lines,
-                                                         int highestItemNumber)
+                                                         ItemTest itemTest)
 {
-    if (!isItemFile(firstBytes, highestItemNumber))
+    if (!isItemFile(firstBytes, itemTest))
         return std::nullopt;
-    const int textId = byteAt(firstBytes, 6) * 256 + byteAt(firstBytes, 7);
+    const qint32 textId = qint32(textIdOf(firstBytes, itemTest));
 
     // The closing brace keeps {100} from matching {1000}. When several lines
     // carry the key, the last one names the item.
@@ -107,51 +115,50 @@ std::optional<QByteArrayView> ItemPreview::itemNameBytes(QByteArrayView firstByt
     return key.textIn(lines.bytes(index)).value_or(QByteArrayView());
 }
 
-QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines, int highestItemNumber)
+QString ItemPreview::PreviewItemName(QByteArrayView firstBytes, const MessageLines &lines, ItemTest itemTest)
 {
-    const std::optional<QByteArrayView> name = itemNameBytes(firstBytes, lines, highestItemNumber);
+    const std::optional<QByteArrayView> name = itemNameBytes(firstBytes, lines, itemTest);
     // Only the name is decoded.
     return name ? lines.codePage().decode(*name) : notItemFile();
 }
 
-std::optional<QString> ItemPreview::PreviewItemName(const QString &path, const MessageLines &lines,
-                                                    int highestItemNumber)
+std::optional<QString> ItemPreview::PreviewItemName(const QString &path, const MessageLines &lines, ItemTest itemTest)
 {
     char bytes[FirstByteCount] = {};
     const qsizetype got = readFirstBytes(path, bytes);
     if (got < 0)
         return std::nullopt;
-    return PreviewItemName(QByteArrayView(bytes, got), lines, highestItemNumber);
+    return PreviewItemName(QByteArrayView(bytes, got), lines, itemTest);
 }
 
-QString ItemPreview::Row(const QString &fileName, const QString &path, const MessageLines &lines, int highestItemNumber)
+QString ItemPreview::Row(const QString &fileName, const QString &path, const MessageLines &lines, ItemTest itemTest)
 {
-    return rowText(fileName, PreviewItemName(path, lines, highestItemNumber));
+    return rowText(fileName, PreviewItemName(path, lines, itemTest));
 }
 
 QStringList ItemPreview::Rows(const QString &folder, const QStringList &fileNames, const MessageLines &lines,
-                              int highestItemNumber)
+                              ItemTest itemTest)
 {
     QStringList rows;
     rows.reserve(fileNames.size());
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
 #ifdef Q_OS_WIN
     for (const QString &name : fileNames)
-        rows.append(Row(name, prefix + name, lines, highestItemNumber));
+        rows.append(Row(name, prefix + name, lines, itemTest));
 #else
     // Each file is opened by its name in the folder opened once: opening it
     // by its whole path would look up every folder of the path again.
     const int folderFd = ::open(FileNameBytes::encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (const QString &name : fileNames) {
         if (folderFd < 0) {
-            rows.append(Row(name, prefix + name, lines, highestItemNumber));
+            rows.append(Row(name, prefix + name, lines, itemTest));
             continue;
         }
         char bytes[FirstByteCount] = {};
         const qsizetype got = readFirstBytesAt(folderFd, FileNameBytes::encodePath(name).constData(), bytes);
         std::optional<QString> preview;
         if (got >= 0)
-            preview = PreviewItemName(QByteArrayView(bytes, got), lines, highestItemNumber);
+            preview = PreviewItemName(QByteArrayView(bytes, got), lines, itemTest);
         rows.append(rowText(name, preview));
     }
     if (folderFd >= 0)

@@ -30,6 +30,8 @@ private slots:
     void padFileName();
     void previewFromBytes_data();
     void previewFromBytes();
+    void textIdAsTheGameReadsIt_data();
+    void textIdAsTheGameReadsIt();
     void previewFromFile_data();
     void previewFromFile();
     void unreadableFile_data();
@@ -118,6 +120,37 @@ void TstItemPreview::previewFromBytes()
     QFETCH(QList<QByteArray>, messages);
     QFETCH(QString, preview);
     QCOMPARE(ItemPreview::PreviewItemName(QByteArrayView(first), messageLinesOf(messages)), preview);
+}
+
+// With a game in use the text id is bytes 0x04-0x07, so that items from 656
+// on, whose text id needs more than 16 bits, pass; without one, bytes
+// 0x06-0x07 as always.
+void TstItemPreview::textIdAsTheGameReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QString>("withGame");
+    QTest::addColumn<QString>("withoutGame");
+    QTest::newRow("655") << bytes({0, 0, 0x02, 0x8F, 0, 0, 0xFF, 0xDC}) << "Last narrow"
+                         << "Last narrow";
+    QTest::newRow("656") << bytes({0, 0, 0x02, 0x90, 0, 0x01, 0x00, 0x40}) << "First wide" << notItem;
+    QTest::newRow("2000") << bytes({0, 0, 0x07, 0xD0, 0, 0x03, 0x0D, 0x40}) << "Two thousand" << notItem;
+    // 65600 cut to 16 bits is 64: the game does not read it so.
+    QTest::newRow("656, text id cut to 16 bits") << bytes({0, 0, 0x02, 0x90, 0, 0, 0x00, 0x40}) << notItem << notItem;
+    QTest::newRow("bytes 4-5 not zero") << bytes({0, 0, 0, 0x05, 0x12, 0x34, 0x01, 0xF4}) << notItem << "Knife";
+    QTest::newRow("past the game's items") << bytes({0, 0, 0x07, 0xD1, 0, 0x03, 0x0D, 0xA4}) << notItem << notItem;
+    QTest::newRow("top byte of the number") << bytes({0x01, 0, 0, 0x05, 0, 0, 0x01, 0xF4}) << "Knife"
+                                            << "Knife";
+}
+
+void TstItemPreview::textIdAsTheGameReadsIt()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QString, withGame);
+    QFETCH(QString, withoutGame);
+    const MessageLines lines = messageLinesOf({"{65500}{}{Last narrow}", "{65600}{}{First wide}",
+                                               "{200000}{}{Two thousand}", "{500}{}{Knife}", "{64}{}{Cut}"});
+    QCOMPARE(ItemPreview::PreviewItemName(QByteArrayView(first), lines, ItemTest(2000, true)), withGame);
+    QCOMPARE(ItemPreview::PreviewItemName(QByteArrayView(first), lines, ItemTest(2000, false)), withoutGame);
 }
 
 void TstItemPreview::previewFromFile_data()

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -35,13 +36,23 @@ QByteArray item(int number, int price)
     return record;
 }
 
+// The same numbered past 655, its text id in bytes 0x04-0x07 as the game
+// reads it.
+QByteArray wideItem(int number, int price)
+{
+    QByteArray record = item(number, price);
+    putField(record, 0x07, 4, quint32(number * 100));
+    return record;
+}
+
 QByteArray gameMessages()
 {
     return EditorHarness::defaultMessages().replace("{100}{}{Generic item}\r\n",
                                                     "{100}{}{Hunting Rifle}\r\n"
                                                     "{101}{}{A long gun.}\r\n"
                                                     "{200}{}{Rusty Rifle}\r\n"
-                                                    "{300}{}{Sling}\r\n");
+                                                    "{300}{}{Sling}\r\n"
+                                                    "{200000}{}{Wide Sling}\r\n");
 }
 
 // A game whose item files are in master.dat; item 2 is also in patch000.dat
@@ -135,6 +146,7 @@ private slots:
     void looseFileAppearingBeforeSaveIsAsked();
     void openRefusals_data();
     void openRefusals();
+    void itemsPast655();
     void patternFindsItems_data();
     void patternFindsItems();
     void patternWithoutGameIsAMissingFile();
@@ -292,6 +304,26 @@ void TstGameItems::openRefusals()
     QCOMPARE(run.editor.dialogs.texts(), QStringList{notice.arg(QDir::toNativeSeparators(game.master))});
     QCOMPARE(run.price(), QStringLiteral("33"));
     QCOMPARE(run.editor.form->windowTitle(), QStringLiteral("Protowright - 00000003.pro (master.dat)"));
+}
+
+// A game's list of 2,000 items: item 2000 passes the item test, lists with
+// its name and opens, read as the game reads it.
+void TstGameItems::itemsPast655()
+{
+    QByteArray list;
+    for (int i = 1; i <= 2000; ++i)
+        list += QByteArray::number(i).rightJustified(8, '0') + ".pro\r\n";
+    ItemsGame game(false, {{"proto\\items\\items.lst", list}, {"proto\\items\\00002000.pro", wideItem(2000, 7)}});
+    QVERIFY(game.made);
+    GameEditor run(game);
+    QVERIFY(run.started);
+    QStringList rows;
+    run.open({QStringLiteral("00002000.pro")}, [&](FormDlg &chooser) { rows = rowsOf(chooser.session().rows()); });
+    QVERIFY2(rows.contains(QStringLiteral("00002000.pro|Wide Sling|master.dat")), qPrintable(rows.join(u',')));
+    QCOMPARE(run.editor.dialogs.texts(), QStringList());
+    QCOMPARE(run.price(), QStringLiteral("7"));
+    QCOMPARE(run.editor.control<QLabel>("BaseID")->text(), QStringLiteral("2000"));
+    QCOMPARE(run.editor.control<QLineEdit>("BaseName")->text(), QStringLiteral("Wide Sling"));
 }
 
 void TstGameItems::patternFindsItems_data()
