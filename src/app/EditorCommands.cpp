@@ -3,8 +3,10 @@
 #include "app/AppState.h"
 #include "app/FailureNotice.h"
 #include "app/GameFolder.h"
+#include "binding/ChoiceLists.h"
 #include "binding/InputRules.h"
 #include "catalogues/DefaultAmmo.h"
+#include "catalogues/NewGameItem.h"
 #include "chooser/ChooserPath.h"
 #include "chooser/ChooserSession.h"
 #include "core/FileIdentity.h"
@@ -350,10 +352,80 @@ void EditorCommands::SaveAs()
     showChooser(ChooserMode::Save);
     if (edit.currentPath == edit.previousPath)
         return;
+    switch (offerNewGameItem()) {
+    case NewItemOffer::Added:
+        return;
+    case NewItemOffer::Stopped:
+        edit.currentPath = edit.previousPath;
+        return;
+    case NewItemOffer::NotMade:
+    case NewItemOffer::Declined:
+        break;
+    }
     if (SaveAll())
         DisableSave();
     else
         edit.currentPath = edit.previousPath;
+}
+
+EditorCommands::NewItemOffer EditorCommands::offerNewGameItem()
+{
+    EditState &edit = m_state.edit;
+    if (!m_state.gameFiles)
+        return NewItemOffer::NotMade;
+    const QFileInfo chosen(edit.currentPath);
+    if (QDir::cleanPath(chosen.absolutePath()) != QDir::cleanPath(QDir::fromNativeSeparators(m_state.gameItemFolder()))
+        || NewGameItem::isListed(*m_state.gameFiles, chosen.fileName(), m_state.codePage))
+        return NewItemOffer::NotMade;
+
+    ProtoBuffer record = m_state.protoBuffer;
+    if (!m_binder.StoreRecord(record))
+        return NewItemOffer::Stopped;
+    const NewGameItem::Request request{record.bytes(), m_binder.nameShown(), m_binder.descriptionShown(),
+                                       chosen.fileName()};
+    const Result<NewGameItem::Plan> plan =
+        NewGameItem::plan(*m_state.gameFiles, m_state.messageFilePath(), m_state.codePage, request);
+    if (!plan) {
+        FileReport::report(plan.failure(), FileAction::Save);
+        m_dialogs.notice(
+            QStringLiteral("Can not add %1 to the game: %2.").arg(chosen.fileName(), plan.failure().reason));
+        return NewItemOffer::Stopped;
+    }
+    switch (
+        m_dialogs.question(QStringLiteral("Add %1 to the game as item %2?").arg(chosen.fileName()).arg(plan->number),
+                           ProgramInfo::title())) {
+    case Dialogs::Answer::No:
+        return NewItemOffer::Declined;
+    case Dialogs::Answer::Cancel:
+        return NewItemOffer::Stopped;
+    case Dialogs::Answer::Yes:
+        break;
+    }
+    if (const Result<void> added = NewGameItem::commit(*plan); !added) {
+        FileReport::report(added.failure(), FileAction::Save);
+        showFailure(m_dialogs, added.failure(), FileAction::Save);
+        return NewItemOffer::Stopped;
+    }
+    // The window's edits went into the new item: it is the record now.
+    edit.currentPath = edit.previousPath;
+    DisableSave();
+    reloadGame();
+    openGiven(plan->itemPath);
+    return NewItemOffer::Added;
+}
+
+void EditorCommands::reloadGame()
+{
+    MessageFileStamp stamp;
+    if (Result<MessageLines> lines = loadMessageFile(m_state.messageFilePath(), m_state.codePage, &stamp)) {
+        m_state.messageLines = std::move(*lines);
+        m_state.messageStamp = stamp;
+        m_state.messageInArchive = false;
+    }
+    if (Result<GameData> game = GameData::load(*m_state.gameFiles, m_state.codePage))
+        m_state.game = std::move(*game);
+    FillChoiceLists(m_form.ui, m_state.game.frames(), m_state.messageLines, m_state.lists, m_dialogs);
+    m_state.lists.setShowsUnlistedValues(m_state.game.showsUnlistedValues());
 }
 
 void EditorCommands::Reset()

@@ -71,6 +71,12 @@ private:
     void showChooser(ChooserMode mode);
     // With a game, the window's title names the open file and where it is.
     void showRecordSource();
+    // Save As into the game's item folder under a name its item list does
+    // not hold: whether to add the record to the game as a new item.
+    enum class NewItemOffer { NotMade, Declined, Added, Stopped };
+    NewItemOffer offerNewGameItem();
+    // After an item was added: the lists and names read again.
+    void reloadGame();
     // The lines to put the name and description into: the editor's own when
     // pro_item.msg is as last read or written, else the file as it is now;
     // the failure when that cannot be read by the start-up rules.

@@ -196,6 +196,16 @@ void RecordBinder::storeTexts(MessageLines &lines) const
                             m_ui.BaseDes->isEnabled(), m_ui.BaseDes->text());
 }
 
+QString RecordBinder::nameShown() const
+{
+    return m_ui.BaseName->text();
+}
+
+QString RecordBinder::descriptionShown() const
+{
+    return m_ui.BaseDes->text();
+}
+
 void RecordBinder::markSaved()
 {
     m_heldAtShow = held();

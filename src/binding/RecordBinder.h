@@ -48,6 +48,9 @@ public:
     // Replaces, in lines, the shown item's name line, and its description
     // line when the description box is enabled, with the window's texts.
     void storeTexts(MessageLines &lines) const;
+    // The name and description as the window holds them.
+    QString nameShown() const;
+    QString descriptionShown() const;
 
     // After a save: the values the window holds become the shown ones, and
     // every list's Tag its position.

@@ -243,6 +243,30 @@ void dropKeptCopies(const NewGameItem::Plan &plan)
 
 } // namespace
 
+namespace {
+
+// The line of the list that names fileName, counting from 1; 0 for none.
+int listLineOf(const QByteArray &list, const QString &fileName, const CodePage &codePage)
+{
+    const QStringList lines = GameData::linesOf(list, codePage);
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        if (lines.at(line).trimmed().compare(fileName, Qt::CaseInsensitive) == 0)
+            return int(line + 1);
+    }
+    return 0;
+}
+
+} // namespace
+
+bool NewGameItem::isListed(const GameFiles &files, const QString &fileName, const CodePage &codePage)
+{
+    const GameFiles::Found found = files.find(GameData::itemList());
+    if (found.where == GameFiles::Found::Where::Nowhere)
+        return false;
+    const Result<QByteArray> list = files.read(found, GameFiles::MaxFileSize);
+    return list && listLineOf(*list, fileName, codePage) > 0;
+}
+
 QByteArray NewGameItem::withListLine(const QByteArray &list, const QByteArray &name, int &number)
 {
     // The lines as the game counts them: a last line without an end counts.
@@ -319,12 +343,9 @@ Result<NewGameItem::Plan> NewGameItem::plan(const GameFiles &files, const QStrin
     const std::optional<QByteArray> fileName = lineText(plan.fileName, codePage, why);
     if (!fileName)
         return refused(plan.fileName, Step::Encode, QStringLiteral("the file name cannot be listed: ") + why);
-    const QStringList listed = GameData::linesOf(plan.list.before, codePage);
-    for (qsizetype line = 0; line < listed.size(); ++line) {
-        if (listed.at(line).trimmed().compare(plan.fileName, Qt::CaseInsensitive) == 0)
-            return refused(plan.list.path, Step::Create,
-                           QStringLiteral("the list holds %1 already, as item %2").arg(plan.fileName).arg(line + 1));
-    }
+    if (const int line = listLineOf(plan.list.before, plan.fileName, codePage); line > 0)
+        return refused(plan.list.path, Step::Create,
+                       QStringLiteral("the list holds %1 already, as item %2").arg(plan.fileName).arg(line));
     plan.list.after = withListLine(plan.list.before, *fileName, number);
 
     plan.itemPath = QDir::toNativeSeparators(QDir(itemFolder).filePath(plan.fileName));

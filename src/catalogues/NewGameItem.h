@@ -71,6 +71,9 @@ public:
     // the folders made are removed; the failure names the file that failed.
     static Result<void> commit(const Plan &plan);
 
+    // Whether the game's item list names fileName (letter case aside).
+    static bool isListed(const GameFiles &files, const QString &fileName, const CodePage &codePage);
+
     // The list's bytes with name added as the line after its last line that
     // is not blank; number becomes that line's number.
     static QByteArray withListLine(const QByteArray &list, const QByteArray &name, int &number);
