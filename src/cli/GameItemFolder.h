@@ -1,0 +1,48 @@
+#pragma once
+
+#include "gamefiles/GameFiles.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The game's item folder, proto/items, as the game sees it, for a command
+// that looks up many of its items: at the first lookup the loose folder is
+// listed once and each archive's directory read once, where GameFiles::find
+// would search every archive for each item (and list the loose folder for
+// each that is not loose). What it finds is what find() finds.
+class GameItemFolder
+{
+public:
+    explicit GameItemFolder(const GameFiles &files);
+
+    // find() of relative ("/" between folders). A file of the item folder
+    // spelt "proto/items/NAME" is looked up in the index; for an archive's
+    // entry the loose path is left empty (GameFiles::loosePathFor gives it).
+    GameFiles::Found find(const QString &relative) const;
+
+    // The files the game sees in the item folder itself, one name each
+    // letter case aside, as the winner spells it, in the order of the names
+    // letter case aside.
+    QStringList names() const;
+
+private:
+    // Names of one folded spelling: the loose folder's, or an archive's
+    // entries in the order of its directory.
+    using LooseNames = QHash<QByteArray, QStringList>;
+    using Entries = QHash<QByteArray, std::vector<qsizetype>>;
+
+    void index() const;
+    // The loose file of name, letter case aside; empty when none is.
+    QString looseFile(const QString &name, const QByteArray &key) const;
+
+    const GameFiles &m_files;
+    // Made at the first lookup: a command given files on disk needs none.
+    mutable bool m_indexed = false;
+    mutable QString m_looseFolder; // empty when the game has none
+    mutable LooseNames m_loose;
+    mutable std::vector<Entries> m_archived; // per archive, in the order of the lookup
+};
