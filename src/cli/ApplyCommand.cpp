@@ -94,8 +94,8 @@ int ApplyCommand::run(const CommandLine &line)
     const auto looseCopyTaken = [](const ApplyPlan::FileChange &change) {
         if (!change.source.looseCopyTaken())
             return false;
-        Console::error(change.savePath
-                       + QStringLiteral(": a loose file is there since the row was read; run apply again"));
+        Console::error(QStringLiteral("%1: there now; the item read from %2 is not written over it (run apply again)")
+                           .arg(change.savePath, change.source.sourceName()));
         return true;
     };
     bool taken = false;

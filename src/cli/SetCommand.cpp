@@ -114,8 +114,8 @@ bool SetCommand::setFile(const QString &file, const Assignments &assignments, co
     // that appeared since it was read.
     const QString target = source.savePath();
     if (source.looseCopyTaken()) {
-        notifier.notice(
-            QStringLiteral("a loose file appeared at %1 since the item was read; run set again").arg(target));
+        notifier.notice(QStringLiteral("%1: there now; the item read from %2 is not written over it (run set again)")
+                            .arg(target, source.sourceName()));
         return false;
     }
     if (dryRun) {

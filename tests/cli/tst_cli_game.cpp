@@ -391,6 +391,63 @@ private slots:
         QCOMPARE(contentsOf(game.folder()), expected);
     }
 
+    // Something at the place of an archived item's new loose file that the
+    // game does not read as the item (a folder): never written over, and
+    // nothing else is written.
+    void somethingWhereTheLooseCopyGoes_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("apply") << "apply";
+        QTest::newRow("set") << "set";
+    }
+
+    void somethingWhereTheLooseCopyGoes()
+    {
+        QFETCH(QString, command);
+        const Game game;
+        QVERIFY(game.good());
+        CsvTable table = CsvTable::parse(game.run({QStringLiteral("table")}).out);
+        QVERIFY(table.set(QStringLiteral("proto/items/sword.pro"), QStringLiteral("BasePrice"), QStringLiteral("350")));
+        QVERIFY(writeBytes(game.path("t.csv"), table.toCsv()));
+        const QString place = game.path("data/PROTO/Items/sword.pro");
+        QVERIFY(QDir().mkpath(place));
+        const QMap<QString, QByteArray> before = contentsOf(game.folder());
+        const QByteArray said = place.toUtf8()
+            + ": there now; the item read from master.dat is not written over it (run " + command.toUtf8()
+            + " again)\n";
+
+        const Run run = command == u"apply" ? game.run({QStringLiteral("apply"), QStringLiteral("t.csv")})
+                                            : game.run({QStringLiteral("set"), QStringLiteral("BasePrice=350"),
+                                                        QStringLiteral("proto/items/sword.pro")});
+        if (command == u"apply") {
+            QCOMPARE(run.err, said + "protowright-cli: nothing written\n");
+            QCOMPARE(run.exitCode, 2);
+        } else {
+            QCOMPARE(run.err, "proto/items/sword.pro: " + said);
+            QCOMPARE(run.exitCode, 1);
+        }
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(contentsOf(game.folder()), before);
+    }
+
+    // One archived item in two rows, by names that differ in letter case:
+    // the later would undo the earlier.
+    void sameItemTwice()
+    {
+        const Game game;
+        QVERIFY(game.good());
+        CsvTable table = CsvTable::parse(game.run({QStringLiteral("table")}).out);
+        QStringList again = table.rows.at(1);
+        again[table.column(QStringLiteral("File"))] = QStringLiteral("PROTO/ITEMS/SWORD.PRO");
+        table.rows.append(again);
+        QVERIFY(writeBytes(game.path("t.csv"), table.toCsv()));
+        const QMap<QString, QByteArray> before = contentsOf(game.folder());
+        const Run run = game.run({QStringLiteral("apply"), QStringLiteral("t.csv")});
+        QCOMPARE(run.err, QByteArray("row 7, column File: the same file as row 2\nprotowright-cli: nothing written\n"));
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(contentsOf(game.folder()), before);
+    }
+
     // An item given as the game names it, letter case aside and with "\",
     // shows as the same bytes in a file would; without --data it is a file
     // that is not there, as always.
@@ -426,6 +483,12 @@ private slots:
         QCOMPARE(diff.err, QByteArray());
         QCOMPARE(diff.exitCode, 1);
         QCOMPARE(diff.out, diffOnDisk.out);
+
+        // A file on disk of that path is what it names.
+        QVERIFY(writeTestFile(game.path("proto/items/sword.pro"), game.item("footlocker.pro").bytes));
+        const Run fileOnDisk = game.run({QStringLiteral("show"), QStringLiteral("proto/items/sword.pro")});
+        QCOMPARE(fileOnDisk.exitCode, 0);
+        QVERIFY(fileOnDisk.out.contains("BaseName = \"Thing 2\"\n"));
     }
 
     // An archived entry gets every check a file gets, with the game's item
