@@ -16,19 +16,6 @@ bool isSeparator(char c)
     return c == '/' || c == '\\';
 }
 
-// A name as the archives compare it: A to Z as a to z, "\" as "/".
-QByteArray folded(QByteArrayView name)
-{
-    QByteArray bytes = name.toByteArray();
-    for (char &c : bytes) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        else if (c == '\\')
-            c = '/';
-    }
-    return bytes;
-}
-
 // The item folder as the index spells it, with its last "/".
 QString folderPrefix()
 {
@@ -45,6 +32,18 @@ bool bytesBefore(QByteArrayView a, QByteArrayView b)
 
 } // namespace
 
+QByteArray GameItemFolder::folded(QByteArrayView name)
+{
+    QByteArray bytes = name.toByteArray();
+    for (char &c : bytes) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        else if (c == '\\')
+            c = '/';
+    }
+    return bytes;
+}
+
 GameItemFolder::GameItemFolder(const GameFiles &files) : m_files(files)
 {
 }
@@ -54,16 +53,15 @@ void GameItemFolder::index() const
     if (m_indexed)
         return;
     m_indexed = true;
-    const GameFiles &files = m_files;
-    m_looseFolder = files.looseFolder(GameData::itemFolder());
+    m_looseFolder = m_files.looseFolder(GameData::itemFolder());
     if (!m_looseFolder.isEmpty()) {
         for (const QString &name : PathBytes::namesIn(m_looseFolder))
             m_loose[folded(FileNameBytes::encodePath(name))].append(name);
     }
     const QByteArray prefix = folderPrefix().toUtf8();
-    m_archived.resize(files.archives().size());
-    for (std::size_t i = 0; i < files.archives().size(); ++i) {
-        const GameArchive &archive = files.archives()[i];
+    m_archived.resize(m_files.archives().size());
+    for (std::size_t i = 0; i < m_files.archives().size(); ++i) {
+        const GameArchive &archive = m_files.archives()[i];
         for (qsizetype entry = 0; entry < archive.count(); ++entry) {
             const QByteArrayView name = archive.storedName(entry);
             if (name.size() <= prefix.size() || GameArchive::compareFolded(name.first(prefix.size()), prefix) != 0)
@@ -76,7 +74,7 @@ void GameItemFolder::index() const
     }
 }
 
-QString GameItemFolder::looseFile(const QString &name, const QByteArray &key) const
+QString GameItemFolder::looseFile(QByteArrayView name, const QByteArray &key) const
 {
     if (m_looseFolder.isEmpty())
         return QString();
@@ -85,14 +83,14 @@ QString GameItemFolder::looseFile(const QString &name, const QByteArray &key) co
         return QString();
     // As the game: the name as given, else the first in byte order that
     // differs from it in letter case only; a file, links followed.
-    QStringList names = *found;
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return bytesBefore(FileNameBytes::encodePath(a), FileNameBytes::encodePath(b));
-    });
-    if (const qsizetype exact = names.indexOf(name); exact > 0)
-        names.move(exact, 0);
-    for (const QString &candidate : std::as_const(names)) {
-        const QString path = QDir(m_looseFolder).filePath(candidate);
+    std::vector<QByteArray> names;
+    for (const QString &candidate : *found)
+        names.push_back(FileNameBytes::encodePath(candidate));
+    std::sort(names.begin(), names.end(), bytesBefore);
+    if (const auto exact = std::find(names.begin(), names.end(), name); exact != names.end())
+        std::rotate(names.begin(), exact, exact + 1);
+    for (const QByteArray &candidate : names) {
+        const QString path = QDir(m_looseFolder).filePath(FileNameBytes::decodePath(candidate));
         if (PathBytes::kindOf(path) == PathBytes::Kind::File)
             return QDir::toNativeSeparators(path);
     }
@@ -104,17 +102,20 @@ GameFiles::Found GameItemFolder::find(const QString &relative) const
     const QString prefix = folderPrefix();
     if (!relative.startsWith(prefix) || relative.indexOf(u'/', prefix.size()) >= 0)
         return m_files.find(relative);
-    index();
-    const QString name = relative.sliced(prefix.size());
-    const QByteArray wanted = FileNameBytes::encodePath(relative);
-    const QByteArray key = folded(FileNameBytes::encodePath(name));
+    return findName(FileNameBytes::encodePath(relative.sliced(prefix.size())));
+}
 
+GameFiles::Found GameItemFolder::findName(QByteArrayView name) const
+{
+    index();
+    const QByteArray key = folded(name);
     GameFiles::Found found;
     found.loosePath = looseFile(name, key);
     if (!found.loosePath.isEmpty()) {
         found.where = GameFiles::Found::Where::Loose;
         return found;
     }
+    const QByteArray wanted = folderPrefix().toUtf8() + name.toByteArray();
     for (std::size_t i = 0; i < m_archived.size(); ++i) {
         const auto entries = m_archived[i].constFind(key);
         if (entries == m_archived[i].constEnd())
@@ -140,40 +141,44 @@ GameFiles::Found GameItemFolder::find(const QString &relative) const
         found.entry = best;
         return found;
     }
-    found.loosePath = m_files.loosePathFor(relative);
+    found.loosePath = m_files.loosePathFor(folderPrefix() + FileNameBytes::decodePath(name));
     return found;
 }
 
-QStringList GameItemFolder::names() const
+QStringList GameItemFolder::namesBut(const QSet<QByteArray> &named, QByteArrayView suffix) const
 {
     index();
+    const QByteArray foldedSuffix = folded(suffix);
+    const auto wanted = [&](const QByteArray &key) { return key.endsWith(foldedSuffix) && !named.contains(key); };
     // The winner's spelling of each name: the loose file's, else the first
     // archive's that holds it.
-    QHash<QByteArray, QString> spelling;
+    std::vector<std::pair<QByteArray, QString>> spelling;
+    QSet<QByteArray> spelt;
     for (auto loose = m_loose.constBegin(); loose != m_loose.constEnd(); ++loose) {
-        const QString file = looseFile(QString(), loose.key());
-        if (!file.isEmpty())
-            spelling.insert(loose.key(), QFileInfo(file).fileName());
+        if (!wanted(loose.key()))
+            continue;
+        if (const QString file = looseFile(QByteArrayView(), loose.key()); !file.isEmpty()) {
+            spelling.emplace_back(loose.key(), QFileInfo(file).fileName());
+            spelt.insert(loose.key());
+        }
     }
     const qsizetype prefix = folderPrefix().size();
     for (std::size_t i = 0; i < m_archived.size(); ++i) {
         const GameArchive &archive = m_files.archives()[i];
         for (auto entries = m_archived[i].constBegin(); entries != m_archived[i].constEnd(); ++entries) {
-            if (spelling.contains(entries.key()))
+            if (!wanted(entries.key()) || spelt.contains(entries.key()))
                 continue;
             const auto first = std::min_element(entries->begin(), entries->end(), [&](qsizetype a, qsizetype b) {
                 return bytesBefore(archive.storedName(a), archive.storedName(b));
             });
-            spelling.insert(entries.key(), FileNameBytes::decodePath(archive.storedName(*first).sliced(prefix)));
+            spelling.emplace_back(entries.key(), FileNameBytes::decodePath(archive.storedName(*first).sliced(prefix)));
+            spelt.insert(entries.key());
         }
     }
-    std::vector<std::pair<QByteArray, QString>> sorted;
-    sorted.reserve(std::size_t(spelling.size()));
-    for (auto name = spelling.constBegin(); name != spelling.constEnd(); ++name)
-        sorted.emplace_back(name.key(), name.value());
-    std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return bytesBefore(a.first, b.first); });
+    std::sort(spelling.begin(), spelling.end(),
+              [](const auto &a, const auto &b) { return bytesBefore(a.first, b.first); });
     QStringList names;
-    for (const auto &[key, name] : sorted)
+    for (const auto &[key, name] : spelling)
         names.append(name);
     return names;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,11 +24,16 @@ public:
     // spelt "proto/items/NAME" is looked up in the index; for an archive's
     // entry the loose path is left empty (GameFiles::loosePathFor gives it).
     GameFiles::Found find(const QString &relative) const;
+    // The same for a file of the item folder itself, by its name's bytes.
+    GameFiles::Found findName(QByteArrayView name) const;
 
-    // The files the game sees in the item folder itself, one name each
-    // letter case aside, as the winner spells it, in the order of the names
-    // letter case aside.
-    QStringList names() const;
+    // The files the game sees in the item folder itself whose names, letter
+    // case aside, end in suffix and are none of named (folded), as the
+    // winner spells them, in the order of the names letter case aside.
+    QStringList namesBut(const QSet<QByteArray> &named, QByteArrayView suffix) const;
+
+    // A name as the game matches it: A to Z as a to z, "\" as "/".
+    static QByteArray folded(QByteArrayView name);
 
 private:
     // Names of one folded spelling: the loose folder's, or an archive's
@@ -37,7 +43,7 @@ private:
 
     void index() const;
     // The loose file of name, letter case aside; empty when none is.
-    QString looseFile(const QString &name, const QByteArray &key) const;
+    QString looseFile(QByteArrayView name, const QByteArray &key) const;
 
     const GameFiles &m_files;
     // Made at the first lookup: a command given files on disk needs none.

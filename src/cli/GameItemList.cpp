@@ -4,8 +4,9 @@
 #include "cli/Console.h"
 #include "core/FileNameBytes.h"
 
-#include <QHash>
 #include <QSet>
+
+#include <map>
 
 namespace {
 
@@ -29,15 +30,11 @@ QString lineText(qsizetype number)
     return QStringLiteral("line %1 of %2").arg(number).arg(GameData::itemList());
 }
 
-QString folded(const QString &name)
+// A name that is a file of the item folder itself: its path needs no more
+// than the folder before it.
+bool isPlainName(QByteArrayView name)
 {
-    // Letter case aside as the archives take it: A to Z alone.
-    QString text = name;
-    for (QChar &c : text) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() - u'A' + u'a');
-    }
-    return text;
+    return name != "." && name != ".." && !name.contains('/') && !name.contains('\\');
 }
 
 } // namespace
@@ -65,8 +62,11 @@ std::optional<std::vector<ItemSource>> GameItemList::read(const GameFiles &files
     const QString prefix = GameData::itemFolder() + u'/';
     std::vector<ItemSource> items;
     items.reserve(std::size_t(lines.size()));
-    QHash<QString, qsizetype> lineOfFile; // by the file or entry found
-    QSet<QString> named;                  // the folder's names that a line names, letter case aside
+    // The line of each file found: an archive's entry by its place, a loose
+    // file by its path.
+    std::map<std::pair<int, qsizetype>, qsizetype> lineOfEntry;
+    std::map<QString, qsizetype> lineOfLooseFile;
+    QSet<QByteArray> named; // the folder's names that a line names, folded
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const qsizetype number = i + 1;
         const QByteArrayView name = nameOf(lines.at(i));
@@ -75,39 +75,42 @@ std::optional<std::vector<ItemSource>> GameItemList::read(const GameFiles &files
             failed = true;
             continue;
         }
-        const QString given = prefix + FileNameBytes::decodePath(name);
-        QString reason;
-        const std::optional<QString> relative = GameFiles::relativePath(given, reason);
-        if (!relative) {
-            Console::error(lineText(number) + QStringLiteral(": not a path in the game: ") + reason);
-            failed = true;
-            continue;
+        QString relative = prefix + FileNameBytes::decodePath(name);
+        GameFiles::Found found;
+        if (isPlainName(name)) {
+            named.insert(GameItemFolder::folded(name));
+            found = folder.findName(name);
+        } else {
+            QString reason;
+            const std::optional<QString> path = GameFiles::relativePath(relative, reason);
+            if (!path) {
+                Console::error(lineText(number) + QStringLiteral(": not a path in the game: ") + reason);
+                failed = true;
+                continue;
+            }
+            relative = *path;
+            found = folder.find(relative);
         }
-        if (relative->startsWith(prefix) && relative->indexOf(u'/', prefix.size()) < 0)
-            named.insert(folded(relative->sliced(prefix.size())));
-        const GameFiles::Found found = folder.find(*relative);
         if (found.where == GameFiles::Found::Where::Nowhere) {
-            Console::error(*relative + QStringLiteral(": the game has no such file (") + lineText(number) + u')');
+            Console::error(relative + QStringLiteral(": the game has no such file (") + lineText(number) + u')');
             failed = true;
             continue;
         }
-        ItemSource item = ItemSource::inGame(files, *relative, found);
-        const QString key = item.isArchived() ? item.entryKey() : item.path();
-        if (const auto earlier = lineOfFile.constFind(key); earlier != lineOfFile.constEnd()) {
-            Console::error(*relative + QStringLiteral(": the file of line %1 again (").arg(*earlier) + lineText(number)
+        const qsizetype earlier = found.where == GameFiles::Found::Where::Archive
+            ? lineOfEntry.try_emplace({found.archive, found.entry}, number).first->second
+            : lineOfLooseFile.try_emplace(found.loosePath, number).first->second;
+        if (earlier != number) {
+            Console::error(relative + QStringLiteral(": the file of line %1 again (").arg(earlier) + lineText(number)
                            + QStringLiteral("): one row"));
             continue;
         }
-        lineOfFile.insert(key, number);
-        items.push_back(std::move(item));
+        items.push_back(ItemSource::inGame(files, relative, found));
     }
     // A file the list does not name is no item of the game: a copy, a
     // backup, an item whose line is still to be written. Each is named, so
     // that a line forgotten is seen.
-    for (const QString &name : folder.names()) {
-        if (name.endsWith(QStringLiteral(".pro"), Qt::CaseInsensitive) && !named.contains(folded(name)))
-            Console::error(prefix + name + QStringLiteral(": ") + GameData::itemList()
-                           + QStringLiteral(" does not name it, so the game never reads it: left out"));
-    }
+    for (const QString &name : folder.namesBut(named, ".pro"))
+        Console::error(prefix + name + QStringLiteral(": ") + GameData::itemList()
+                       + QStringLiteral(" does not name it, so the game never reads it: left out"));
     return items;
 }
