@@ -22,6 +22,27 @@ QString folderPrefix()
     return GameData::itemFolder() + u'/';
 }
 
+// Whether an archive's name is the item folder's name, as given: every byte
+// the same, but a separator for a separator.
+bool isExactly(QByteArrayView stored, QByteArrayView name)
+{
+    static const QByteArray prefix = folderPrefix().toUtf8();
+    if (stored.size() != prefix.size() + name.size() || stored.sliced(prefix.size()) != name)
+        return false;
+    for (qsizetype k = 0; k < prefix.size(); ++k) {
+        if (stored[k] != prefix[k] && !(isSeparator(stored[k]) && isSeparator(prefix[k])))
+            return false;
+    }
+    return true;
+}
+
+// Whether a name is an item file's: ".pro", letter case aside. A game's
+// folder holds other files by the thousand, which are never looked up.
+bool isItemName(QByteArrayView name)
+{
+    return name.size() > 4 && GameArchive::compareFolded(name.last(4), ".pro") == 0;
+}
+
 // Bytes in byte order, unsigned, as the archives and the loose folders rank
 // names that differ in letter case only.
 bool bytesBefore(QByteArrayView a, QByteArrayView b)
@@ -55,8 +76,11 @@ void GameItemFolder::index() const
     m_indexed = true;
     m_looseFolder = m_files.looseFolder(GameData::itemFolder());
     if (!m_looseFolder.isEmpty()) {
-        for (const QString &name : PathBytes::namesIn(m_looseFolder))
-            m_loose[folded(FileNameBytes::encodePath(name))].append(name);
+        for (const QString &name : PathBytes::namesIn(m_looseFolder)) {
+            const QByteArray bytes = FileNameBytes::encodePath(name);
+            if (isItemName(bytes))
+                m_loose[folded(bytes)].append(name);
+        }
     }
     const QByteArray prefix = folderPrefix().toUtf8();
     m_archived.resize(m_files.archives().size());
@@ -67,7 +91,7 @@ void GameItemFolder::index() const
             if (name.size() <= prefix.size() || GameArchive::compareFolded(name.first(prefix.size()), prefix) != 0)
                 continue;
             const QByteArrayView rest = name.sliced(prefix.size());
-            if (std::any_of(rest.begin(), rest.end(), isSeparator))
+            if (!isItemName(rest) || std::any_of(rest.begin(), rest.end(), isSeparator))
                 continue;
             m_archived[i][folded(rest)].push_back(entry);
         }
@@ -107,6 +131,8 @@ GameFiles::Found GameItemFolder::find(const QString &relative) const
 
 GameFiles::Found GameItemFolder::findName(QByteArrayView name) const
 {
+    if (!isItemName(name) || name.contains('\\'))
+        return m_files.find(folderPrefix() + FileNameBytes::decodePath(name));
     index();
     const QByteArray key = folded(name);
     GameFiles::Found found;
@@ -115,7 +141,6 @@ GameFiles::Found GameItemFolder::findName(QByteArrayView name) const
         found.where = GameFiles::Found::Where::Loose;
         return found;
     }
-    const QByteArray wanted = folderPrefix().toUtf8() + name.toByteArray();
     for (std::size_t i = 0; i < m_archived.size(); ++i) {
         const auto entries = m_archived[i].constFind(key);
         if (entries == m_archived[i].constEnd())
@@ -126,10 +151,7 @@ GameFiles::Found GameItemFolder::findName(QByteArrayView name) const
         qsizetype best = -1;
         for (const qsizetype entry : *entries) {
             const QByteArrayView stored = archive.storedName(entry);
-            bool exact = stored.size() == wanted.size();
-            for (qsizetype k = 0; k < stored.size() && exact; ++k)
-                exact = stored[k] == wanted[k] || (isSeparator(stored[k]) && isSeparator(wanted[k]));
-            if (exact) {
+            if (isExactly(stored, name)) {
                 best = entry;
                 break;
             }
@@ -145,11 +167,10 @@ GameFiles::Found GameItemFolder::findName(QByteArrayView name) const
     return found;
 }
 
-QStringList GameItemFolder::namesBut(const QSet<QByteArray> &named, QByteArrayView suffix) const
+QStringList GameItemFolder::namesBut(const QSet<QByteArray> &named) const
 {
     index();
-    const QByteArray foldedSuffix = folded(suffix);
-    const auto wanted = [&](const QByteArray &key) { return key.endsWith(foldedSuffix) && !named.contains(key); };
+    const auto wanted = [&](const QByteArray &key) { return !named.contains(key); };
     // The winner's spelling of each name: the loose file's, else the first
     // archive's that holds it.
     std::vector<std::pair<QByteArray, QString>> spelling;

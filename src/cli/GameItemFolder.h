@@ -10,27 +10,29 @@
 
 #include <vector>
 
-// The game's item folder, proto/items, as the game sees it, for a command
-// that looks up many of its items: at the first lookup the loose folder is
-// listed once and each archive's directory read once, where GameFiles::find
-// would search every archive for each item (and list the loose folder for
-// each that is not loose). What it finds is what find() finds.
+// The item files (.pro) of the game's item folder, proto/items, as the game
+// sees them, for a command that looks up many of its items: at the first
+// lookup the loose folder is listed once and each archive's directory read
+// once, where GameFiles::find would search every archive for each item (and
+// list the loose folder for each that is not loose). What it finds is what
+// find() finds; any other file is looked up by find() itself.
 class GameItemFolder
 {
 public:
     explicit GameItemFolder(const GameFiles &files);
 
-    // find() of relative ("/" between folders). A file of the item folder
-    // spelt "proto/items/NAME" is looked up in the index; for an archive's
-    // entry the loose path is left empty (GameFiles::loosePathFor gives it).
+    // find() of relative ("/" between folders). An item file of the folder
+    // spelt "proto/items/NAME.pro" is looked up in the index; for an
+    // archive's entry the loose path is left empty (GameFiles::loosePathFor
+    // gives it).
     GameFiles::Found find(const QString &relative) const;
     // The same for a file of the item folder itself, by its name's bytes.
     GameFiles::Found findName(QByteArrayView name) const;
 
-    // The files the game sees in the item folder itself whose names, letter
-    // case aside, end in suffix and are none of named (folded), as the
-    // winner spells them, in the order of the names letter case aside.
-    QStringList namesBut(const QSet<QByteArray> &named, QByteArrayView suffix) const;
+    // The item files the game sees in the folder itself whose names are none
+    // of named (folded), as the winner spells them, in the order of the
+    // names letter case aside.
+    QStringList namesBut(const QSet<QByteArray> &named) const;
 
     // A name as the game matches it: A to Z as a to z, "\" as "/".
     static QByteArray folded(QByteArrayView name);

@@ -109,7 +109,7 @@ std::optional<std::vector<ItemSource>> GameItemList::read(const GameFiles &files
     // A file the list does not name is no item of the game: a copy, a
     // backup, an item whose line is still to be written. Each is named, so
     // that a line forgotten is seen.
-    for (const QString &name : folder.namesBut(named, ".pro"))
+    for (const QString &name : folder.namesBut(named))
         Console::error(prefix + name + QStringLiteral(": ") + GameData::itemList()
                        + QStringLiteral(" does not name it, so the game never reads it: left out"));
     return items;
