@@ -72,8 +72,9 @@ QString fingerprintOf(const QByteArray &bytes)
 }
 
 // The made-up game: line k of its item list names item k, whose file is
-// found where source says. The lantern's entry has a twin in other letter
-// case before it in master.dat; the list's spelling names the second.
+// found where source says. The lantern's entry has a twin before it in
+// master.dat whose folders differ in letter case; the list's spelling names
+// the second. A file that is no .pro is an item too when a line names it.
 struct Item
 {
     const char *listed;
@@ -118,9 +119,10 @@ public:
                                 {"proto\\items\\Footlocker.pro", m_items[1].bytes, false},
                                 {"PROTO\\ITEMS\\RATTLER.PRO", rattler},
                                 {"proto\\items\\ammo.pro", ammo},
-                                {"PROTO\\ITEMS\\LANTERN.PRO", withChanges(lantern, QStringLiteral("30:00000001"))},
+                                {"PROTO\\ITEMS\\lantern.pro", withChanges(lantern, QStringLiteral("30:00000001"))},
                                 {"proto\\items\\lantern.pro", lantern},
-                                {"proto\\items\\spare.pro", itemBytes("cafe_key.pro", 5)}}})
+                                {"proto\\items\\spare.pro", itemBytes("cafe_key.pro", 5)},
+                                {"proto\\items\\other.itm", itemBytes("footlocker.pro", 3)}}})
             && writeArchive(path("patch000.dat"), {{{"Proto\\Items\\Rattler.pro", m_items[2].bytes}}})
             && (!looseFolder || writeTestFile(path("data/PROTO/Items/AMMO.PRO"), m_items[3].bytes));
     }
@@ -255,6 +257,9 @@ private slots:
             << QByteArray("sword.pro\r\n../footlocker.pro\nfootlocker.pro\r\n")
             << QByteArray("line 2 of proto/items/items.lst: not a path in the game: a path with a \"..\" part\n") << 1
             << two;
+        QTest::newRow("a file that is no .pro")
+            << QByteArray("sword.pro\r\nfootlocker.pro\r\nOTHER.ITM\r\n") << QByteArray() << 0
+            << two + QStringList{QStringLiteral("proto/items/OTHER.ITM")};
         QTest::newRow("a file named twice")
             << QByteArray("sword.pro\r\nfootlocker.pro\r\nSWORD.PRO\r\n")
             << QByteArray("proto/items/SWORD.PRO: the file of line 1 again (line 3 of proto/items/items.lst): one "
