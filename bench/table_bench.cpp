@@ -1,10 +1,13 @@
 // protowright-cli table and apply, each beside its floor: table of the
 // 10,000-file folder against a program that reads the same files; apply of
 // a table with one changed price in each of 1,000 files against a program
-// that writes those files with the atomic writer alone. And the peak memory
-// of ls on an archive of 2,000,000 entries against its directory's bytes.
+// that writes those files with the atomic writer alone; table --data of a
+// game whose 1,000 items are in its master.dat against table of the same
+// items loose. And the peak memory of ls on an archive of 2,000,000 entries
+// against its directory's bytes.
 // Run by scripts/bench.sh after pw_bench; prints its rows in the same table
 // form.
+#include "ArchiveWriter.h"
 #include "BenchInputs.h"
 #include "MedianReporter.h"
 #include "PerformanceTable.h"
@@ -166,6 +169,99 @@ void ApplyChangedCells(benchmark::State &state, const QString &source, const QSt
     setFloor(state, "floor_s", floorSeconds);
 }
 
+// The game of table --data: GAME/master.dat of 20,000 entries, 1,000 of them
+// item files (proto\items\00000001.pro, ..., packed) that pass the item
+// test, named by the game's item list in their order, beside the lists,
+// pro_item.msg and entries named as a game's; and the same item files loose
+// in ITEMS, with the same lists and pro_item.msg loose in DATA.
+constexpr int GameItems = 1000;
+
+bool makeGameTableInputs(const QString &root)
+{
+    QList<ArchiveEntry> entries;
+    QByteArray list;
+    QStringList files;
+    const QString items = root + QStringLiteral("/items");
+    QDir().mkpath(items);
+    for (int index = 0; files.size() < GameItems; ++index) {
+        // One sample file in 20 fails the item test: the game's own pass.
+        if (index % 20 == 19)
+            continue;
+        const QByteArray name = QByteArray::number(files.size() + 1).rightJustified(8, '0') + ".pro";
+        const QByteArray bytes = BenchInputs::itemFile(index);
+        entries.append(ArchiveEntry("proto\\items\\" + name, bytes));
+        list += name + "\r\n";
+        files.append(QString::fromLatin1(name));
+        QFile file(items + u'/' + files.last());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+    }
+    // Items 1 to 531, as BenchInputs::itemFile numbers them, have names.
+    const QList<std::pair<QByteArray, QByteArray>> lists = {
+        {"art\\items\\items.lst", BenchInputs::frameList(300)},
+        {"art\\inven\\inven.lst", BenchInputs::frameList(BenchInputs::InvenFrames)},
+        {"proto\\items\\items.lst", list},
+        {"text\\english\\game\\pro_item.msg", BenchInputs::messageFile(2 * 531)}};
+    for (const auto &[name, content] : lists) {
+        entries.append(ArchiveEntry(name, content));
+        QString loose = root + QStringLiteral("/data/") + QString::fromLatin1(name);
+        loose.replace(u'\\', u'/');
+        if (!writeTestFile(loose, content))
+            return false;
+    }
+    for (int i = 0; entries.size() < BenchInputs::ArchiveEntries; ++i)
+        entries.append(ArchiveEntry(BenchInputs::archiveEntryName(i), QByteArray(8, char(i)), false));
+    return writeArchive(root + QStringLiteral("/game/master.dat"), ArchiveLayout(entries));
+}
+
+// table --data GAME against table --data DATA of the loose items, given in
+// the list's order, in the same iterations, each in turn first.
+void TableOfGame(benchmark::State &state, const QString &root, bool made)
+{
+    if (!made) {
+        state.SkipWithError("the game could not be made");
+        return;
+    }
+    const QString items = root + QStringLiteral("/items");
+    const QStringList game = {QStringLiteral("table"), QStringLiteral("--data"), root + QStringLiteral("/game")};
+    const QStringList loose =
+        QStringList{QStringLiteral("table"), QStringLiteral("--data"), root + QStringLiteral("/data")}
+        + QDir(items).entryList(QDir::Files, QDir::Name);
+    QTemporaryDir kept;
+    const QString out = kept.filePath(QStringLiteral("out"));
+    // Every item of both, with no line on standard error.
+    const QString errors = kept.filePath(QStringLiteral("errors"));
+    for (const QStringList &table : {game, loose}) {
+        const ToolRun::Result check = ToolRun::run(Cli, table, items, out, errors);
+        if (check.exitCode != 0 || readAll(out).count('\n') != 1 + GameItems || !readAll(errors).isEmpty()) {
+            state.SkipWithError("protowright-cli table did not take every item");
+            return;
+        }
+    }
+    double gameSeconds = 0;
+    double floorSeconds = 0;
+    bool ran = true;
+    bool floorFirst = false;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == floorFirst) {
+                const ToolRun::Result result = ToolRun::run(Cli, loose, items);
+                ran = ran && result.exitCode == 0;
+                floorSeconds += result.seconds;
+            } else {
+                const ToolRun::Result result = ToolRun::run(Cli, game, items);
+                ran = ran && result.exitCode == 0;
+                gameSeconds += result.seconds;
+                state.SetIterationTime(result.seconds);
+            }
+        }
+        floorFirst = !floorFirst;
+    }
+    if (!ran)
+        state.SkipWithError("a run did not end as expected");
+    setFloor(state, "floor_s", floorSeconds);
+}
+
 // A game folder whose master.dat holds count empty stored entries named as
 // a game's (ART\CRITTERS\00000001.FRM, ...), in no order; the size of its
 // directory in directoryBytes.
@@ -286,6 +382,13 @@ int main(int argc, char *argv[])
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 
+    const QString gameTable = temporary.filePath(QStringLiteral("game-table"));
+    const bool gameTableMade = makeGameTableInputs(gameTable);
+    benchmark::RegisterBenchmark("cli_table_game/items:1000",
+                                 [&](benchmark::State &s) { TableOfGame(s, gameTable, gameTableMade); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+
     benchmark::RegisterBenchmark(
         "cli_ls/entries:2000000",
         [&](benchmark::State &s) { ListLargeArchive(s, temporary.filePath(QStringLiteral("large")), 2000000); })
@@ -317,6 +420,10 @@ int main(int argc, char *argv[])
         QStringLiteral("protowright-cli apply, 1,000 changed cells in 1,000 files (floor: the atomic writer writing "
                        "those files)"),
         1.5);
+    row("cli_table_game/items:1000",
+        QStringLiteral("protowright-cli table --data of a game, 1,000 items in a master.dat of 20,000 entries (floor: "
+                       "table of the same items loose in a folder)"),
+        1.25);
     if (reporter.has("cli_ls/entries:2000000")) {
         const MedianReporter::Median &median = reporter.median("cli_ls/entries:2000000");
         const double peak = median.counters.at("peak_kib");

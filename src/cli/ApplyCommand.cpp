@@ -74,7 +74,7 @@ int ApplyCommand::run(const CommandLine &line)
     const QString messagePath = plan.textsChanged() ? messageFilePath(line) : QString();
     std::vector<TableFiles::Write> writes;
     for (const ApplyPlan::FileChange &change : plan.files())
-        writes.push_back({change.path, change.buffer.bytes().size()});
+        writes.push_back({change.savePath, change.buffer.bytes().size()});
     if (plan.textsChanged())
         writes.push_back({messagePath, plan.lines().toBytes().size()});
     const auto nothingWritten = [] {
@@ -89,12 +89,30 @@ int ApplyCommand::run(const CommandLine &line)
         Console::error(messagePath + QStringLiteral(": changed since it was read; run apply again"));
         return true;
     };
-    if (!TableFiles::checkWrites(writes) || messagesChanged())
+    // An archived item goes to a new loose file: one that appeared since its
+    // row was read holds other bytes than those the row was checked against.
+    const auto looseCopyTaken = [](const ApplyPlan::FileChange &change) {
+        if (!change.source.looseCopyTaken())
+            return false;
+        Console::error(QStringLiteral("%1: there now; the item read from %2 is not written over it (run apply again)")
+                           .arg(change.savePath, change.source.sourceName()));
+        return true;
+    };
+    bool taken = false;
+    for (const ApplyPlan::FileChange &change : plan.files())
+        taken = looseCopyTaken(change) || taken;
+    if (taken || !TableFiles::checkWrites(writes) || messagesChanged())
         return nothingWritten();
-    // The loose copy of an archive's pro_item.msg goes where the game reads
-    // first, as the window saves it.
-    if (!line.dryRun && plan.textsChanged() && !TableFiles::makeFoldersOf(messagePath))
-        return nothingWritten();
+    // The loose copies of archived files go where the game reads first, as
+    // the window saves them.
+    if (!line.dryRun) {
+        for (const ApplyPlan::FileChange &change : plan.files()) {
+            if (change.source.isArchived() && !TableFiles::makeFoldersOf(change.savePath))
+                return nothingWritten();
+        }
+        if (plan.textsChanged() && !TableFiles::makeFoldersOf(messagePath))
+            return nothingWritten();
+    }
 
     const auto report = [](const QString &path, const QByteArrayList &lines) {
         QByteArray out;
@@ -109,7 +127,7 @@ int ApplyCommand::run(const CommandLine &line)
         Console::finish();
         QStringList notWritten;
         for (qsizetype i = failedAt; i < qsizetype(plan.files().size()); ++i)
-            notWritten.append(plan.files()[i].path);
+            notWritten.append(plan.files()[i].savePath);
         if (plan.textsChanged())
             notWritten.append(messagePath);
         Console::error(CommandLine::programName() + QStringLiteral(": writing stopped at ") + notWritten.first());
@@ -122,9 +140,9 @@ int ApplyCommand::run(const CommandLine &line)
     for (qsizetype i = 0; i < qsizetype(plan.files().size()); ++i) {
         const ApplyPlan::FileChange &change = plan.files()[i];
         if (!line.dryRun) {
-            if (!TableFiles::writeItem(change.path, change.buffer))
+            if (looseCopyTaken(change) || !TableFiles::writeItem(change.savePath, change.buffer))
                 return stop(i);
-            written.append(change.path);
+            written.append(change.savePath);
         }
         report(change.path, change.lines);
         progress.step("writing file", i + 1, qsizetype(plan.files().size()));

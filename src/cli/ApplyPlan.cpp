@@ -40,6 +40,8 @@ std::optional<int> parseCellNumber(const QString &cell)
 ApplyPlan::ApplyPlan(const Sheet &sheet, const ShowContext &context, bool force)
     : m_sheet(sheet), m_context(context), m_force(force)
 {
+    if (const GameFiles *files = context.gameFiles().get())
+        m_folder.emplace(*files);
     for (int column = 0; column < int(sheet.columns.size()); ++column) {
         const std::optional<FieldId> field = fieldByDesignName(sheet.columns.at(column));
         if (const FieldRow *row = field ? RecordLayout::rowOf(*field) : nullptr;
@@ -83,19 +85,26 @@ void ApplyPlan::checkRow(const Sheet::Row &row)
         fail(row, fileColumn, QStringLiteral("no item file named"));
         return;
     }
-    // Two paths, through a link, may name one file: the later row would undo
-    // the earlier one's changes.
-    const FileIdentity identity = FileIdentity::of(path);
-    const QString fileKey = identity.isValid() && identity.inode() != 0
-        ? QStringLiteral("%1:%2").arg(identity.device()).arg(identity.inode())
-        : QFileInfo(path).absoluteFilePath();
+    // A path that names no file on disk may be the game's name of an item.
+    const ItemSource source = ItemSource::of(path, m_context.gameFiles().get(), m_folder ? &*m_folder : nullptr);
+    // Two paths, through a link or in other letter case, may name one file:
+    // the later row would undo the earlier one's changes.
+    QString fileKey;
+    if (source.isArchived()) {
+        fileKey = QStringLiteral("entry ") + source.entryKey();
+    } else {
+        const FileIdentity identity = FileIdentity::of(source.path());
+        fileKey = identity.isValid() && identity.inode() != 0
+            ? QStringLiteral("%1:%2").arg(identity.device()).arg(identity.inode())
+            : QFileInfo(source.path()).absoluteFilePath();
+    }
     const auto [earlier, added] = m_rowOfFile.try_emplace(fileKey, row.number);
     if (!added) {
         fail(row, fileColumn, QStringLiteral("the same file as row %1").arg(earlier->second));
         return;
     }
     QString notice;
-    const std::optional<ItemLoader::Item> item = TableFiles::loadItem(path, m_context.highestItemNumber(), notice);
+    const std::optional<ItemLoader::Item> item = TableFiles::loadItem(source, m_context.highestItemNumber(), notice);
     if (!item) {
         fail(row, fileColumn, notice);
         return;
@@ -167,7 +176,7 @@ void ApplyPlan::checkRow(const Sheet::Row &row)
     }
     m_cells += int(changes.size());
     if (buffer != item->buffer)
-        m_files.push_back({path, std::move(buffer), FieldDiff::lines(*view, *after)});
+        m_files.push_back({path, source, source.savePath(), std::move(buffer), FieldDiff::lines(*view, *after)});
 }
 
 // Whether the file, and the name and description when the table stores them,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/GameItemFolder.h"
+#include "cli/ItemSource.h"
 #include "cli/ItemView.h"
 #include "cli/SheetReaders.h"
 #include "cli/ShowContext.h"
@@ -29,7 +31,9 @@ public:
     // One file's new bytes and what changed in it.
     struct FileChange
     {
-        QString path;
+        QString path;      // as the table names it
+        ItemSource source; // where it was read
+        QString savePath;  // where it is written: the file, or an archived item's new loose copy
         ProtoBuffer buffer;
         QByteArrayList lines; // "FIELD: OLD -> NEW"
     };
@@ -73,6 +77,7 @@ private:
     const Sheet &m_sheet;
     const ShowContext &m_context;
     const bool m_force;
+    std::optional<GameItemFolder> m_folder; // with the game's files
     std::vector<std::pair<int, FieldId>> m_fieldColumns;
     int m_fileColumn = -1;
     int m_fingerprintColumn = -1;
@@ -83,7 +88,7 @@ private:
 
     QStringList m_errors;
     std::vector<FileChange> m_files;
-    std::map<QString, int> m_rowOfFile;                     // by device and inode, else by absolute path
+    std::map<QString, int> m_rowOfFile; // by device and inode, else by absolute path; an archive's entry by its place
     std::map<int, std::pair<int, ItemTexts>> m_textsOfItem; // texts changed, by item number: row, texts
     MessageLines m_lines;                                   // with the texts changed so far
     std::vector<TextChange> m_textChanges;

@@ -190,7 +190,9 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
         error = QStringLiteral("apply reads one table");
         return std::nullopt;
     }
-    if (line.files.isEmpty() && line.filesFrom.isEmpty()) {
+    // table --data with no item file is the table of every item of the game.
+    const bool wholeGame = *command == Command::Table && !line.dataFolder.isEmpty();
+    if (line.files.isEmpty() && line.filesFrom.isEmpty() && !wholeGame) {
         error = QStringLiteral("no item file given");
         return std::nullopt;
     }
@@ -249,6 +251,7 @@ QString CommandLine::helpText()
        protowright-cli extract --data DIR PATH...
        protowright-cli ls --data DIR [PATTERN]
        protowright-cli table [--msg FILE] [--type KIND]... [--files-from LIST|-] [-o FILE.csv|-] ITEM.pro...
+       protowright-cli table --data DIR [--msg FILE] [--type KIND]... [-o FILE.csv|-]
        protowright-cli apply [--msg FILE] [--dry-run] [--force] FILE.csv|FILE.json|-
        protowright-cli picture --data DIR (--inven|--ground) ITEM.pro -o FILE.png|-
        protowright-cli -h | --help | -v | --version
@@ -289,7 +292,11 @@ table  Writes one CSV row per item file (UTF-8, RFC 4180): File, a
        BaseDes, then every field of the item types (--type KIND, repeated,
        keeps those types; a field the row's type lacks is empty). Numbers
        as the editor shows them, list fields as their entries' texts, [n]
-       for a value no entry holds.
+       for a value no entry holds. With --data and no ITEM.pro, every
+       item of the game in its order, the files that the lines of
+       proto/items/items.lst name, loose or archived, each named as the
+       game names it (proto/items/00000143.pro), with a Source column
+       after File (loose, patch000.dat or master.dat).
 apply  Reads such a table (or show --format json; up to 256 MiB, from a
        regular file or -) and stores the cells that differ from the files,
        with set's rules; a changed BaseName or BaseDes is stored in
@@ -297,7 +304,10 @@ apply  Reads such a table (or show --format json; up to 256 MiB, from a
        a bad cell is said as "row R, column NAME: reason" and nothing is
        written. A row whose file, name or description no longer matches
        its Fingerprint, or that has none, is refused unless --force is
-       given. --dry-run prints the changes and writes nothing.
+       given. --dry-run prints the changes and writes nothing. A File
+       that names no file on disk is looked up in the game (--data); a
+       changed item read from an archive is written as a new loose file
+       in the game's item folder, and the archive is never written.
 picture
        Writes the item's inventory (--inven) or ground (--ground) picture,
        the first frame of art/inven/NAME or art/items/NAME in the colours
@@ -319,7 +329,11 @@ Options:
                    up to the count of proto/items/items.lst, and, unless
                    --msg names another, text/english/game/pro_item.msg. A
                    list value that no entry holds is shown as its number
-                   alone, and set keeps it.
+                   alone, and set keeps it. An ITEM.pro that names no
+                   file on disk is the item as the game names it
+                   (proto/items/00000143.pro, letter case aside), read
+                   where the game reads it; set writes a changed item
+                   that is in an archive as a new loose file.
   --codepage NAME  The code page of pro_item.msg and the lists in place of
                    the locale's: windows-1250 to windows-1258 or windows-874
                    (also cp1251, CP1251, 1251, ...).

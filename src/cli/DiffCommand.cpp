@@ -4,6 +4,7 @@
 #include "cli/ErrorNotifier.h"
 #include "cli/FieldDiff.h"
 #include "cli/ItemLoader.h"
+#include "cli/ItemSource.h"
 #include "cli/ItemView.h"
 #include "cli/ShowContext.h"
 #include "record/RecordNotices.h"
@@ -13,7 +14,8 @@ namespace {
 std::optional<ItemView> viewOf(const QString &file, const ShowContext &context, ErrorNotifier &notifier)
 {
     notifier.setFile(file);
-    const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context.highestItemNumber());
+    const std::optional<ItemLoader::Item> item =
+        ItemSource::of(file, context.gameFiles().get()).load(notifier, context.highestItemNumber());
     if (!item)
         return std::nullopt;
     std::optional<ItemView> view = ItemView::of(item->buffer, item->kind, context);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/ErrorNotifier.h"
+#include "gamefiles/GameFiles.h"
 #include "preview/ItemPreview.h"
 #include "record/ItemKind.h"
 #include "record/ProtoBuffer.h"
@@ -27,4 +28,8 @@ public:
     static std::optional<Item> load(const QString &path, ErrorNotifier &notifier,
                                     int highestItemNumber = ItemPreview::BaseHighestItemNumber,
                                     QByteArray *read = nullptr);
+    // The same for an archive's entry that find() found, with the same tests
+    // and messages; a broken entry fails as a broken file does.
+    static std::optional<Item> load(const GameFiles &files, const GameFiles::Found &found, ErrorNotifier &notifier,
+                                    int highestItemNumber, QByteArray *read = nullptr);
 };

@@ -83,7 +83,13 @@ std::optional<ItemView> ItemView::of(const ProtoBuffer &buffer, ItemKind kind, c
 std::optional<ItemView::Loaded> ItemView::load(const QString &file, const ShowContext &context, ErrorNotifier &notifier,
                                                QByteArray *read)
 {
-    std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context.highestItemNumber(), read);
+    return load(ItemSource::of(file, context.gameFiles().get()), context, notifier, read);
+}
+
+std::optional<ItemView::Loaded> ItemView::load(const ItemSource &source, const ShowContext &context,
+                                               ErrorNotifier &notifier, QByteArray *read)
+{
+    std::optional<ItemLoader::Item> item = source.load(notifier, context.highestItemNumber(), read);
     if (!item)
         return std::nullopt;
     std::optional<ItemView> view = of(item->buffer, item->kind, context);

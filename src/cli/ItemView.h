@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/ItemLoader.h"
+#include "cli/ItemSource.h"
 #include "cli/ShowContext.h"
 #include "messages/ItemTexts.h"
 #include "record/FieldId.h"
@@ -37,8 +38,11 @@ public:
     // An item file loaded as the window opens it, and its view; nullopt
     // after the notice of what failed.
     struct Loaded;
-    // read, when given, receives the bytes read (see ItemLoader::load).
+    // read, when given, receives the bytes read (see ItemLoader::load). A
+    // file is looked up as ItemSource::of does with the context's game.
     static std::optional<Loaded> load(const QString &file, const ShowContext &context, ErrorNotifier &notifier,
+                                      QByteArray *read = nullptr);
+    static std::optional<Loaded> load(const ItemSource &source, const ShowContext &context, ErrorNotifier &notifier,
                                       QByteArray *read = nullptr);
     // The caption lines that bytes hold, for a file that cannot be shown:
     // BaseID when they reach it, BaseType when they reach the type byte.

@@ -4,6 +4,7 @@
 #include "cli/Console.h"
 #include "cli/ErrorNotifier.h"
 #include "cli/ItemLoader.h"
+#include "cli/ItemSource.h"
 #include "cli/OutputFile.h"
 #include "cli/PngWriter.h"
 #include "cli/ShowContext.h"
@@ -30,10 +31,11 @@ int PictureCommand::run(const CommandLine &line)
         return CommandLine::UsageError;
     }
     const QString itemFile = line.files.first();
-    if (!OutputFile::notAnInput(line.output, context->sources() << itemFile))
+    const ItemSource source = ItemSource::of(itemFile, context->gameFiles().get());
+    if (!OutputFile::notAnInput(line.output, context->sources() << source.path()))
         return CommandLine::UsageError;
     notifier.setFile(itemFile);
-    const std::optional<ItemLoader::Item> item = ItemLoader::load(itemFile, notifier, context->highestItemNumber());
+    const std::optional<ItemLoader::Item> item = source.load(notifier, context->highestItemNumber());
     if (!item)
         return CommandLine::Failed;
 

@@ -3,8 +3,10 @@
 #include "cli/Console.h"
 #include "cli/FieldDiff.h"
 #include "cli/ItemLoader.h"
+#include "cli/ItemSource.h"
 #include "cli/ItemView.h"
 #include "cli/StoreRules.h"
+#include "cli/TableFiles.h"
 #include "core/FileNameBytes.h"
 #include "core/FileReport.h"
 #include "core/SafeFileWriter.h"
@@ -50,7 +52,8 @@ int SetCommand::run(const CommandLine &line)
 bool SetCommand::setFile(const QString &file, const Assignments &assignments, const ShowContext &context, bool dryRun,
                          ErrorNotifier &notifier, QStringList &saved)
 {
-    const std::optional<ItemLoader::Item> item = ItemLoader::load(file, notifier, context.highestItemNumber());
+    const ItemSource source = ItemSource::of(file, context.gameFiles().get());
+    const std::optional<ItemLoader::Item> item = source.load(notifier, context.highestItemNumber());
     if (!item)
         return false;
     const ChoiceEntries &lists = context.lists();
@@ -107,21 +110,39 @@ bool SetCommand::setFile(const QString &file, const Assignments &assignments, co
         Console::out(report + ": unchanged\n");
         return true;
     }
+    // An archived item is saved to its loose copy, never over a loose file
+    // that appeared since it was read.
+    const QString target = source.savePath();
+    if (source.looseCopyTaken()) {
+        notifier.notice(QStringLiteral("%1: there now; the item read from %2 is not written over it (run set again)")
+                            .arg(target, source.sourceName()));
+        return false;
+    }
     if (dryRun) {
         // What the real run refuses before it writes, a dry run refuses too.
-        if (const Result<void> checked = SafeFileWriter::check(file); !checked) {
+        if (source.isArchived()) {
+            if (!TableFiles::checkWrites({{target, buffer.bytes().size()}}))
+                return false;
+        } else if (const Result<void> checked = SafeFileWriter::check(target); !checked) {
             FileReport::report(checked.failure(), FileAction::Save);
             notifier.failed(checked.failure(), FileAction::Save);
             return false;
         }
     } else {
-        if (const Result<void> written = WriteProtoFile(file, buffer); !written) {
+        if (source.isArchived() && !TableFiles::makeFoldersOf(target))
+            return false;
+        if (const Result<void> written = WriteProtoFile(target, buffer); !written) {
             notifier.failed(written.failure(), FileAction::Save);
             return false;
         }
-        saved.append(file);
+        saved.append(target);
     }
-    report += dryRun ? ": not saved (dry run)\n" : ": saved\n";
+    report += dryRun ? ": not saved (dry run)" : ": saved";
+    // Found through the game: where it went, or would go.
+    if (source.throughGame())
+        report += (dryRun ? ", would be saved to " : " to ")
+            + TerminalText::escaped(FileNameBytes::encodePath(target), TerminalText::Quotes::Kept);
+    report += '\n';
     for (const QByteArray &change : FieldDiff::lines(*before, *after))
         report += "  " + change + '\n';
     Console::out(report);

@@ -121,9 +121,10 @@ bool looksLikeJson(QByteArrayView bytes)
 QStringList knownColumns()
 {
     QStringList names = {
-        QLatin1StringView(TableFormat::FileColumn),         QLatin1StringView(TableFormat::FingerprintColumn),
-        QLatin1StringView(designName(FieldId::ItemNumber)), QLatin1StringView(designName(FieldId::ItemType)),
-        QLatin1StringView(designName(FieldId::Name)),       QLatin1StringView(designName(FieldId::Description))};
+        QLatin1StringView(TableFormat::FileColumn),         QLatin1StringView(TableFormat::SourceColumn),
+        QLatin1StringView(TableFormat::FingerprintColumn),  QLatin1StringView(designName(FieldId::ItemNumber)),
+        QLatin1StringView(designName(FieldId::ItemType)),   QLatin1StringView(designName(FieldId::Name)),
+        QLatin1StringView(designName(FieldId::Description))};
     for (const FieldId field : TableFormat::fieldColumns({}))
         names.append(QLatin1StringView(designName(field)));
     return names;

@@ -3,7 +3,10 @@
 #include "cli/Console.h"
 #include "cli/Csv.h"
 #include "cli/ErrorNotifier.h"
+#include "cli/GameItemFolder.h"
+#include "cli/GameItemList.h"
 #include "cli/ItemLoader.h"
+#include "cli/ItemSource.h"
 #include "cli/ItemView.h"
 #include "cli/OutputFile.h"
 #include "cli/ShowContext.h"
@@ -35,13 +38,38 @@ int TableCommand::run(const CommandLine &line)
     const std::optional<ShowContext> context = ShowContext::load(line, notifier);
     if (!context)
         return CommandLine::UsageError;
-    if (!OutputFile::notAnInput(line.output, context->sources() + line.files))
+    const GameFiles *game = context->gameFiles().get();
+    std::optional<GameItemFolder> folder;
+    if (game)
+        folder.emplace(*game);
+
+    // No item file given: every item of the game, in its order (the command
+    // line asks for --data then), with where each was found.
+    const bool wholeGame = line.files.isEmpty();
+    bool failed = false;
+    std::vector<ItemSource> items;
+    if (wholeGame) {
+        std::optional<std::vector<ItemSource>> listed = GameItemList::read(*game, *folder, failed);
+        if (!listed)
+            return CommandLine::UsageError;
+        items = std::move(*listed);
+    } else {
+        items.reserve(std::size_t(line.files.size()));
+        for (const QString &file : line.files)
+            items.push_back(ItemSource::of(file, game, folder ? &*folder : nullptr));
+    }
+    QStringList inputs = context->sources();
+    for (const ItemSource &item : items)
+        inputs.append(item.path());
+    if (!OutputFile::notAnInput(line.output, inputs))
         return CommandLine::UsageError;
     const bool toStandardOutput = OutputFile::isStandardOutput(line.output);
 
     const std::vector<FieldId> columns = TableFormat::fieldColumns(kinds);
-    QList<QByteArray> header = {TableFormat::FileColumn, TableFormat::FingerprintColumn,
-                                designName(FieldId::ItemNumber), designName(FieldId::ItemType)};
+    QList<QByteArray> header = {TableFormat::FileColumn};
+    if (wholeGame)
+        header << TableFormat::SourceColumn;
+    header << TableFormat::FingerprintColumn << designName(FieldId::ItemNumber) << designName(FieldId::ItemType);
     const bool texts = context->lines() != nullptr;
     if (texts)
         header << designName(FieldId::Name) << designName(FieldId::Description);
@@ -50,13 +78,12 @@ int TableCommand::run(const CommandLine &line)
     QByteArray out;
     Csv::appendRecord(out, header);
 
-    bool failed = false;
     // A row's fields by FieldId; the cells are written straight into the
     // output, as a table of thousands of files has hundreds of thousands.
     std::array<const ItemView::Field *, FieldCount> fieldOf{};
-    for (const QString &file : line.files) {
-        notifier.setFile(file);
-        const std::optional<ItemView::Loaded> loaded = ItemView::load(file, *context, notifier);
+    for (const ItemSource &source : items) {
+        notifier.setFile(source.given());
+        const std::optional<ItemView::Loaded> loaded = ItemView::load(source, *context, notifier);
         if (!loaded) {
             failed = true;
             continue;
@@ -65,8 +92,12 @@ int TableCommand::run(const CommandLine &line)
         const ItemView *view = &loaded->view;
         if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), item->kind) == kinds.end())
             continue;
-        Csv::appendText(out, file.toUtf8());
+        Csv::appendText(out, source.given().toUtf8());
         out += ',';
+        if (wholeGame) {
+            Csv::appendText(out, source.sourceName().toUtf8());
+            out += ',';
+        }
         out += TableFormat::fingerprint(item->buffer.bytes(), texts ? &*view->texts() : nullptr);
         out += ',';
         out += QByteArray::number(view->itemNumber());

@@ -13,13 +13,15 @@
 #include <vector>
 
 // The columns and cells of the table that table writes and apply reads: the
-// file, a fingerprint of its bytes, the item number and type, the name and
-// description, then the fields of every item type asked for, named as show
-// and set name them.
+// file, in a table of the whole game where the game found it, a fingerprint
+// of its bytes, the item number and type, the name and description, then the
+// fields of every item type asked for, named as show and set name them.
 class TableFormat
 {
 public:
     static constexpr const char FileColumn[] = "File";
+    // "loose" or the archive's name; apply reads it as information only.
+    static constexpr const char SourceColumn[] = "Source";
     static constexpr const char FingerprintColumn[] = "Fingerprint";
 
     // The field columns of the item types (every type when none is given):

@@ -113,6 +113,39 @@ private slots:
         }
     }
 
+    // An item given as the game names it, letter case aside and with "\",
+    // from another folder: the same picture as the file gives; the item
+    // itself is no output.
+    void itemByTheGamesName()
+    {
+        const PictureGame game;
+        QCOMPARE(game.picture("--inven").exitCode, 0);
+        const QByteArray png = readBytes(game.path("out.png"));
+        QVERIFY(!png.isEmpty());
+        QVERIFY(writeFile(game.path("proto/items/Sword.PRO"), readBytes(game.path("SWORD.PRO"))));
+        QVERIFY(QFile::remove(game.path("SWORD.PRO")));
+        QTemporaryDir elsewhere;
+        const auto picture = [&](const QString &output) {
+            return runProgram(Cli,
+                              {QStringLiteral("picture"), QStringLiteral("--data"), game.dir.path(),
+                               QStringLiteral("--inven"), QStringLiteral("PROTO\\Items\\SWORD.PRO"),
+                               QStringLiteral("-o"), output},
+                              elsewhere.path());
+        };
+        const ProgramRun run = picture(QStringLiteral("game.png"));
+        QCOMPARE(run.err + run.reasons, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(readBytes(elsewhere.filePath(QStringLiteral("game.png"))), png);
+
+        const QString item = game.path("proto/items/Sword.PRO");
+        const QByteArray before = readBytes(item);
+        const ProgramRun refused = picture(item);
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY2(refused.err.startsWith("protowright-cli: -o " + item.toUtf8() + " is the input "),
+                 refused.err.constData());
+        QCOMPARE(readBytes(item), before);
+    }
+
     // No picture: exit 1, the reason after the item's name, and no file.
     void noPicture_data()
     {

@@ -2,6 +2,7 @@
 // the table's form, a table applied back unchanged or with changed cells,
 // the cells and files that stop every write, and a spreadsheet's round trip.
 #include "CliSamples.h"
+#include "CsvTable.h"
 #include "ProgramRun.h"
 #include "PseudoTerminal.h"
 
@@ -29,6 +30,7 @@ const QString Messages = QStringLiteral("pro_item.msg");
 const QString NotItem = QStringLiteral("bad_text_id.pro");
 
 using Run = ProgramRun;
+using Table = CsvTable;
 
 Run cli(const QStringList &arguments, const QString &folder, const QByteArray &input = QByteArray())
 {
@@ -57,77 +59,6 @@ QByteArray withChanges(QByteArray bytes, const QString &changes)
     }
     return bytes;
 }
-
-// A CSV table read and written here on its own, plainly, so that the tool's
-// reader and writer are checked against another.
-struct Table
-{
-    QList<QStringList> rows; // the header first
-
-    static Table parse(const QByteArray &bytes)
-    {
-        Table table;
-        QStringList row;
-        QString cell;
-        bool quoted = false;
-        const QString text = QString::fromUtf8(bytes);
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (quoted) {
-                if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"')
-                    cell += text.at(++i);
-                else if (c == u'"')
-                    quoted = false;
-                else
-                    cell += c;
-            } else if (c == u'"') {
-                quoted = true;
-            } else if (c == u',') {
-                row.append(std::exchange(cell, QString()));
-            } else if (c == u'\n') {
-                row.append(std::exchange(cell, QString()));
-                table.rows.append(std::exchange(row, QStringList()));
-            } else if (c != u'\r') {
-                cell += c;
-            }
-        }
-        return table;
-    }
-
-    QByteArray toCsv(const QByteArray &lineEnd = "\r\n") const
-    {
-        QByteArray out;
-        for (const QStringList &row : rows) {
-            QStringList cells;
-            for (QString cell : row)
-                cells.append(u'"' + cell.replace(u'"', QStringLiteral("\"\"")) + u'"');
-            out += cells.join(u',').toUtf8() + lineEnd;
-        }
-        return out;
-    }
-
-    qsizetype column(const QString &name) const { return rows.at(0).indexOf(name); }
-    // The row of a file, counted as a spreadsheet counts: the header is 1.
-    qsizetype rowOf(const QString &file) const
-    {
-        for (qsizetype i = 1; i < rows.size(); ++i) {
-            if (rows.at(i).at(column(QStringLiteral("File"))) == file)
-                return i;
-        }
-        return -1;
-    }
-    QString cell(const QString &file, const QString &column) const
-    {
-        return rows.at(rowOf(file)).at(this->column(column));
-    }
-    bool set(const QString &file, const QString &column, const QString &value)
-    {
-        if (rowOf(file) < 0 || this->column(column) < 0)
-            return false;
-        rows[rowOf(file)][this->column(column)] = value;
-        return true;
-    }
-};
 
 QStringList tableArguments(const QStringList &files, bool messages = true)
 {
@@ -758,7 +689,8 @@ private slots:
             << QByteArray("t.csv: the table has no File column; its header is separated by tabs, not by commas: "
                           "save the table with comma as the separator\n")
             << csv << qint64(0);
-        // COLUMNS: every column table writes, in its order.
+        // COLUMNS: every column table writes, in its order, with the Source
+        // of a table of the whole game after File.
         QTest::newRow("a column no field has")
             << QByteArray("File,Fingerprint,baseprice\r\nSWORD.PRO,sha256:0,1\r\n") << true << 1
             << QByteArray("t.csv: no column is named baseprice (letter case counts: BasePrice); the columns are "
@@ -793,7 +725,7 @@ private slots:
         QVERIFY(copySamples(dir));
         if (err.contains("COLUMNS")) {
             const QByteArray made = cli(tableArguments({QStringLiteral("SWORD.PRO")}), dir.path()).out;
-            err.replace("COLUMNS", made.left(made.indexOf('\r')).replace(",", ", "));
+            err.replace("COLUMNS", made.left(made.indexOf('\r')).replace("File,", "File,Source,").replace(",", ", "));
         }
         QByteArray input;
         if (source == u"-") {
