@@ -104,7 +104,7 @@ void ApplyPlan::checkRow(const Sheet::Row &row)
         return;
     }
     QString notice;
-    const std::optional<ItemLoader::Item> item = TableFiles::loadItem(source, m_context.highestItemNumber(), notice);
+    const std::optional<ItemLoader::Item> item = TableFiles::loadItem(source, m_context.itemTest(), notice);
     if (!item) {
         fail(row, fileColumn, notice);
         return;

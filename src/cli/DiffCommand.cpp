@@ -15,7 +15,7 @@ std::optional<ItemView> viewOf(const QString &file, const ShowContext &context, 
 {
     notifier.setFile(file);
     const std::optional<ItemLoader::Item> item =
-        ItemSource::of(file, context.gameFiles().get()).load(notifier, context.highestItemNumber());
+        ItemSource::of(file, context.gameFiles().get()).load(notifier, context.itemTest());
     if (!item)
         return std::nullopt;
     std::optional<ItemView> view = ItemView::of(item->buffer, item->kind, context);

@@ -11,22 +11,22 @@ namespace {
 
 // The item test on the first bytes of a file too big to open: which of the
 // two the window would say.
-void refuseTooBig(QByteArrayView firstBytes, ErrorNotifier &notifier, int highestItemNumber, QByteArray *read)
+void refuseTooBig(QByteArrayView firstBytes, ErrorNotifier &notifier, ItemTest itemTest, QByteArray *read)
 {
     if (read)
         *read = firstBytes.toByteArray();
-    notifier.notice(ItemPreview::isItemFile(firstBytes, highestItemNumber) ? RecordNotices::tooBig()
+    notifier.notice(ItemPreview::isItemFile(firstBytes, itemTest) ? RecordNotices::tooBig()
                                                                            : RecordNotices::notItemFile());
 }
 
 // The tests after a whole read, wherever the bytes came from.
-std::optional<ItemLoader::Item> itemOf(QByteArray bytes, ErrorNotifier &notifier, int highestItemNumber,
+std::optional<ItemLoader::Item> itemOf(QByteArray bytes, ErrorNotifier &notifier, ItemTest itemTest,
                                        QByteArray *read)
 {
     ProtoBuffer buffer(std::move(bytes));
     if (read)
         *read = buffer.bytes();
-    if (!ItemPreview::isItemFile(buffer.bytes(), highestItemNumber)) {
+    if (!ItemPreview::isItemFile(buffer.bytes(), itemTest)) {
         notifier.notice(RecordNotices::notItemFile());
         return std::nullopt;
     }
@@ -40,7 +40,7 @@ std::optional<ItemLoader::Item> itemOf(QByteArray bytes, ErrorNotifier &notifier
 
 } // namespace
 
-std::optional<ItemLoader::Item> ItemLoader::load(const QString &path, ErrorNotifier &notifier, int highestItemNumber,
+std::optional<ItemLoader::Item> ItemLoader::load(const QString &path, ErrorNotifier &notifier, ItemTest itemTest,
                                                  QByteArray *read)
 {
     // A file too big to open is not read whole; the item test comes first,
@@ -50,7 +50,7 @@ std::optional<ItemLoader::Item> ItemLoader::load(const QString &path, ErrorNotif
         char first[ItemPreview::FirstByteCount];
         const qsizetype got = ItemPreview::readFirstBytes(path, first);
         if (got >= 0) {
-            refuseTooBig(QByteArrayView(first, got), notifier, highestItemNumber, read);
+            refuseTooBig(QByteArrayView(first, got), notifier, itemTest, read);
             return std::nullopt;
         }
     }
@@ -59,11 +59,11 @@ std::optional<ItemLoader::Item> ItemLoader::load(const QString &path, ErrorNotif
         notifier.failed(bytes.failure(), FileAction::Load);
         return std::nullopt;
     }
-    return itemOf(std::move(*bytes), notifier, highestItemNumber, read);
+    return itemOf(std::move(*bytes), notifier, itemTest, read);
 }
 
 std::optional<ItemLoader::Item> ItemLoader::load(const GameFiles &files, const GameFiles::Found &found,
-                                                 ErrorNotifier &notifier, int highestItemNumber, QByteArray *read)
+                                                 ErrorNotifier &notifier, ItemTest itemTest, QByteArray *read)
 {
     // The entry's size is known without reading it; its first bytes are
     // those of its content, read within the bound of any game file.
@@ -76,8 +76,8 @@ std::optional<ItemLoader::Item> ItemLoader::load(const GameFiles &files, const G
     }
     if (tooBig) {
         refuseTooBig(QByteArrayView(*bytes).first(std::min<qsizetype>(bytes->size(), ItemPreview::FirstByteCount)),
-                     notifier, highestItemNumber, read);
+                     notifier, itemTest, read);
         return std::nullopt;
     }
-    return itemOf(*bytes, notifier, highestItemNumber, read);
+    return itemOf(*bytes, notifier, itemTest, read);
 }

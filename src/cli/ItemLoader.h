@@ -26,10 +26,10 @@ public:
     // given, receives the bytes read: the whole file, or only its first
     // bytes for one too big to open.
     static std::optional<Item> load(const QString &path, ErrorNotifier &notifier,
-                                    int highestItemNumber = ItemPreview::BaseHighestItemNumber,
+                                    ItemTest itemTest = {},
                                     QByteArray *read = nullptr);
     // The same for an archive's entry that find() found, with the same tests
     // and messages; a broken entry fails as a broken file does.
     static std::optional<Item> load(const GameFiles &files, const GameFiles::Found &found, ErrorNotifier &notifier,
-                                    int highestItemNumber, QByteArray *read = nullptr);
+                                    ItemTest itemTest, QByteArray *read = nullptr);
 };

@@ -57,9 +57,9 @@ QString ItemSource::entryKey() const
     return isArchived() ? QStringLiteral("%1:%2").arg(m_found.archive).arg(m_found.entry) : QString();
 }
 
-std::optional<ItemLoader::Item> ItemSource::load(ErrorNotifier &notifier, int highestItemNumber, QByteArray *read) const
+std::optional<ItemLoader::Item> ItemSource::load(ErrorNotifier &notifier, ItemTest itemTest, QByteArray *read) const
 {
     if (isArchived())
-        return ItemLoader::load(*m_files, m_found, notifier, highestItemNumber, read);
-    return ItemLoader::load(m_path, notifier, highestItemNumber, read);
+        return ItemLoader::load(*m_files, m_found, notifier, itemTest, read);
+    return ItemLoader::load(m_path, notifier, itemTest, read);
 }

@@ -89,7 +89,7 @@ std::optional<ItemView::Loaded> ItemView::load(const QString &file, const ShowCo
 std::optional<ItemView::Loaded> ItemView::load(const ItemSource &source, const ShowContext &context,
                                                ErrorNotifier &notifier, QByteArray *read)
 {
-    std::optional<ItemLoader::Item> item = source.load(notifier, context.highestItemNumber(), read);
+    std::optional<ItemLoader::Item> item = source.load(notifier, context.itemTest(), read);
     if (!item)
         return std::nullopt;
     std::optional<ItemView> view = of(item->buffer, item->kind, context);

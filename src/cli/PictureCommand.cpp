@@ -35,7 +35,7 @@ int PictureCommand::run(const CommandLine &line)
     if (!OutputFile::notAnInput(line.output, context->sources() << source.path()))
         return CommandLine::UsageError;
     notifier.setFile(itemFile);
-    const std::optional<ItemLoader::Item> item = source.load(notifier, context->highestItemNumber());
+    const std::optional<ItemLoader::Item> item = source.load(notifier, context->itemTest());
     if (!item)
         return CommandLine::Failed;
 

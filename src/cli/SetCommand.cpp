@@ -53,7 +53,7 @@ bool SetCommand::setFile(const QString &file, const Assignments &assignments, co
                          ErrorNotifier &notifier, QStringList &saved)
 {
     const ItemSource source = ItemSource::of(file, context.gameFiles().get());
-    const std::optional<ItemLoader::Item> item = source.load(notifier, context.highestItemNumber());
+    const std::optional<ItemLoader::Item> item = source.load(notifier, context.itemTest());
     if (!item)
         return false;
     const ChoiceEntries &lists = context.lists();

@@ -38,8 +38,8 @@ public:
     // The same for what the command line names: --msg, --data, --codepage.
     static std::optional<ShowContext> load(const CommandLine &line, ErrorNotifier &notifier);
 
-    // The item test's highest item number.
-    int highestItemNumber() const { return m_game.highestItemNumber(); }
+    // The item test: with a game, as the game reads the text id.
+    ItemTest itemTest() const { return m_game.itemTest(); }
 
     const ChoiceEntries &lists() const { return m_lists; }
     // An entry's text in UTF-8, as the output writes it.

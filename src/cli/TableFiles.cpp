@@ -21,11 +21,11 @@
 #include <unistd.h>
 #endif
 
-std::optional<ItemLoader::Item> TableFiles::loadItem(const ItemSource &source, int highestItemNumber, QString &notice)
+std::optional<ItemLoader::Item> TableFiles::loadItem(const ItemSource &source, ItemTest itemTest, QString &notice)
 {
     ErrorNotifier kept;
     kept.keepFirstIn(&notice);
-    return source.load(kept, highestItemNumber);
+    return source.load(kept, itemTest);
 }
 
 namespace {

@@ -16,7 +16,7 @@ class TableFiles
 {
 public:
     // nullopt with the window's notice of the first test it fails.
-    static std::optional<ItemLoader::Item> loadItem(const ItemSource &source, int highestItemNumber, QString &notice);
+    static std::optional<ItemLoader::Item> loadItem(const ItemSource &source, ItemTest itemTest, QString &notice);
     // False after the reason on standard error; the old file is then whole.
     static bool writeItem(const QString &path, const ProtoBuffer &buffer);
     static bool writeMessages(const QString &path, const MessageLines &lines);
