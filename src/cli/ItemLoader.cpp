@@ -16,12 +16,11 @@ void refuseTooBig(QByteArrayView firstBytes, ErrorNotifier &notifier, ItemTest i
     if (read)
         *read = firstBytes.toByteArray();
     notifier.notice(ItemPreview::isItemFile(firstBytes, itemTest) ? RecordNotices::tooBig()
-                                                                           : RecordNotices::notItemFile());
+                                                                  : RecordNotices::notItemFile());
 }
 
 // The tests after a whole read, wherever the bytes came from.
-std::optional<ItemLoader::Item> itemOf(QByteArray bytes, ErrorNotifier &notifier, ItemTest itemTest,
-                                       QByteArray *read)
+std::optional<ItemLoader::Item> itemOf(QByteArray bytes, ErrorNotifier &notifier, ItemTest itemTest, QByteArray *read)
 {
     ProtoBuffer buffer(std::move(bytes));
     if (read)

@@ -25,8 +25,7 @@ public:
     // nullopt after the notice of the first test the file fails. read, when
     // given, receives the bytes read: the whole file, or only its first
     // bytes for one too big to open.
-    static std::optional<Item> load(const QString &path, ErrorNotifier &notifier,
-                                    ItemTest itemTest = {},
+    static std::optional<Item> load(const QString &path, ErrorNotifier &notifier, ItemTest itemTest = {},
                                     QByteArray *read = nullptr);
     // The same for an archive's entry that find() found, with the same tests
     // and messages; a broken entry fails as a broken file does.

@@ -46,8 +46,7 @@ public:
     QString entryKey() const;
 
     // The item with the window's tests; nullopt after the notice.
-    std::optional<ItemLoader::Item> load(ErrorNotifier &notifier, ItemTest itemTest,
-                                         QByteArray *read = nullptr) const;
+    std::optional<ItemLoader::Item> load(ErrorNotifier &notifier, ItemTest itemTest, QByteArray *read = nullptr) const;
 
 private:
     QString m_given;
