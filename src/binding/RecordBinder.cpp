@@ -203,7 +203,8 @@ QString RecordBinder::nameShown() const
 
 QString RecordBinder::descriptionShown() const
 {
-    return m_ui.BaseDes->text();
+    // A disabled box says that the item has no description line.
+    return m_ui.BaseDes->isEnabled() ? m_ui.BaseDes->text() : QString();
 }
 
 void RecordBinder::markSaved()

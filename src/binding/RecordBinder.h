@@ -48,7 +48,8 @@ public:
     // Replaces, in lines, the shown item's name line, and its description
     // line when the description box is enabled, with the window's texts.
     void storeTexts(MessageLines &lines) const;
-    // The name and description as the window holds them.
+    // The name and description as the window holds them; no description
+    // when the item has no description line.
     QString nameShown() const;
     QString descriptionShown() const;
 

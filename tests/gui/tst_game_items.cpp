@@ -151,6 +151,8 @@ private slots:
     void patternFindsItems();
     void patternWithoutGameIsAMissingFile();
     void saveAsUnderAnArchivedNameAsks();
+    void saveAsANewNameOffersANewItem_data();
+    void saveAsANewNameOffersANewItem();
 };
 
 void TstGameItems::initTestCase()
@@ -412,6 +414,72 @@ void TstGameItems::saveAsUnderAnArchivedNameAsks()
     run.editor.commands->SaveAs();
     QCOMPARE(run.editor.dialogs.texts(), QStringList{QStringLiteral("File already exist, overwrite it?")});
     QCOMPARE(readBytes(QDir(game.itemFolder).filePath(QStringLiteral("00000001.pro"))), item(3, 34));
+}
+
+void TstGameItems::saveAsANewNameOffersANewItem_data()
+{
+    QTest::addColumn<Dialogs::Answer>("answer");
+    QTest::newRow("added") << Dialogs::Answer::Yes;
+    QTest::newRow("plain file") << Dialogs::Answer::No;
+    QTest::newRow("nothing") << Dialogs::Answer::Cancel;
+}
+
+// Save As into the game's item folder under a name the list does not hold:
+// Yes adds the record as item 4 (file, list line, name lines), and the
+// window shows it; No saves a plain file; Cancel writes nothing.
+void TstGameItems::saveAsANewNameOffersANewItem()
+{
+    QFETCH(Dialogs::Answer, answer);
+    ItemsGame game(false);
+    QVERIFY(game.made);
+    const QByteArray archive = readBytes(game.master);
+    GameEditor run(game);
+    QVERIFY(run.started);
+    run.open({QStringLiteral("00000003.pro")});
+    run.setPrice(QStringLiteral("44"));
+    run.editor.control<QLineEdit>("BaseName")->setText(QStringLiteral("Long Sling"));
+    run.editor.commands->MsgEnableSave();
+    run.editor.dialogs.clear();
+    run.editor.dialogs.answers.enqueue(answer);
+    run.editor.dialogs.onModal = [](QDialog &dialog) {
+        auto &chooser = dynamic_cast<FormDlg &>(dialog);
+        chooser.ui().Text1->setText(QStringLiteral("00000004.pro"));
+        chooser.ui().OKButton->click();
+    };
+    run.editor.commands->SaveAs();
+    QCOMPARE(run.editor.dialogs.texts(), QStringList{QStringLiteral("Add 00000004.pro to the game as item 4?")});
+
+    const QString added = QDir(game.itemFolder).filePath(QStringLiteral("00000004.pro"));
+    const QString list = QDir(game.itemFolder).filePath(QStringLiteral("items.lst"));
+    const QString messages = game.dir.filePath(QStringLiteral("data/text/english/game/pro_item.msg"));
+    QCOMPARE(readBytes(game.master), archive);
+    if (answer == Dialogs::Answer::Cancel) {
+        QVERIFY(!QFileInfo::exists(game.dir.filePath(QStringLiteral("data"))));
+        QCOMPARE(run.editor.state.edit.currentPath,
+                 QDir::toNativeSeparators(QDir(game.itemFolder).filePath(QStringLiteral("00000003.pro"))));
+        return;
+    }
+    if (answer == Dialogs::Answer::No) {
+        QCOMPARE(readBytes(added), item(3, 44));
+        QVERIFY(!QFileInfo::exists(list));
+        return;
+    }
+    QByteArray expected = item(3, 44);
+    putField(expected, 0x03, 4, 4);
+    putField(expected, 0x07, 4, 400);
+    QCOMPARE(readBytes(added), expected);
+    QCOMPARE(readBytes(list), QByteArray("00000001.pro\r\n00000002.pro\r\n00000003.pro\r\n00000004.pro\r\n"));
+    QVERIFY(readBytes(messages).endsWith("{400}{}{Long Sling}\r\n{401}{}{}\r\n"));
+    // The window shows the new item, its file the open file.
+    QCOMPARE(run.editor.control<QLabel>("BaseID")->text(), QStringLiteral("4"));
+    QCOMPARE(run.editor.control<QLineEdit>("BaseName")->text(), QStringLiteral("Long Sling"));
+    QCOMPARE(run.editor.state.edit.currentPath, QDir::toNativeSeparators(added));
+    QCOMPARE(run.editor.form->windowTitle(),
+             QStringLiteral("Protowright - 00000004.pro (%1)").arg(QDir::toNativeSeparators(game.itemFolder)));
+    // The Open window sees it at once.
+    QStringList rows;
+    run.open({}, [&](FormDlg &chooser) { rows = rowsOf(chooser.session().rows()); });
+    QVERIFY2(rows.contains(QStringLiteral("00000004.pro|Long Sling|")), qPrintable(rows.join(u',')));
 }
 
 QTEST_MAIN(TstGameItems)
