@@ -23,11 +23,41 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include <array>
 #include <cstring>
 #include <iostream>
 
 namespace {
+
+// Each iteration runs the measured command and its floor, each in turn
+// first, so that both see the same load on the machine; a run that ends
+// with another exit code than expected fails the benchmark.
+void runInTurn(benchmark::State &state, const std::function<ToolRun::Result()> &measured, int measuredExit,
+               const std::function<ToolRun::Result()> &floor, int floorExit)
+{
+    double floorSeconds = 0;
+    bool ran = true;
+    bool floorFirst = false;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == floorFirst) {
+                const ToolRun::Result result = floor();
+                ran = ran && result.exitCode == floorExit;
+                floorSeconds += result.seconds;
+            } else {
+                const ToolRun::Result result = measured();
+                ran = ran && result.exitCode == measuredExit;
+                state.SetIterationTime(result.seconds);
+            }
+        }
+        floorFirst = !floorFirst;
+    }
+    if (!ran)
+        state.SkipWithError("a run did not end as expected");
+    setFloor(state, "floor_s", floorSeconds);
+}
 
 const QString Cli = QStringLiteral(PW_CLI_PROGRAM);
 
@@ -60,28 +90,9 @@ void TableOfFiles(benchmark::State &state, const QString &folder)
         return;
     }
     const QString reader = QStringLiteral(PW_READ_FILES_PROGRAM);
-    double tableSeconds = 0;
-    double floorSeconds = 0;
-    bool ran = true;
-    bool floorFirst = false;
-    for (auto _ : state) {
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == floorFirst) {
-                const ToolRun::Result result = ToolRun::run(reader, files, folder);
-                ran = ran && result.exitCode == 0;
-                floorSeconds += result.seconds;
-            } else {
-                const ToolRun::Result result = ToolRun::run(Cli, table, folder);
-                ran = ran && result.exitCode == 1;
-                tableSeconds += result.seconds;
-                state.SetIterationTime(result.seconds);
-            }
-        }
-        floorFirst = !floorFirst;
-    }
-    if (!ran)
-        state.SkipWithError("a run did not end as expected");
-    setFloor(state, "floor_s", floorSeconds);
+    runInTurn(
+        state, [&] { return ToolRun::run(Cli, table, folder); }, 1, [&] { return ToolRun::run(reader, files, folder); },
+        0);
 }
 
 // 1,000 item files that pass the item test, copied from the folder, and a
@@ -238,28 +249,8 @@ void TableOfGame(benchmark::State &state, const QString &root, bool made)
             return;
         }
     }
-    double gameSeconds = 0;
-    double floorSeconds = 0;
-    bool ran = true;
-    bool floorFirst = false;
-    for (auto _ : state) {
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == floorFirst) {
-                const ToolRun::Result result = ToolRun::run(Cli, loose, items);
-                ran = ran && result.exitCode == 0;
-                floorSeconds += result.seconds;
-            } else {
-                const ToolRun::Result result = ToolRun::run(Cli, game, items);
-                ran = ran && result.exitCode == 0;
-                gameSeconds += result.seconds;
-                state.SetIterationTime(result.seconds);
-            }
-        }
-        floorFirst = !floorFirst;
-    }
-    if (!ran)
-        state.SkipWithError("a run did not end as expected");
-    setFloor(state, "floor_s", floorSeconds);
+    runInTurn(
+        state, [&] { return ToolRun::run(Cli, game, items); }, 0, [&] { return ToolRun::run(Cli, loose, items); }, 0);
 }
 
 // A game folder whose master.dat holds count empty stored entries named as

@@ -63,17 +63,6 @@ QByteArray golden(const QString &sample, const QString &kind)
     return readBytes(goldenPath(sample, kind));
 }
 
-// Byte changes written as "30:0000015E 0A:002E": at hex offset, these bytes.
-QByteArray withChanges(QByteArray bytes, const QString &changes)
-{
-    for (const QString &change : changes.split(u' ', Qt::SkipEmptyParts)) {
-        const qsizetype offset = change.section(u':', 0, 0).toLongLong(nullptr, 16);
-        const QByteArray replacement = QByteArray::fromHex(change.section(u':', 1).toLatin1());
-        bytes.replace(offset, replacement.size(), replacement);
-    }
-    return bytes;
-}
-
 // "Field: old -> new" gives the line that show prints afterwards.
 QByteArray shownLineAfter(const QString &change)
 {

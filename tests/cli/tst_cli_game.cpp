@@ -28,17 +28,6 @@ Run cli(const QStringList &arguments, const QString &folder)
     return runProgram(Cli, arguments, folder);
 }
 
-// Byte changes written as "30:0000015E 0A:002E": at hex offset, these bytes.
-QByteArray withChanges(QByteArray bytes, const QString &changes)
-{
-    for (const QString &change : changes.split(u' ', Qt::SkipEmptyParts)) {
-        const qsizetype offset = change.section(u':', 0, 0).toLongLong(nullptr, 16);
-        const QByteArray replacement = QByteArray::fromHex(change.section(u':', 1).toLatin1());
-        bytes.replace(offset, replacement.size(), replacement);
-    }
-    return bytes;
-}
-
 // A sample as item number of the game: the number and its text id.
 QByteArray itemBytes(const char *sample, int number)
 {
