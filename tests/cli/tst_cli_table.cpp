@@ -49,17 +49,6 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     return files;
 }
 
-// Byte changes written as "30:0000015E 0A:002E": at hex offset, these bytes.
-QByteArray withChanges(QByteArray bytes, const QString &changes)
-{
-    for (const QString &change : changes.split(u' ', Qt::SkipEmptyParts)) {
-        const qsizetype offset = change.section(u':', 0, 0).toLongLong(nullptr, 16);
-        const QByteArray replacement = QByteArray::fromHex(change.section(u':', 1).toLatin1());
-        bytes.replace(offset, replacement.size(), replacement);
-    }
-    return bytes;
-}
-
 QStringList tableArguments(const QStringList &files, bool messages = true)
 {
     QStringList arguments = {QStringLiteral("table")};
