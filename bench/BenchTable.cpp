@@ -31,7 +31,8 @@ QString processorName()
 void BenchTable::print(QTextStream &out) const
 {
     out << "\n" << m_table.text(processorName(), QDate::currentDate().toString(Qt::ISODate));
-    out << "\nEvery target met: " << (m_table.allTargetsMet() ? "yes" : "no") << "\n";
+    if (!m_reporter.failed().empty())
+        out << "\n";
     for (const std::string &failure : m_reporter.failed())
         out << "Failed: " << QString::fromStdString(failure) << "\n";
     out.flush();

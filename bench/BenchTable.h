@@ -34,8 +34,14 @@ public:
         m_table.addRow(what, measured, floor, ratio, target, met);
     }
 
-    // The table, whether every target was met, and the benchmarks that failed.
+    // The table and the benchmarks that failed.
     void print(QTextStream &out) const;
+    // The rows not met and the benchmarks that failed, for scripts/bench.sh
+    // (PerformanceTable::writeVerdictRecords).
+    bool writeVerdictRecords(const QString &path) const
+    {
+        return m_table.writeVerdictRecords(path, m_reporter.failed());
+    }
 
 private:
     const MedianReporter &m_reporter;

@@ -1,19 +1,45 @@
 #include "PerformanceTable.h"
 
+#include <QFile>
+
+namespace {
+
+// A field of a record: on one line, and without the tab that ends it.
+QString field(QString text)
+{
+    return text.replace(u'\t', u' ').replace(u'\n', u' ');
+}
+
+} // namespace
+
 void PerformanceTable::addRow(const QString &what, const QString &measured, const QString &floor, const QString &ratio,
                               const QString &target, Met met)
 {
+    if (met != Met::NoTarget)
+        ++m_targets;
     if (met == Met::No)
-        m_allMet = false;
+        m_missed.append({what, measured, floor, ratio, target});
     const QString metText = met == Met::Yes ? QStringLiteral("yes")
         : met == Met::No                    ? QStringLiteral("no")
                                             : QStringLiteral("-");
     m_rows.append({what, measured, floor, ratio, target, metText});
 }
 
-bool PerformanceTable::allTargetsMet() const
+bool PerformanceTable::writeVerdictRecords(const QString &path, const std::vector<std::string> &failures) const
 {
-    return m_allMet;
+    QString records;
+    for (const QStringList &row : m_missed) {
+        QStringList fields{QStringLiteral("missed")};
+        for (const QString &text : row)
+            fields.append(field(text));
+        records += fields.join(u'\t') + u'\n';
+    }
+    for (const std::string &failure : failures)
+        records += QStringLiteral("failed\t") + field(QString::fromStdString(failure)) + u'\n';
+    records += QStringLiteral("checked\t%1\n").arg(m_targets);
+    QFile file(path);
+    const QByteArray bytes = records.toUtf8();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 QString PerformanceTable::duration(double seconds)

@@ -58,11 +58,13 @@ int main(int argc, char *argv[])
         return BenchInputs(inputsOnly).make() ? 0 : 1;
     }
     const QString inputsFolder = flagValue(argc, argv, "--inputs");
+    // --verdict-file=FILE: where the rows not met go for scripts/bench.sh.
+    const QString verdictFile = flagValue(argc, argv, "--verdict-file");
 
     // Medians need repetitions; the flags given on the command line win.
     std::vector<char *> arguments;
     for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--inputs", 8) != 0)
+        if (std::strncmp(argv[i], "--inputs", 8) != 0 && std::strncmp(argv[i], "--verdict-file", 14) != 0)
             arguments.push_back(argv[i]);
     }
     char repetitions[] = "--benchmark_repetitions=5";
@@ -138,5 +140,9 @@ int main(int argc, char *argv[])
 
     QTextStream out(stdout);
     table.print(out);
+    if (!verdictFile.isEmpty() && !table.writeVerdictRecords(verdictFile)) {
+        std::cerr << "The verdict's records could not be written to " << qPrintable(verdictFile) << std::endl;
+        return 1;
+    }
     return reporter.failed().empty() ? 0 : 1;
 }

@@ -332,7 +332,16 @@ void ListLargeArchive(benchmark::State &state, const QString &game, quint32 coun
 
 int main(int argc, char *argv[])
 {
-    std::vector<char *> arguments(argv, argv + argc);
+    // --verdict-file=FILE: where the rows not met go for scripts/bench.sh.
+    const char verdictFlag[] = "--verdict-file=";
+    QString verdictFile;
+    std::vector<char *> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], verdictFlag, sizeof verdictFlag - 1) == 0)
+            verdictFile = QString::fromLocal8Bit(argv[i] + sizeof verdictFlag - 1);
+        else
+            arguments.push_back(argv[i]);
+    }
     char repetitions[] = "--benchmark_repetitions=5";
     char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
     char interleaving[] = "--benchmark_enable_random_interleaving=true";
@@ -429,9 +438,14 @@ int main(int argc, char *argv[])
     }
     QTextStream outStream(stdout);
     outStream << "\n" << table.text(QStringLiteral("see above"), QDate::currentDate().toString(Qt::ISODate));
-    outStream << "\nEvery target met: " << (table.allTargetsMet() ? "yes" : "no") << "\n";
+    if (!reporter.failed().empty())
+        outStream << "\n";
     for (const std::string &failure : reporter.failed())
         outStream << "Failed: " << QString::fromStdString(failure) << "\n";
     outStream.flush();
-    return reporter.failed().empty() && table.allTargetsMet() ? 0 : 1;
+    if (!verdictFile.isEmpty() && !table.writeVerdictRecords(verdictFile, reporter.failed())) {
+        std::cerr << "The verdict's records could not be written to " << qPrintable(verdictFile) << std::endl;
+        return 1;
+    }
+    return reporter.failed().empty() ? 0 : 1;
 }

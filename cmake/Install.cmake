@@ -58,8 +58,8 @@ install(DIRECTORY ${PW_DATA_OUT}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ico
 install(FILES ${PW_DATA_OUT}/protowright.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES LICENSE README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/protowright)
 
-# A Debian package. The Qt platform plugin and the fonts are loaded at run
-# time, so no scan of the binary finds them: they are named here.
+# A Debian package. The Qt platform plugin, the fonts and zlib are loaded at
+# run time, so no scan of the binary finds them: they are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME protowright)
 set(CPACK_PACKAGE_CONTACT "Protowright developers <protowright@localhost>")
@@ -68,6 +68,6 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, fonts-wqy-microhei, zlib1g")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

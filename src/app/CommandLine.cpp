@@ -76,8 +76,6 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
 {
     const QStringList arguments = withoutQtOptions(givenArguments);
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Edits item prototype files (.pro) and the item names and descriptions in pro_item.msg."));
     // Qt's own help option would offer --help-all and Qt's options, which a
     // command line read before the application exists does not take.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
@@ -105,33 +103,38 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
     parser.addOption(codePage);
     parser.addPositionalArgument(QStringLiteral("ITEM.pro"), QStringLiteral("An item file to open after start-up."),
                                  QStringLiteral("[ITEM.pro]"));
-    parser.setApplicationDescription(
-        parser.applicationDescription()
-        + QStringLiteral("\n\nStarted with neither --data nor --msg from a folder without pro_item.msg (as from the"
-                         " desktop menu), it asks once for the game's folder and remembers it (gameFolder in ")
-        + GameFolder::settingsPath()
-        + QStringLiteral("); it asks again when that folder no longer works. Delete the setting to choose another;"
-                         " --data DIR overrides it for one start. The About window names the folder in use."));
     // One dash, one option: "-msg" is not "-m -s -g".
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
     CommandLine result;
-    // Qt's usage line names the program by how it was started and hides the
-    // options behind "[options]"; the usage says both plainly.
-    QString usage = parser.helpText();
-    usage = QStringLiteral("Usage: protowright [--msg FILE] [ITEM.pro]\n"
-                           "       protowright --data DIR [--msg FILE] [ITEM.pro]")
-        + usage.mid(usage.indexOf(QLatin1Char('\n')));
+    // Made only to be printed: it names where the settings are, and a start
+    // that needs no game folder reads no settings.
+    const auto usage = [&parser] {
+        parser.setApplicationDescription(
+            QStringLiteral("Edits item prototype files (.pro) and the item names and descriptions in pro_item.msg.\n\n"
+                           "Started with neither --data nor --msg from a folder without pro_item.msg (as from the"
+                           " desktop menu), it asks once for the game's folder and remembers it (gameFolder in ")
+            + GameFolder::settingsPath()
+            + QStringLiteral("); it asks again when that folder no longer works. Delete the setting to choose"
+                             " another; --data DIR overrides it for one start. The About window names the folder in"
+                             " use."));
+        // Qt's usage line names the program by how it was started and hides
+        // the options behind "[options]"; the usage says both plainly.
+        const QString text = parser.helpText();
+        return QStringLiteral("Usage: protowright [--msg FILE] [ITEM.pro]\n"
+                              "       protowright --data DIR [--msg FILE] [ITEM.pro]")
+            + text.mid(text.indexOf(QLatin1Char('\n')));
+    };
     // Error lines begin with the program's name, as other tools' do.
     const QString program = QStringLiteral("protowright: ");
     if (!parser.parse(arguments)) {
         result.m_action = Action::Error;
-        result.m_text = program + parser.errorText() + QLatin1Char('\n') + usage;
+        result.m_text = program + parser.errorText() + QLatin1Char('\n') + usage();
         return result;
     }
     if (parser.isSet(help)) {
         result.m_action = Action::Help;
-        result.m_text = usage;
+        result.m_text = usage();
         return result;
     }
     if (parser.isSet(version)) {
@@ -146,7 +149,7 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
             + (items.size() > 1                    ? QStringLiteral("Too many arguments.\n")
                    : parser.values(msg).size() > 1 ? QStringLiteral("--msg given more than once.\n")
                                                    : QStringLiteral("--data given more than once.\n"))
-            + usage;
+            + usage();
         return result;
     }
     // An option that names a path: made absolute, and never empty.
@@ -156,7 +159,7 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
         const QString value = parser.value(option);
         if (value.isEmpty()) {
             result.m_action = Action::Error;
-            result.m_text = program + missing + usage;
+            result.m_text = program + missing + usage();
             return false;
         }
         into = absolute(value);
@@ -172,7 +175,7 @@ CommandLine CommandLine::parse(const QStringList &givenArguments)
             result.m_action = Action::Error;
             result.m_text = program + QStringLiteral("--codepage takes ")
                 + CodePage::knownNames().join(QStringLiteral(", ")) + QStringLiteral(" (or cp1251, 1251, ...).\n")
-                + usage;
+                + usage();
             return result;
         }
         result.m_codePage = page->name();

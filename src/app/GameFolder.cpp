@@ -15,7 +15,8 @@
 
 namespace {
 
-const QString Key = QStringLiteral("gameFolder");
+// A plain array, not a QString: no constructor runs for it at every start.
+const char Key[] = "gameFolder";
 
 QSettings settings()
 {

@@ -3,10 +3,9 @@
 #include "core/FileNameBytes.h"
 #include "core/FileReport.h"
 #include "core/RegularFile.h"
+#include "gamefiles/ZlibCalls.h"
 
 #include <QtEndian>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -142,9 +141,15 @@ std::optional<QByteArray> inflated(const QByteArray &packed, quint32 realSize, F
 {
     QByteArray bytes(qsizetype(realSize), Qt::Uninitialized);
     RegularFile::prefault(bytes);
+    QString unloaded;
+    const ZlibCalls *zlib = ZlibCalls::get(unloaded);
+    if (!zlib) {
+        failure = Failure::ofFile(QString(), Failure::Step::Inflate, QStringLiteral("no zlib: %1").arg(unloaded));
+        return std::nullopt;
+    }
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
-    if (inflateInit(&stream) != Z_OK) {
+    if (zlib->inflateInit_(&stream, ZLIB_VERSION, int(sizeof stream)) != Z_OK) {
         failure = Failure::ofFile(QString(), Failure::Step::Inflate, QStringLiteral("zlib could not start"));
         return std::nullopt;
     }
@@ -152,16 +157,16 @@ std::optional<QByteArray> inflated(const QByteArray &packed, quint32 realSize, F
     stream.avail_in = uInt(packed.size());
     stream.next_out = reinterpret_cast<Bytef *>(bytes.data());
     stream.avail_out = uInt(realSize);
-    int result = inflate(&stream, Z_FINISH);
+    int result = zlib->inflate(&stream, Z_FINISH);
     // Full, but not at the stream's end: one byte more tells whether it
     // holds more than its size.
     if (result != Z_STREAM_END && result != Z_DATA_ERROR && stream.avail_out == 0) {
         char extra = 0;
         stream.next_out = reinterpret_cast<Bytef *>(&extra);
         stream.avail_out = 1;
-        result = inflate(&stream, Z_FINISH);
+        result = zlib->inflate(&stream, Z_FINISH);
         if (stream.avail_out == 0) {
-            inflateEnd(&stream);
+            zlib->inflateEnd(&stream);
             failure = Failure::ofFile(QString(), Failure::Step::Inflate,
                                       QStringLiteral("the stream holds more than its size of %1 bytes").arg(realSize));
             return std::nullopt;
@@ -169,7 +174,7 @@ std::optional<QByteArray> inflated(const QByteArray &packed, quint32 realSize, F
     }
     const uLong total = stream.total_out;
     const QString message = stream.msg ? QString::fromLatin1(stream.msg) : QString();
-    inflateEnd(&stream);
+    zlib->inflateEnd(&stream);
     if (result == Z_STREAM_END) {
         if (total == realSize)
             return bytes;
@@ -440,13 +445,13 @@ struct GameArchive::StartReader::Open
 {
     ArchiveFile file;
     z_stream stream{};
-    bool streamReady = false;
+    const ZlibCalls *zlib = nullptr; // once the stream is ready
     QByteArray packed;
 
     ~Open()
     {
-        if (streamReady)
-            inflateEnd(&stream);
+        if (zlib)
+            zlib->inflateEnd(&stream);
     }
 };
 
@@ -478,11 +483,13 @@ qsizetype GameArchive::StartReader::read(qsizetype entry, char *bytes, qsizetype
     if (!fields.packed)
         return open.file.readAt(fields.offset, bytes, wanted, failure) ? wanted : -1;
 
-    if (!open.streamReady) {
-        if (inflateInit(&open.stream) != Z_OK)
+    if (!open.zlib) {
+        QString unloaded;
+        const ZlibCalls *zlib = ZlibCalls::get(unloaded);
+        if (!zlib || zlib->inflateInit_(&open.stream, ZLIB_VERSION, int(sizeof open.stream)) != Z_OK)
             return -1;
-        open.streamReady = true;
-    } else if (inflateReset(&open.stream) != Z_OK) {
+        open.zlib = zlib;
+    } else if (open.zlib->inflateReset(&open.stream) != Z_OK) {
         return -1;
     }
     open.stream.next_out = reinterpret_cast<Bytef *>(bytes);
@@ -501,7 +508,7 @@ qsizetype GameArchive::StartReader::read(qsizetype entry, char *bytes, qsizetype
         read += part;
         open.stream.next_in = reinterpret_cast<Bytef *>(open.packed.data());
         open.stream.avail_in = uInt(part);
-        const int result = inflate(&open.stream, Z_SYNC_FLUSH);
+        const int result = open.zlib->inflate(&open.stream, Z_SYNC_FLUSH);
         if (result == Z_STREAM_END)
             break;
         if (result != Z_OK && result != Z_BUF_ERROR)

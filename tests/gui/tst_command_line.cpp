@@ -2,17 +2,21 @@
 // (with the chooser's checks and messages), the pro_item.msg it names, and
 // the built program's answers to --help, --version and a wrong command line.
 #include "EditorHarness.h"
+#include "FileOpenCounter.h"
 
 #include "app/CommandLine.h"
+#include "app/GameFolder.h"
 #include "core/FileNameBytes.h"
 #include "ui/FormDlg.h"
 #include "ui/ProgramInfo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <fcntl.h>
@@ -73,8 +77,11 @@ class TstCommandLine : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void parse_data();
     void parse();
+    void settingsReadForUsageOnly_data() { parse_data(); }
+    void settingsReadForUsageOnly();
     void parseDataFolder_data();
     void parseDataFolder();
     void parseCodePage_data();
@@ -94,6 +101,12 @@ private slots:
     void wrongCommandLine_data();
     void wrongCommandLine();
 };
+
+void TstCommandLine::initTestCase()
+{
+    // The settings go to a folder of the tests' own.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TstCommandLine::parse_data()
 {
@@ -151,6 +164,28 @@ void TstCommandLine::parse()
     if (line.action() == CommandLine::Action::Error || line.action() == CommandLine::Action::Help)
         QVERIFY2(line.text().contains(QStringLiteral("Usage: protowright [--msg FILE] [ITEM.pro]\n")),
                  qPrintable(line.text()));
+}
+
+void TstCommandLine::settingsReadForUsageOnly()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    // A remembered folder, its file one byte longer at every row, so that a
+    // reading of the settings opens it again instead of keeping what it read.
+    static int row = 0;
+    const QString settings = GameFolder::settingsPath();
+    QVERIFY(QDir().mkpath(QFileInfo(settings).absolutePath()));
+    QVERIFY(writeFile(settings, "[General]\ngameFolder=/game" + QByteArray(++row, 'x') + '\n'));
+    FileOpenCounter opened(QFileInfo(settings).absolutePath());
+    QVERIFY(opened.isValid());
+
+    CommandLine::parse(QStringList{QStringLiteral("protowright")} + arguments);
+    // Only the usage names the settings' file. A start reads the settings
+    // only when it needs the remembered folder, which main finds out.
+    const bool printsUsage = action == int(CommandLine::Action::Help) || action == int(CommandLine::Action::Error);
+    const long long opens = opened.take();
+    QVERIFY(opens >= 0);
+    QCOMPARE(opens > 0, printsUsage);
 }
 
 void TstCommandLine::parseDataFolder_data()
