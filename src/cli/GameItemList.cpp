@@ -37,6 +37,21 @@ bool isPlainName(QByteArrayView name)
     return name != "." && name != ".." && !name.contains('/') && !name.contains('\\');
 }
 
+// The list's lines, without their line ends and the blanks after their
+// names; blank lines at the end are no part of it.
+QList<QByteArrayView> linesOf(QByteArrayView all)
+{
+    QList<QByteArrayView> lines;
+    for (qsizetype start = 0; start <= all.size();) {
+        const qsizetype end = all.indexOf('\n', start);
+        lines.append(nameOf(all.sliced(start, (end < 0 ? all.size() : end) - start)));
+        start = end < 0 ? all.size() + 1 : end + 1;
+    }
+    while (!lines.isEmpty() && lines.back().trimmed().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 } // namespace
 
 std::optional<std::vector<ItemSource>> GameItemList::read(const GameFiles &files, const GameItemFolder &folder,
@@ -49,15 +64,7 @@ std::optional<std::vector<ItemSource>> GameItemList::read(const GameFiles &files
         Console::error(files.displayName(list) + QStringLiteral(": can not read the list of items"));
         return std::nullopt;
     }
-    QList<QByteArrayView> lines;
-    const QByteArrayView all(*bytes);
-    for (qsizetype start = 0; start <= all.size();) {
-        const qsizetype end = all.indexOf('\n', start);
-        lines.append(all.sliced(start, (end < 0 ? all.size() : end) - start));
-        start = end < 0 ? all.size() + 1 : end + 1;
-    }
-    while (!lines.isEmpty() && nameOf(lines.back()).trimmed().isEmpty())
-        lines.removeLast();
+    const QList<QByteArrayView> lines = linesOf(*bytes);
 
     const QString prefix = GameData::itemFolder() + u'/';
     std::vector<ItemSource> items;
@@ -69,7 +76,7 @@ std::optional<std::vector<ItemSource>> GameItemList::read(const GameFiles &files
     QSet<QByteArray> named; // the folder's names that a line names, folded
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const qsizetype number = i + 1;
-        const QByteArrayView name = nameOf(lines.at(i));
+        const QByteArrayView name = lines.at(i);
         if (name.trimmed().isEmpty()) {
             Console::error(lineText(number) + QStringLiteral(" names no file"));
             failed = true;
@@ -113,4 +120,43 @@ std::optional<std::vector<ItemSource>> GameItemList::read(const GameFiles &files
         Console::error(prefix + name + QStringLiteral(": ") + GameData::itemList()
                        + QStringLiteral(" does not name it, so the game never reads it: left out"));
     return items;
+}
+
+std::optional<ItemSource> GameItemList::numbered(const GameFiles &files, qint64 number, QString &why)
+{
+    const GameFiles::Found list = files.find(GameData::itemList());
+    const Result<QByteArray> bytes = files.read(list, GameFiles::MaxFileSize);
+    if (!bytes) {
+        why = files.displayName(list) + QStringLiteral(": can not read the list of items");
+        return std::nullopt;
+    }
+    const QList<QByteArrayView> lines = linesOf(*bytes);
+    if (number < 1 || number > lines.size()) {
+        why = QStringLiteral("%1: no item %2: the list holds %3 items")
+                  .arg(files.displayName(list))
+                  .arg(number)
+                  .arg(lines.size());
+        return std::nullopt;
+    }
+    const QByteArrayView name = lines.at(number - 1);
+    if (name.trimmed().isEmpty()) {
+        why = lineText(number) + QStringLiteral(" names no file");
+        return std::nullopt;
+    }
+    QString relative = GameData::itemFolder() + u'/' + FileNameBytes::decodePath(name);
+    if (!isPlainName(name)) {
+        QString reason;
+        const std::optional<QString> path = GameFiles::relativePath(relative, reason);
+        if (!path) {
+            why = lineText(number) + QStringLiteral(": not a path in the game: ") + reason;
+            return std::nullopt;
+        }
+        relative = *path;
+    }
+    const GameFiles::Found found = files.find(relative);
+    if (found.where == GameFiles::Found::Where::Nowhere) {
+        why = relative + QStringLiteral(": the game has no such file (") + lineText(number) + u')';
+        return std::nullopt;
+    }
+    return ItemSource::inGame(files, relative, found);
 }

@@ -21,4 +21,9 @@ namespace GameItemList {
 // line when the list cannot be read.
 std::optional<std::vector<ItemSource>> read(const GameFiles &files, const GameItemFolder &folder, bool &failed);
 
+// Item number's file, the one line number of the list names, found where the
+// game finds it and named as the game names it; nullopt with why when the
+// list holds no such line or the line names no file the game has.
+std::optional<ItemSource> numbered(const GameFiles &files, qint64 number, QString &why);
+
 } // namespace GameItemList

@@ -49,6 +49,8 @@ public:
     // Whether pro_item.msg at path is still the file the lines were read
     // from; a copy from an archive stays so while no loose file is there.
     bool messagesUnchangedAt(const QString &path) const;
+    // The code page of the message file and the lists.
+    const CodePage &codePage() const { return m_codePage; }
     // The game's files with --data; nullptr without.
     const std::shared_ptr<const GameFiles> &gameFiles() const { return m_files; }
     // The files the names and lists were read from: the message file, and
