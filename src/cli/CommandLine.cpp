@@ -28,6 +28,8 @@ std::optional<Command> commandNamed(const QString &name)
         return Command::Apply;
     if (name == u"picture")
         return Command::Picture;
+    if (name == u"new")
+        return Command::New;
     if (name == u"help" || name == u"--help" || name == u"-h")
         return Command::Help;
     if (name == u"--version" || name == u"-v")
@@ -110,8 +112,27 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
             }
         } else if (argument == u"--textconv" && *command == Command::Show) {
             line.textconv = true;
-        } else if (argument == u"--dry-run" && (*command == Command::Set || *command == Command::Apply)) {
+        } else if (argument == u"--dry-run"
+                   && (*command == Command::Set || *command == Command::Apply || *command == Command::New)) {
             line.dryRun = true;
+        } else if ((argument == u"--name" || argument == u"--description") && *command == Command::New
+                   && i + 1 >= arguments.size()) {
+            // An empty name or description is one; no text at all is a mistake.
+            error = argument + QStringLiteral(" needs a text");
+            return std::nullopt;
+        } else if (const std::optional<QString> name = optionValue(arguments, i, u"--name");
+                   name && *command == Command::New) {
+            line.newName = *name;
+        } else if (const std::optional<QString> description = optionValue(arguments, i, u"--description");
+                   description && *command == Command::New) {
+            line.newDescription = *description;
+        } else if (const std::optional<QString> file = optionValue(arguments, i, u"--file");
+                   file && *command == Command::New) {
+            if (file->isEmpty()) {
+                error = QStringLiteral("--file needs a file name");
+                return std::nullopt;
+            }
+            line.newFileName = *file;
         } else if (argument == u"--force" && *command == Command::Apply) {
             line.force = true;
         } else if (const std::optional<QString> list = optionValue(arguments, i, u"--files-from");
@@ -171,6 +192,16 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
             error = QStringLiteral("picture takes one item file");
         else if (!operands.isEmpty() && line.output.isEmpty())
             error = QStringLiteral("picture needs -o FILE.png");
+        if (!error.isEmpty())
+            return std::nullopt;
+    }
+    if (*command == Command::New) {
+        // Adding an item changes the game's own files: there must be a game.
+        if (line.dataFolder.isEmpty())
+            error = QStringLiteral("new needs --data DIR: it adds an item to a game");
+        else if (operands.size() != 1)
+            error = QStringLiteral("new takes one SOURCE: an item file, an item as the game names it, or an item "
+                                   "number");
         if (!error.isEmpty())
             return std::nullopt;
     }
@@ -254,8 +285,10 @@ QString CommandLine::helpText()
        protowright-cli table --data DIR [--msg FILE] [--type KIND]... [-o FILE.csv|-]
        protowright-cli apply [--msg FILE] [--dry-run] [--force] FILE.csv|FILE.json|-
        protowright-cli picture --data DIR (--inven|--ground) ITEM.pro -o FILE.png|-
+       protowright-cli new --data DIR [--msg FILE] [--name TEXT] [--description TEXT] [--file NAME] [--dry-run] SOURCE
        protowright-cli -h | --help | -v | --version
-show, diff, set, table and apply also take --data DIR and --codepage NAME.
+show, diff, set, table and apply also take --data DIR and --codepage NAME;
+new takes --codepage NAME too.
 
 Item files (.pro) as text, field by field, with the editor's field names,
 lists and rules.
@@ -313,6 +346,20 @@ picture
        the first frame of art/inven/NAME or art/items/NAME in the colours
        of color.pal, as a PNG at its own size, transparent where the
        colour index is 0; exit status 1, with the reason, when it has none.
+new    Adds an item to the game, made from SOURCE: an item file, an item
+       as the game names it (proto/items/00000143.pro), or an item number
+       (the file on that line of proto/items/items.lst). The new item's
+       number N is one more than the items the list holds. It writes a
+       new file in the game's loose item folder, named N in eight digits
+       and .pro (or --file NAME): SOURCE's bytes with N and the text id
+       N x 100 in its first eight. It appends that name to the list's
+       loose copy and adds the lines {N00}{}{NAME} and {N01}{}{TEXT} to
+       pro_item.msg (the game's loose copy, or --msg FILE): SOURCE's
+       name and description unless --name and --description give them
+       (an empty description for an item with no description line).
+       Every check comes first; then all three files are written, or
+       none. Prints the new file's path and N; --dry-run prints it and
+       writes nothing.
 
 Options:
   --msg FILE       pro_item.msg, read in the code page of the locale as the
@@ -342,7 +389,7 @@ Options:
   --textconv       show as git's textconv filter: a file that cannot be
                    shown gives the BaseID and BaseType lines it holds, then
                    "unreadable: REASON", and the exit status stays 0.
-  --dry-run        set and apply print the changes and write nothing.
+  --dry-run        set, apply and new print the changes and write nothing.
   --force          apply stores into files changed since the table was made,
                    and rows without a fingerprint.
   --type KIND      table: armor, container, drug, weapon, ammo, misc, key.
@@ -352,6 +399,10 @@ Options:
   --files-from LIST
                    table and set: more item files, one path a line, from
                    the file LIST or, with -, from standard input.
+  --name TEXT, --description TEXT
+                   new: the new item's name and description, one line each
+                   in the code page.
+  --file NAME      new: the new item's file name in the item folder.
 
 Messages go to standard error after the file's name, with the editor's
 texts ("Open error!", "Error, unvalid value!", ...).
@@ -368,6 +419,8 @@ then names the files it saved). diff: 0 when the fields are equal, 1 when
 they differ, 2 on an error. apply: 1 when the table has a bad cell
 (nothing written), 2 when a file cannot be written (nothing written)
 or a write failed part way (the written and unwritten files are listed).
+new: 1 when the item is refused before anything is written, 2 when a
+write failed (every file written is put back as it was).
 
 In git: git config diff.pro.textconv "protowright-cli show --textconv"
         (add --data DIR for a modded game)

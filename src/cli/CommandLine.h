@@ -11,13 +11,15 @@
 // and its files. Whether the files and values are good is the commands'.
 struct CommandLine
 {
-    enum class Command { Help, Version, Show, Diff, Set, Extract, List, Table, Apply, Picture };
+    enum class Command { Help, Version, Show, Diff, Set, Extract, List, Table, Apply, Picture, New };
     enum class Format { Text, Json };
 
     // Exit statuses: diff's 1 means that the files differ.
     static constexpr int Success = 0;
     static constexpr int Failed = 1;
     static constexpr int UsageError = 2;
+    // A write that failed after the first one (apply, new).
+    static constexpr int WriteFailed = 2;
     // Standard output could not take what was written to it.
     static constexpr int OutputFailed = 2;
 
@@ -35,6 +37,9 @@ struct CommandLine
     bool force = false;                        // apply's --force
     QStringList files;                         // item files; extract's paths; ls's pattern
     QString filesFrom;                         // table's and set's --files-from: a list file, or "-"
+    std::optional<QString> newName;            // new's --name; the source item's name when not given
+    std::optional<QString> newDescription;     // new's --description
+    QString newFileName;                       // new's --file; empty: the item number's own name
 
     // The item files of --files-from appended to files: one path a line, as
     // bytes. False with the reason in error when the list cannot be read.

@@ -5,6 +5,7 @@
 #include "cli/Console.h"
 #include "cli/DiffCommand.h"
 #include "cli/GameFilesCommands.h"
+#include "cli/NewCommand.h"
 #include "cli/PictureCommand.h"
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
@@ -57,6 +58,8 @@ int main(int argc, char *argv[])
         return ApplyCommand::run(*line);
     case CommandLine::Command::Picture:
         return PictureCommand::run(*line);
+    case CommandLine::Command::New:
+        return NewCommand::run(*line);
     }
     return Console::finish() ? CommandLine::Success : CommandLine::OutputFailed;
 }
