@@ -352,14 +352,14 @@ new    Adds an item to the game, made from SOURCE: an item file, an item
        number N is one more than the items the list holds. It writes a
        new file in the game's loose item folder, named N in eight digits
        and .pro (or --file NAME): SOURCE's bytes with N and the text id
-       N x 100 in its first eight. It appends that name to the list's
-       loose copy and adds the lines {N00}{}{NAME} and {N01}{}{TEXT} to
-       pro_item.msg (the game's loose copy, or --msg FILE): SOURCE's
-       name and description unless --name and --description give them
-       (an empty description for an item with no description line).
-       Every check comes first; then all three files are written, or
-       none. Prints the new file's path and N; --dry-run prints it and
-       writes nothing.
+       N x 100 in its first eight bytes. It appends that name to the
+       list's loose copy and adds the lines {N00}{}{NAME} and
+       {N01}{}{TEXT} to pro_item.msg (the game's loose copy, or --msg
+       FILE): SOURCE's name and description unless --name and
+       --description give them (an empty description for an item with no
+       description line). Every check comes first; then all three files
+       are written, or none. Prints the new file's path and N; --dry-run
+       prints it and writes nothing.
 
 Options:
   --msg FILE       pro_item.msg, read in the code page of the locale as the

@@ -2222,6 +2222,8 @@ private slots:
                                  "protowright-cli diff [--msg FILE] A.pro B.pro",
                                  "protowright-cli set FIELD=VALUE[,FIELD=VALUE...] [--dry-run] [--msg FILE] "
                                  "[--files-from LIST|-] ITEM.pro...",
+                                 "protowright-cli new --data DIR [--msg FILE] [--name TEXT] [--description TEXT] "
+                                 "[--file NAME] [--dry-run] SOURCE",
                                  "BaseName and BaseDes cannot be set", "diff.pro.textconv"})
             QVERIFY2(run.out.contains(text), text);
     }
