@@ -1,7 +1,8 @@
 // A game archive from random bytes: opening it, finding every entry by its
 // own name in any letter case, and reading every entry. Nothing may crash or
 // read past the file, an entry read must hold exactly its stated size, and a
-// name must find an entry of the same name letter case aside.
+// name must find an entry of the same name letter case aside. The first
+// bytes of an entry, read alone for a preview, are those of the whole read.
 //
 // Input: the archive file, whole.
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(archive->count() > 0);
+    GameArchive::StartReader starts(*archive);
     for (qsizetype entry = 0; entry < archive->count(); ++entry) {
         const QByteArrayView name = archive->storedName(entry);
         const qsizetype found = archive->find(lowered(name));
@@ -60,6 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(bytes->size() == qsizetype(archive->realSize(entry)));
         else
             FUZZ_CHECK(!bytes.failure().reason.isEmpty());
+
+        char first[8] = {};
+        const qsizetype got = starts.read(entry, first, sizeof first);
+        FUZZ_CHECK(got <= qsizetype(sizeof first));
+        if (bytes && got >= 0)
+            FUZZ_CHECK(QByteArrayView(first, got) == QByteArrayView(*bytes).first(std::min(got, bytes->size())));
+        if (bytes)
+            FUZZ_CHECK(got == std::min<qsizetype>(qsizetype(sizeof first), bytes->size()));
     }
     return 0;
 }
