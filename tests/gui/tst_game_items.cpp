@@ -10,7 +10,9 @@
 #include "ui/PreviewRowModel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +143,7 @@ class TstGameItems : public QObject
 private slots:
     void initTestCase();
     void listsEachItemOnceWithItsSource();
+    void archivedRowShowsItsArchive();
     void archivedItemOpensAndSavesItsLooseCopy();
     void looseFileAppearingBeforeSaveIsAsked_data();
     void looseFileAppearingBeforeSaveIsAsked();
@@ -194,6 +197,36 @@ void TstGameItems::listsEachItemOnceWithItsSource()
         rows = rowsOf(chooser.session().rows());
     });
     QCOMPARE(rows.mid(3), QStringList({"items.lst||master.dat", "readme.txt||master.dat"}));
+}
+
+// On screen, an archived row ends in its archive's name at the right edge;
+// a loose row's right end stays empty.
+void TstGameItems::archivedRowShowsItsArchive()
+{
+    ItemsGame game(true);
+    QVERIFY(game.made);
+    GameEditor run(game);
+    QVERIFY(run.started);
+    QList<int> inked; // drawn pixels at the right end of rows 0 (archived) and 2 (loose)
+    run.open({}, [&](FormDlg &chooser) {
+        chooser.show();
+        QCoreApplication::processEvents();
+        PreviewList *list = chooser.ui().FileList;
+        const QImage shot = list->viewport()->grab().toImage();
+        for (const int row : {0, 2}) {
+            const QRect rect = list->rowRect(row);
+            const QRgb background = shot.pixel(rect.right() - 1, rect.top() + 1);
+            int count = 0;
+            for (int x = rect.right() - 30; x < rect.right() - 2; ++x) {
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    count += shot.pixel(x, y) != background ? 1 : 0;
+            }
+            inked << count;
+        }
+    });
+    QCOMPARE(inked.size(), 2);
+    QVERIFY2(inked.at(0) > 0, "the archived row shows no archive name");
+    QCOMPARE(inked.at(1), 0);
 }
 
 void TstGameItems::archivedItemOpensAndSavesItsLooseCopy()
