@@ -96,6 +96,34 @@ struct ShownValues
     }
 };
 
+// The controls switched to the values of one of the shown records, from
+// those of the record they show now, as showing a record does: with
+// loadingRecord set, so that no change marks the record.
+class ValuesInControls
+{
+public:
+    ValuesInControls(AppState &app, FormMain &form, const std::vector<ShownValues> &shown, std::size_t displayed)
+        : m_app(app), m_form(form), m_shown(shown), m_displayed(displayed)
+    {
+    }
+
+    void put(std::size_t which)
+    {
+        m_app.edit.loadingRecord = true;
+        m_shown.at(which).put(m_form, m_shown.at(m_displayed));
+        m_app.edit.loadingRecord = false;
+        m_displayed = which;
+    }
+    // The controls were changed to the record's values otherwise (an open).
+    void shows(std::size_t which) { m_displayed = which; }
+
+private:
+    AppState &m_app;
+    FormMain &m_form;
+    const std::vector<ShownValues> &m_shown;
+    std::size_t m_displayed; // the record whose values the controls show now
+};
+
 // Open and show as the Open command does once a file is chosen; two records
 // in turn, so every control changes. Floors: reading the same file with
 // QFile, and putting the values the two records show into the controls.
@@ -117,15 +145,8 @@ void OpenAndShow(benchmark::State &state, AppState &app, FormMain &form, EditorC
 
     double floorSeconds = 0;
     double controlsSeconds = 0;
-    // The record whose values the controls show now.
-    std::size_t displayed = shown.size() - 1;
-    const auto putValues = [&](std::size_t which) {
-        // As when a record is shown, so that no change marks the record.
-        app.edit.loadingRecord = true;
-        shown.at(which).put(form, shown.at(displayed));
-        app.edit.loadingRecord = false;
-        displayed = which;
-    };
+    ValuesInControls controls(app, form, shown, shown.size() - 1);
+    const auto putValues = [&controls](std::size_t which) { controls.put(which); };
     int turn = 0;
     for (auto _ : state) {
         const std::size_t which = std::size_t(turn) % shown.size();
@@ -145,7 +166,7 @@ void OpenAndShow(benchmark::State &state, AppState &app, FormMain &form, EditorC
             floors();
         bool opened = false;
         state.SetIterationTime(secondsOf([&] { opened = open(path); }));
-        displayed = which;
+        controls.shows(which);
         if (!floorFirst)
             floors();
         if (!opened) {
@@ -262,13 +283,8 @@ void OpenShowAndPaint(benchmark::State &state, AppState &app, FormMain &form, Ed
     }
 
     double floorSeconds = 0;
-    std::size_t displayed = 0;
-    const auto putValues = [&](std::size_t which) {
-        app.edit.loadingRecord = true;
-        shown.at(which).put(form, shown.at(displayed));
-        app.edit.loadingRecord = false;
-        displayed = which;
-    };
+    ValuesInControls controls(app, form, shown, 0);
+    const auto putValues = [&controls](std::size_t which) { controls.put(which); };
     int turn = 0;
     for (auto _ : state) {
         const std::size_t which = std::size_t(turn + 1) % shown.size();
@@ -297,7 +313,7 @@ void OpenShowAndPaint(benchmark::State &state, AppState &app, FormMain &form, Ed
             opened = open(path);
             paint();
         }));
-        displayed = which;
+        controls.shows(which);
         if (!floorFirst)
             floor();
         if (!opened) {
